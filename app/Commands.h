@@ -1,0 +1,40 @@
+// The kerbside subcommands. main.cpp parses the command line; each subcommand lives in its own file.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kb::app {
+
+// Sets up what every subcommand needs: the content folder, the log.
+void initContent(const std::filesystem::path& contentDir);
+
+// kerbside script FILE [--prefs PATH]  (app/harness)
+int runScript(const std::string& file, const std::optional<std::string>& prefsPath);
+
+// kerbside validate [FILES...]  (every scene and template of content/ when none is given)
+int runValidate(const std::vector<std::string>& files);
+
+struct PlayOptions {
+    bool headless = false;        // --headless: never open a window
+    std::optional<int> level;     // --level N (1-based)
+    std::optional<int> bus;       // --bus B (1-based)
+    bool autopilot = false;       // --autopilot
+    bool json = false;            // --json summary
+    std::string fail;             // --fail time|wreck|crash
+    std::string screenshot;       // --screenshot FILE
+    float after = 3.0f;           // --after SECONDS (with --screenshot)
+    float seconds = 10.0f;        // --seconds: how long the headless demo runs
+    bool fullscreen = false;
+    bool mute = false;
+    std::optional<std::string> prefsPath;  // --prefs PATH
+};
+
+// The headless run: the demo (build index 0 for a while) or, with --level/--autopilot, a level.
+int runPlayHeadless(const PlayOptions& options);
+// The window; returns -1 when no display can be opened (the caller then runs headless).
+int runPlayWindow(const PlayOptions& options);
+
+}  // namespace kb::app

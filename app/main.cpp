@@ -1,0 +1,53 @@
+// kerbside: the game's command line.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/Commands.h"
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Kerbside, a city-bus driving game"};
+    cli.require_subcommand(0, 1);
+    std::string content = KB_CONTENT_DIR;
+    cli.add_option("--content", content, "content folder (scenes, templates, sprites, audio)");
+
+    std::string scriptFile;
+    std::optional<std::string> prefs;
+    auto* script = cli.add_subcommand("script", "run a test script headless and deterministically");
+    script->add_option("FILE", scriptFile, "script file, or - for standard input")->required();
+    script->add_option("--prefs", prefs, "preference store file shared between runs");
+
+    std::vector<std::string> files;
+    auto* validate = cli.add_subcommand("validate", "check scene and template files; exit 1 on any fault");
+    validate->add_option("FILES", files, "files to check (default: every scene and template in content/)");
+
+    kb::app::PlayOptions play;
+    auto* playCmd = cli.add_subcommand("play", "play the game (a window when a display is there, else headless)");
+    playCmd->add_flag("--headless", play.headless, "never open a window");
+    playCmd->add_option("--level", play.level, "level number to play (1-based)");
+    playCmd->add_option("--bus", play.bus, "bus number to drive (1-based)");
+    playCmd->add_flag("--autopilot", play.autopilot, "let the autopilot drive the level");
+    playCmd->add_flag("--json", play.json, "print the run summary as JSON");
+    playCmd->add_option("--fail", play.fail, "testing aid: drive the run into a fail (time|wreck|crash)")
+        ->check(CLI::IsMember({"time", "wreck", "crash"}));
+    playCmd->add_option("--screenshot", play.screenshot, "save a PNG after --after seconds of game time, then exit");
+    playCmd->add_option("--after", play.after, "game seconds before the screenshot");
+    playCmd->add_option("--seconds", play.seconds, "how long the headless demo runs");
+    playCmd->add_flag("--fullscreen", play.fullscreen, "start in full screen");
+    playCmd->add_flag("--mute", play.mute, "no sound");
+    playCmd->add_option("--prefs", play.prefsPath, "preference store file");
+
+    CLI11_PARSE(cli, argc, argv);
+
+    kb::app::initContent(content);
+    if (*script) return kb::app::runScript(scriptFile, prefs);
+    if (*validate) return kb::app::runValidate(files);
+    // No subcommand plays, as a player expects.
+    if (!play.headless) {
+        int rc = kb::app::runPlayWindow(play);
+        if (rc >= 0) return rc;
+        std::fprintf(stderr, "no display: running the headless demo\n");
+    }
+    return kb::app::runPlayHeadless(play);
+}

@@ -1,0 +1,37 @@
+// Named references to content assets (audio clips, sprites) and bound operation calls.
+// Scene data names an asset by its file stem under content/audio or content/sprites.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/reflect/Value.h"
+
+namespace kb {
+
+class Component;
+struct OpInfo;
+
+template <class Tag>
+struct Asset {
+    std::string name;
+    bool empty() const { return name.empty(); }
+    bool operator==(const Asset&) const = default;
+};
+
+struct AudioClipTag { static constexpr const char* kAssetType = "AudioClip"; };
+struct SpriteTag { static constexpr const char* kAssetType = "Sprite"; };
+using AudioClip = Asset<AudioClipTag>;
+using Sprite = Asset<SpriteTag>;
+
+// "#id:Type.Operation" with an optional argument, as a UI button binds it.
+struct CallBinding {
+    Ref<Component> target;
+    const OpInfo* op = nullptr;
+    std::vector<Value> arg;  // empty or one element
+    // Runs the operation when its target is alive; false when it is not.
+    bool call() const;
+};
+
+}  // namespace kb

@@ -1,0 +1,99 @@
+// Base of every component. Callbacks are optional overrides; the engine calls them in this order:
+// Awake (once, when the object is first active in the hierarchy) and OnEnable at creation,
+// Start once before the first Update, then each frame FixedUpdate (per fixed step, followed by
+// the physics step and its trigger/collision reports), Update, due delayed calls and routines,
+// LateUpdate. OnDisable when the component or its object stops being live, OnDestroy last.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace kb {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+struct ClassInfo;
+
+enum CallbackFlag : uint32_t {
+    kHasUpdate = 1u << 0,
+    kHasLateUpdate = 1u << 1,
+    kHasFixedUpdate = 1u << 2,
+    kHasStart = 1u << 3,
+};
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform& transform() const;
+    const ClassInfo* classInfo() const { return class_; }
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool e);
+    bool isActiveAndEnabled() const { return live_; }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(Collision&) {}
+    virtual void OnAnimatorIK(int /*layerIndex*/) {}
+    virtual void OnDestroy() {}
+
+    // Delayed calls by operation name (see the class's reflection list), on game time.
+    void Invoke(std::string_view op, float delaySeconds);
+    void InvokeRepeating(std::string_view op, float delaySeconds, float repeatSeconds);
+    void CancelInvoke(std::string_view op);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view op) const;
+    bool IsInvoking() const;
+
+    // Timed routines; they end with this component (and when its object is deactivated).
+    void StartCoroutine(Routine routine);
+    void StopAllCoroutines();
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* gameObject_ = nullptr;
+    const ClassInfo* class_ = nullptr;
+    uint32_t callbacks_ = 0;
+    int dispatchIndex_ = -1;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool live_ = false;  // OnEnable called and not yet OnDisable
+    bool started_ = false;
+    bool destroyed_ = false;
+};
+
+// Set by registration (engine/reflect); null for a component class that is not registered.
+template <class T>
+struct ClassSlot {
+    static inline const ClassInfo* info = nullptr;
+};
+
+template <class T>
+constexpr uint32_t callbackFlagsOf() {
+    uint32_t f = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) f |= kHasUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) f |= kHasLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) f |= kHasFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) f |= kHasStart;
+    return f;
+}
+
+}  // namespace kb

@@ -1,0 +1,154 @@
+// The engine: owns the scene's objects, runs frames, loads scenes and templates.
+// One instance per process (Engine::get()); game code reaches it through the static facades
+// (SceneManager, Resources, GameObject::create/destroy, Time).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
+
+namespace kb {
+
+// Something that runs once per fixed step after every FixedUpdate (the physics world).
+class FixedStepHook {
+public:
+    virtual ~FixedStepHook() = default;
+    virtual void fixedStep(float dt) = 0;
+};
+
+// Something that runs once per frame after LateUpdate (the renderer, the audio mixer).
+class FrameHook {
+public:
+    virtual ~FrameHook() = default;
+    virtual void frameEnd() = 0;
+};
+
+struct SceneEntry {
+    std::string name;
+    std::filesystem::path file;
+};
+
+class Engine {
+public:
+    static Engine& get();
+
+    // Content: content/build.json lists scenes; templates live under content/templates/.
+    void setContentDir(const std::filesystem::path& dir);
+    const std::filesystem::path& contentDir() const { return contentDir_; }
+    const std::vector<SceneEntry>& buildList() const { return buildList_; }
+    std::filesystem::path templateFile(std::string_view name) const;
+
+    // Scenes. request* happen at the end of the current frame; load* at once.
+    void requestLoad(std::string_view name);
+    void requestLoad(int buildIndex);
+    bool loadScene(std::string_view name);
+    bool loadScene(int buildIndex);
+    bool loadSceneFile(const std::filesystem::path& file);
+    const std::string& sceneName() const { return sceneName_; }
+    int sceneBuildIndex() const { return sceneIndex_; }
+    bool loadPending() const { return pendingLoad_; }
+
+    // A new instance of a resource template (its root object); null when it cannot be built.
+    GameObject* instantiate(std::string_view templateName);
+
+    // Objects. Creation inside begin/endCreation defers Awake/OnEnable to endCreation,
+    // so a whole file is wired before any callback runs.
+    GameObject* createObject(std::string name, bool active = true);
+    void beginCreation();
+    void endCreation();
+    bool creating() const { return creationDepth_ > 0; }
+    void destroy(GameObject* go);
+    void destroyImmediate(GameObject* go);
+    // Destroys everything (keep-alive included), drops pending calls and resets the clocks.
+    void reset();
+    // Live objects in scene order (creation order), active or not.
+    const std::vector<GameObject*>& objects() const { return order_; }
+
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        for (GameObject* g : order_) {
+            if (!g || g->pendingDestroy() || (!includeInactive && !g->activeInHierarchy())) continue;
+            if (auto* c = g->getComponent<T>()) return c;
+        }
+        return nullptr;
+    }
+
+    // One frame of realDt seconds of real (or headless) time.
+    void frame(float realDt);
+    // Runs the Start of every live component that has not started (also done by frame()).
+    void runPendingStarts();
+
+    Scheduler& scheduler() { return scheduler_; }
+    void addFixedStepHook(FixedStepHook* h);
+    void removeFixedStepHook(FixedStepHook* h);
+    void addFrameHook(FrameHook* h);
+    void removeFrameHook(FrameHook* h);
+
+    // Used by GameObject and Component.
+    void registerComponent(Component* c);
+    void refreshComponent(Component* c);
+    void onActivationChanged(GameObject* root);
+
+private:
+    Engine();
+    void unloadScene();
+    void finishFrame();
+    void compactLists();
+    void destroyNow(GameObject* go);
+    void collectSubtree(GameObject* go, std::vector<GameObject*>& out);
+    void freeGraveyard();
+    bool performLoad(const std::filesystem::path& file, const std::string& name, int index);
+
+    std::filesystem::path contentDir_;
+    std::vector<SceneEntry> buildList_;
+    std::string sceneName_;
+    int sceneIndex_ = -1;
+
+    std::vector<std::unique_ptr<GameObject>> owned_;
+    std::vector<GameObject*> order_;
+    std::vector<Component*> dispatch_;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> pendingStartScratch_;
+    std::vector<GameObject*> pendingDestroy_;
+    // Destroyed objects whose memory is freed at the end of the frame, so a component that
+    // destroys its own object can still return from its callback.
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::vector<GameObject*> createdInBatch_;
+    std::vector<std::vector<GameObject*>> activationScratch_;  // one per nesting level
+    size_t activationDepth_ = 0;
+    bool inFrame_ = false;
+    std::vector<FixedStepHook*> fixedHooks_;
+    std::vector<FrameHook*> frameHooks_;
+    Scheduler scheduler_;
+    double fixedAccumulator_ = 0;
+    int creationDepth_ = 0;
+    bool needsCompact_ = false;
+    bool pendingLoad_ = false;
+    std::string pendingName_;
+    int pendingIndex_ = -1;
+};
+
+// Game-facing facades.
+struct SceneManager {
+    static void LoadScene(std::string_view name) { Engine::get().requestLoad(name); }
+    static void LoadScene(int buildIndex) { Engine::get().requestLoad(buildIndex); }
+    static const std::string& activeSceneName() { return Engine::get().sceneName(); }
+    static int activeSceneBuildIndex() { return Engine::get().sceneBuildIndex(); }
+};
+
+struct Resources {
+    static GameObject* Instantiate(std::string_view name) { return Engine::get().instantiate(name); }
+};
+
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return Engine::get().findObjectOfType<T>(includeInactive);
+}
+
+}  // namespace kb

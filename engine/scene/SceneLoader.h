@@ -1,0 +1,26 @@
+// Scene and template files (JSON): validation of a whole file, then building its objects.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kb {
+
+class GameObject;
+
+struct SceneBuildResult {
+    std::string sceneName;             // the file's "name"
+    std::vector<std::string> faults;   // "file: object \"name\": field: what is wrong"
+    std::vector<GameObject*> roots;    // objects of the file without a parent, in file order
+    bool ok() const { return faults.empty(); }
+};
+
+// Every fault of the file, or none. Reads templates it names from the engine's content folder.
+std::vector<std::string> validateSceneFile(const std::filesystem::path& file);
+
+// Validates, then (only when there is no fault) creates every object of the file in the current
+// scene. Callers wrap this in Engine::beginCreation/endCreation so callbacks run after wiring.
+SceneBuildResult buildSceneFile(const std::filesystem::path& file);
+
+}  // namespace kb
