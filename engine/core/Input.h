@@ -1,0 +1,53 @@
+// Player input as the game and the vehicle package read it. The window layer (keyboard, on-screen
+// controls, game controller) and the script harness (`input AXIS VALUE`) write it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace kb {
+
+enum class Key : uint8_t { W, A, S, D, Up, Down, Left, Right, Space, C, P, Escape, Return, M, Count };
+
+struct DriveInput {
+    float throttle = 0;   // 0..1
+    float brake = 0;      // 0..1
+    float steer = 0;      // -1 (left) .. 1 (right)
+    bool handbrake = false;
+};
+
+class Input {
+public:
+    static DriveInput& drive() { return drive_; }
+    // Presses of the camera-view switch not yet taken by the camera.
+    static void pressCameraSwitch() { ++cameraSwitches_; }
+    static bool takeCameraSwitch() {
+        if (cameraSwitches_ == 0) return false;
+        --cameraSwitches_;
+        return true;
+    }
+
+    // Keyboard state: held, and went down since the last endFrame().
+    static bool getKey(Key k) { return held_[static_cast<size_t>(k)]; }
+    static bool getKeyDown(Key k) { return down_[static_cast<size_t>(k)]; }
+    static void setKey(Key k, bool held) {
+        size_t i = static_cast<size_t>(k);
+        if (held && !held_[i]) down_[i] = true;
+        held_[i] = held;
+    }
+    static void endFrame() { down_.fill(false); }
+    static void reset() {
+        drive_ = {};
+        cameraSwitches_ = 0;
+        held_.fill(false);
+        down_.fill(false);
+    }
+
+private:
+    static inline DriveInput drive_{};
+    static inline int cameraSwitches_ = 0;
+    static inline std::array<bool, static_cast<size_t>(Key::Count)> held_{};
+    static inline std::array<bool, static_cast<size_t>(Key::Count)> down_{};
+};
+
+}  // namespace kb
