@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 
 namespace kb {
 
@@ -27,6 +28,11 @@ bool Component::IsInvoking() const { return Engine::get().scheduler().isInvoking
 
 void Component::StartCoroutine(Routine routine) {
     if (destroyed_) return;
+    if (!gameObject_ || !gameObject_->activeInHierarchy()) {
+        log::warn("a routine could not start on \"{}\": the object is inactive",
+                  gameObject_ ? gameObject_->name : std::string("?"));
+        return;  // the routine is destroyed with `routine`
+    }
     Engine::get().scheduler().startRoutine(this, std::move(routine));
 }
 

@@ -53,6 +53,10 @@ public:
     virtual void OnCollisionEnter(Collision&) {}
     virtual void OnAnimatorIK(int /*layerIndex*/) {}
     virtual void OnDestroy() {}
+    // Engine hook: once, when the component is wired into the scene (at the end of its file's
+    // creation, or at once when added outside one), whether or not its object is active; before
+    // any Awake. For engine components such as KeepAlive; game code uses Awake.
+    virtual void OnCreated() {}
 
     // Delayed calls by operation name (see the class's reflection list), on game time.
     void Invoke(std::string_view op, float delaySeconds);
@@ -63,6 +67,9 @@ public:
     bool IsInvoking() const;
 
     // Timed routines; they end with this component (and when its object is deactivated).
+    // A routine cannot start on an inactive object (logged; the routine is dropped).
+    // Delayed calls, unlike routines, keep running while the component is disabled or its
+    // object inactive; they end with the component.
     void StartCoroutine(Routine routine);
     void StopAllCoroutines();
 
@@ -86,14 +93,20 @@ struct ClassSlot {
     static inline const ClassInfo* info = nullptr;
 };
 
+// Which per-frame callbacks T overrides. A callback T declares private (as Unity-style code
+// does) cannot be inspected from here, so it counts as overridden.
+#define KB_CALLBACK_FLAG(Name, Flag)                                                        \
+    if constexpr (!requires { &T::Name; }) f |= Flag;                                       \
+    else if constexpr (!std::is_same_v<decltype(&T::Name), void (Component::*)()>) f |= Flag;
 template <class T>
 constexpr uint32_t callbackFlagsOf() {
     uint32_t f = 0;
-    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) f |= kHasUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) f |= kHasLateUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) f |= kHasFixedUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) f |= kHasStart;
+    KB_CALLBACK_FLAG(Update, kHasUpdate)
+    KB_CALLBACK_FLAG(LateUpdate, kHasLateUpdate)
+    KB_CALLBACK_FLAG(FixedUpdate, kHasFixedUpdate)
+    KB_CALLBACK_FLAG(Start, kHasStart)
     return f;
 }
+#undef KB_CALLBACK_FLAG
 
 }  // namespace kb

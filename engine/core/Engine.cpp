@@ -124,7 +124,7 @@ bool Engine::performLoad(const std::filesystem::path& file, const std::string& n
     if (sceneName_.empty()) sceneName_ = r.sceneName;
     endCreation();
     for (const std::string& f : r.faults) log::error("{}", f);
-    if (!inFrame_) freeGraveyard();
+    if (canFreeNow()) freeGraveyard();
     return r.ok();
 }
 
@@ -175,16 +175,26 @@ void Engine::endCreation() {
     batch.swap(createdInBatch_);
     for (GameObject* g : batch) g->inCreation_ = false;
     // Awake and OnEnable, object by object in file order, once everything is wired.
+    ++wiring_;
     for (GameObject* g : batch) {
         if (!g->isAlive()) continue;
-        for (size_t k = 0; k < g->components_.size(); ++k) refreshComponent(g->components_[k].get());
+        for (size_t k = 0; k < g->components_.size(); ++k) {
+            Component* c = g->components_[k].get();
+            c->OnCreated();
+            refreshComponent(c);
+        }
     }
+    --wiring_;
 }
 
 void Engine::registerComponent(Component* c) {
     c->dispatchIndex_ = static_cast<int>(dispatch_.size());
     dispatch_.push_back(c);
+    if (c->gameObject_->inCreation_) return;  // endCreation wires it with its file
+    ++wiring_;
+    c->OnCreated();
     refreshComponent(c);
+    --wiring_;
 }
 
 void Engine::refreshComponent(Component* c) {
@@ -208,12 +218,14 @@ void Engine::refreshComponent(Component* c) {
 }
 
 void Engine::onActivationChanged(GameObject* root) {
-    if (activationDepth_ >= activationScratch_.size()) activationScratch_.emplace_back();
-    std::vector<GameObject*>& changed = activationScratch_[activationDepth_++];
-    changed.clear();
-    root->refreshActiveInHierarchy(changed);
-    for (size_t k = 0; k < changed.size(); ++k) {
-        GameObject* g = changed[k];
+    // Callbacks below may change activation again (nested calls); each nesting level has its own
+    // list, reached by index because a deeper level may grow activationScratch_.
+    const size_t depth = activationDepth_++;
+    if (depth >= activationScratch_.size()) activationScratch_.emplace_back();
+    activationScratch_[depth].clear();
+    root->refreshActiveInHierarchy(activationScratch_[depth]);
+    for (size_t k = 0; k < activationScratch_[depth].size(); ++k) {
+        GameObject* g = activationScratch_[depth][k];
         if (!g->isAlive()) continue;
         for (size_t m = 0; m < g->components_.size(); ++m) {
             Component* c = g->components_[m].get();
@@ -222,7 +234,7 @@ void Engine::onActivationChanged(GameObject* root) {
             refreshComponent(c);
         }
     }
-    changed.clear();
+    activationScratch_[depth].clear();
     --activationDepth_;
 }
 
@@ -234,7 +246,7 @@ void Engine::destroy(GameObject* go) {
 void Engine::destroyImmediate(GameObject* go) {
     if (!go || !go->isAlive()) return;
     destroyNow(go);
-    if (!inFrame_ && creationDepth_ == 0) freeGraveyard();
+    if (canFreeNow()) freeGraveyard();
 }
 
 void Engine::collectSubtree(GameObject* go, std::vector<GameObject*>& out) {
@@ -247,19 +259,24 @@ void Engine::destroyNow(GameObject* go) {
     std::vector<GameObject*> subtree;
     collectSubtree(go, subtree);
     for (GameObject* g : subtree) g->pendingDestroy_ = true;
+    // Index loops: a callback may add a component to an object being destroyed.
     for (GameObject* g : subtree)
-        for (auto& c : g->components_)
+        for (size_t m = 0; m < g->components_.size(); ++m) {
+            Component* c = g->components_[m].get();
             if (c->live_) {
                 c->live_ = false;
                 c->OnDisable();
             }
+        }
     for (GameObject* g : subtree)
-        for (auto& c : g->components_) {
+        for (size_t m = 0; m < g->components_.size(); ++m) {
+            Component* c = g->components_[m].get();
             if (c->awoken_ && !c->destroyed_) c->OnDestroy();
             c->destroyed_ = true;
-            scheduler_.stopRoutines(c.get());
+            c->live_ = false;
+            scheduler_.stopRoutines(c);
             if (c->dispatchIndex_ >= 0 && static_cast<size_t>(c->dispatchIndex_) < dispatch_.size() &&
-                dispatch_[static_cast<size_t>(c->dispatchIndex_)] == c.get())
+                dispatch_[static_cast<size_t>(c->dispatchIndex_)] == c)
                 dispatch_[static_cast<size_t>(c->dispatchIndex_)] = nullptr;
             c->markDestroyed();
         }
@@ -285,6 +302,11 @@ void Engine::reset() {
     createdInBatch_.clear();
     creationDepth_ = 0;
     pendingLoad_ = false;
+    pendingName_.clear();
+    pendingIndex_ = -1;
+    inFrame_ = false;
+    wiring_ = 0;
+    activationDepth_ = 0;
     fixedAccumulator_ = 0;
     sceneName_.clear();
     sceneIndex_ = -1;

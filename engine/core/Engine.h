@@ -67,7 +67,8 @@ public:
     void destroyImmediate(GameObject* go);
     // Destroys everything (keep-alive included), drops pending calls and resets the clocks.
     void reset();
-    // Live objects in scene order (creation order), active or not.
+    // Objects in scene order (creation order), active or not. An object destroyed since the last
+    // frame end leaves a null entry here until then: skip nulls (and pendingDestroy()).
     const std::vector<GameObject*>& objects() const { return order_; }
 
     template <class T>
@@ -103,6 +104,8 @@ private:
     void destroyNow(GameObject* go);
     void collectSubtree(GameObject* go, std::vector<GameObject*>& out);
     void freeGraveyard();
+    // Destroyed objects' memory may go now: no frame, creation or callback is on the stack.
+    bool canFreeNow() const { return !inFrame_ && creationDepth_ == 0 && wiring_ == 0 && activationDepth_ == 0; }
     bool performLoad(const std::filesystem::path& file, const std::string& name, int index);
 
     std::filesystem::path contentDir_;
@@ -128,6 +131,7 @@ private:
     Scheduler scheduler_;
     double fixedAccumulator_ = 0;
     int creationDepth_ = 0;
+    int wiring_ = 0;  // Awake/OnEnable of new components in progress
     bool needsCompact_ = false;
     bool pendingLoad_ = false;
     std::string pendingName_;

@@ -24,8 +24,10 @@ public:
 
     // A new root object in the current scene; active unless told otherwise.
     static GameObject* create(std::string name = "GameObject", bool active = true);
-    // Removed at the end of the frame (OnDisable, OnDestroy, handles read empty at once).
+    // Removed at the end of the frame: then OnDisable, OnDestroy, and from then on its handles
+    // (and those of its children and components) read empty.
     static void destroy(GameObject* go);
+    // The same at once, with its children.
     static void destroyImmediate(GameObject* go);
     // First active object with this name / tag, in scene order.
     static GameObject* find(std::string_view name);

@@ -26,8 +26,14 @@ void Scheduler::invoke(Component* target, std::string_view op, float delay, floa
     const ClassInfo* cls = target->classInfo();
     const OpInfo* info = cls ? cls->findOp(op) : nullptr;
     if (!info || info->arg != Kind::None) {
-        std::string key = (cls ? cls->name : std::string("?")) + "." + std::string(op);
-        if (reportedUnknown_.insert(key).second)
+        // Logged once per class and name; later calls are skipped quietly (and allocate nothing).
+        for (const auto& [c, n] : reportedUnknown_)
+            if (c == cls && n == op) return;
+        reportedUnknown_.emplace_back(cls, std::string(op));
+        if (info)
+            log::error("content fault: delayed call \"{}\" names an operation of {} that takes an argument (on \"{}\")",
+                       op, cls->name, target->gameObject()->name);
+        else
             log::error("content fault: delayed call \"{}\" names no operation of {} (on \"{}\")", op,
                        cls ? cls->name : "an unregistered class", target->gameObject()->name);
         return;
@@ -131,6 +137,7 @@ void Scheduler::clear() {
         if (e.handle) e.handle.destroy();
     routines_.clear();
     calls_.clear();
+    reportedUnknown_.clear();
 }
 
 }  // namespace kb

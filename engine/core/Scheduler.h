@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -16,6 +16,7 @@ namespace kb {
 
 class Component;
 struct OpInfo;
+struct ClassInfo;
 
 class Scheduler {
 public:
@@ -31,6 +32,7 @@ public:
 
     // Runs what is due at the current game time; new entries made meanwhile wait for the next frame.
     void run(double now, uint64_t frame);
+    // Drops every call and routine (and the record of names already reported).
     void clear();
 
 private:
@@ -54,7 +56,7 @@ private:
     std::vector<Call> calls_;
     std::vector<RoutineEntry> routines_;
     std::vector<uint32_t> dueScratch_;
-    std::unordered_set<std::string> reportedUnknown_;
+    std::vector<std::pair<const ClassInfo*, std::string>> reportedUnknown_;  // logged once each
     uint64_t seq_ = 0;
     bool running_ = false;
 };

@@ -314,6 +314,17 @@ public:
             return invokeForValue(fn, static_cast<C*>(c), argFromValue<A>(v));
         });
     }
+    template <class R, class Owner>
+    ClassBuilder& op(const char* name, R (Owner::*fn)() const) {
+        return addOp(name, Kind::None, resultKindOf<R>(), false,
+                     [fn](Component* c, const Value&) { return invokeForValue(fn, static_cast<const C*>(c)); });
+    }
+    template <class R, class Owner, class A>
+    ClassBuilder& op(const char* name, R (Owner::*fn)(A) const) {
+        return addOp(name, argKindOf<A>(), resultKindOf<R>(), false, [fn](Component* c, const Value& v) {
+            return invokeForValue(fn, static_cast<const C*>(c), argFromValue<A>(v));
+        });
+    }
     template <class R>
     ClassBuilder& staticOp(const char* name, R (*fn)()) {
         return addOp(name, Kind::None, resultKindOf<R>(), true,
