@@ -1,0 +1,49 @@
+// Test and demo driver of our own (not one of the game's rules): steers the player bus along the
+// selected level's route through the player input, stops in each stop zone on the route until
+// boarding has released the bus, and stops in the finish zone.
+//
+// Scene data: `Routes`, one route object per level (index = level number - 1); a route's direct
+// children are its waypoints in driving order. A waypoint named "Stop..." is a stop inside a
+// stop zone, one named "Finish..." the finish; any other is a point to drive through.
+// Nothing happens unless the static `Engaged` is set (the headless player sets it).
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/reflect/Reflect.h"
+
+class Autopilot : public kb::Component {
+public:
+    std::vector<kb::Ref<kb::GameObject>> Routes;
+    float cruiseSpeed = 9.0f;    // m/s between waypoints
+    float approachSpeed = 3.5f;  // m/s close to a stop
+    float reachRadius = 4.0f;    // a drive-through waypoint counts as passed within this distance
+    float stopWaitLimit = 20.0f; // seconds to wait at a stop before giving up on it
+
+    static inline bool Engaged = false;
+
+    // Progress, readable by the headless player and by scripts.
+    int waypointIndex = 0;
+    int waypointCount = 0;
+    int stopsVisited = 0;
+    int stopsTotal = 0;
+    bool finished = false;  // standing in the finish zone
+
+    void Start() override;
+    void Update() override;
+
+    static void reflect(kb::ClassBuilder<Autopilot>& c);
+
+private:
+    enum class Phase { Driving, Waiting, Done };
+    kb::GameObject* route() const;
+    kb::GameObject* waypoint(int i) const;
+    void steerToward(kb::GameObject& bus, const kb::Vec3& target, float wantSpeed);
+
+    Phase phase_ = Phase::Driving;
+    float waited_ = 0;
+    bool sawBoarding_ = false;
+    int stopsAtArrival_ = 0;
+};

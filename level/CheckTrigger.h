@@ -1,0 +1,81 @@
+// The player bus's contact with the level: stop and finish zones, red lights, stars, crash and
+// save points, damage from bumps, the boarding sequence, the save pose, the map marker and the
+// driver / first-person cab switch.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/reflect/Reflect.h"
+
+namespace kb {
+class Rigidbody;
+class Animator;
+class Collider;
+struct Collision;
+}  // namespace kb
+class UIcontrol;
+
+class CheckTrigger : public kb::Component {
+public:
+    std::vector<kb::Ref<kb::GameObject>> Seats;  // indexed by a passenger's SeatNumber
+    kb::Ref<kb::GameObject> Doorpoint;
+    static inline kb::Ref<CheckTrigger> Obj;               // the bus of the current level
+    static inline bool IsPassengersBoarding = false;       // the camera shows the boarding view
+    kb::Ref<kb::GameObject> Cameraposition;
+    kb::Ref<kb::GameObject> Mapset;
+    kb::Ref<kb::GameObject> Smokeobj;
+    kb::Ref<kb::GameObject> Fireobj;
+    kb::Ref<kb::GameObject> Driver;
+    kb::Ref<kb::GameObject> Playersteeringsetup;
+    kb::Ref<kb::GameObject> Lookposition;
+    kb::Ref<kb::Rigidbody> _Thisrigidbody;
+    kb::Ref<kb::Animator> Dooranim;
+
+private:
+    kb::Ref<kb::Collider> Colliderobj;  // the stop or finish zone the bus is in
+
+public:
+    kb::Vec3 Savepos;
+    kb::Vec3 Saverot;
+    bool IsParking = false;
+    kb::Ref<UIcontrol> _UIcontrolref;
+    kb::Ref<kb::GameObject> Trailer;
+
+private:
+    kb::Vec3 Maprot;
+    kb::Vec3 Currentrotvalue;
+
+public:
+    float Fillcount = 0;  // stop fill bar progress, 0..1
+
+    // Seconds the bus must stand still in a stop zone before the stop completes, and the speed
+    // (m/s) below which it counts as standing.
+    static constexpr float kStopFillSeconds = 2.0f;
+    static constexpr float kStandingSpeed = 1.0f;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnTriggerEnter(kb::Collider& other) override;
+    void OnTriggerExit(kb::Collider& other) override;
+    void OnCollisionEnter(kb::Collision& collision) override;
+    void OnDestroy() override;
+
+    void ResetBusAfterCrash();
+    void CheckFpscammode();
+    void CheckNormalcammode();
+    void Parknow();
+    void CheckFinishPoint();
+    void ResetBus();
+
+    static void reflect(kb::ClassBuilder<CheckTrigger>& c);
+
+private:
+    void zoneEntry();
+    void holdBus(bool held);
+    void serveZone();
+};
