@@ -1,8 +1,62 @@
-// Stand-in until this subcommand is built.
+// kerbside validate [FILES...]: checks scene and template files the way loading does, prints
+// every fault on its own line and exits 1 when there is any.
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "app/Commands.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace kb::app {
-int runValidate(const std::vector<std::string>&) { std::puts("validate: not built yet"); return 2; }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every .json under content/scenes and content/templates, in a stable order.
+std::vector<std::string> contentFiles(const fs::path& content) {
+    std::vector<std::string> out;
+    for (const char* sub : {"scenes", "templates"}) {
+        fs::path dir = content / sub;
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec)) continue;
+        std::vector<std::string> found;
+        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (it->is_regular_file(ec) && it->path().extension() == ".json") found.push_back(it->path().string());
+        std::sort(found.begin(), found.end());
+        out.insert(out.end(), found.begin(), found.end());
+    }
+    return out;
+}
+
+}  // namespace
+
+int runValidate(const std::vector<std::string>& files) {
+    const Engine& engine = Engine::get();
+    std::vector<std::string> todo = files.empty() ? contentFiles(engine.contentDir()) : files;
+    std::vector<std::string> faults;
+    std::set<std::string> seen;  // a faulty template is reported once, not once per user
+    auto add = [&](const std::string& f) {
+        if (seen.insert(f).second) faults.push_back(f);
+    };
+    if (files.empty()) {
+        std::error_code ec;
+        for (const SceneEntry& s : engine.buildList())
+            if (!fs::is_regular_file(s.file, ec))
+                add((engine.contentDir() / "build.json").string() + ": scene \"" + s.name + "\": file: " +
+                    s.file.string() + " cannot be read");
+    }
+    for (const std::string& f : todo)
+        for (const std::string& fault : validateSceneFile(f)) add(fault);
+    for (const std::string& f : faults) std::printf("%s\n", f.c_str());
+    std::printf("validate: %zu file%s checked, %zu fault%s\n", todo.size(), todo.size() == 1 ? "" : "s",
+                faults.size(), faults.size() == 1 ? "" : "s");
+    return faults.empty() ? 0 : 1;
+}
+
 }  // namespace kb::app

@@ -1,4 +1,5 @@
 // Scene and template files (JSON): validation of a whole file, then building its objects.
+// The file format is described in content/README.md.
 #pragma once
 
 #include <filesystem>
@@ -22,5 +23,9 @@ std::vector<std::string> validateSceneFile(const std::filesystem::path& file);
 // Validates, then (only when there is no fault) creates every object of the file in the current
 // scene. Callers wrap this in Engine::beginCreation/endCreation so callbacks run after wiring.
 SceneBuildResult buildSceneFile(const std::filesystem::path& file);
+
+// Checked files are kept, and reread only when one of the files they were made from changes;
+// this drops them all.
+void clearSceneFileCache();
 
 }  // namespace kb
