@@ -148,6 +148,22 @@ struct Reflected<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     }
 };
 
+// Raw pointers, for read-only getters (staticGetter returning GameObject* or a component
+// pointer); fields and statics hold Ref<> handles, so these refuse every write.
+template <>
+struct Reflected<GameObject*> {
+    static const TypeDesc& desc() { return Reflected<Ref<GameObject>>::desc(); }
+    static Value get(GameObject* g) { return Value::ofObject(Ref<GameObject>(g).get()); }
+    static bool set(GameObject*&, const Value&) { return false; }
+};
+
+template <class T>
+struct Reflected<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static const TypeDesc& desc() { return Reflected<Ref<T>>::desc(); }
+    static Value get(T* c) { return Value::ofComponent(Ref<T>(c).get()); }
+    static bool set(T*&, const Value&) { return false; }
+};
+
 template <class Tag>
 struct Reflected<Asset<Tag>> {
     static const TypeDesc& desc() {
