@@ -56,13 +56,17 @@ struct PlanObject {
     std::vector<PlanComponent> components;
 };
 
+// What a plan was made from. A file written moments before it was read may change again within
+// the file system's clock tick, so for such a file the content is compared as well.
 struct FileStamp {
     std::string path;
     bool exists = false;
     std::filesystem::file_time_type mtime{};
     uintmax_t size = 0;
+    size_t hash = 0;
+    bool racy = false;
     bool fresh() const;
-    static FileStamp of(const std::string& path);
+    static FileStamp of(const std::string& path, const std::string* content = nullptr);
 };
 
 struct Plan {

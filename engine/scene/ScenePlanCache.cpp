@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -14,6 +15,18 @@
 namespace kb::scene {
 
 namespace {
+
+bool readAll(const std::string& path, std::string& out) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream buf;
+    buf << in.rdbuf();
+    out = buf.str();
+    return true;
+}
+
 
 std::unordered_map<std::string, std::shared_ptr<const Plan>>& cache() {
     static std::unordered_map<std::string, std::shared_ptr<const Plan>> c;
@@ -52,17 +65,14 @@ std::string reason(const std::string& what) {
 }
 
 void compileInto(const std::string& file, Plan& plan) {
-    plan.deps.push_back(FileStamp::of(file));
     plan.sceneName = std::filesystem::path(file).stem().string();
-    std::ifstream in(file, std::ios::binary);
-    std::error_code ec;
-    if (!plan.deps.front().exists || std::filesystem::is_directory(file, ec) || !in) {
+    std::string text;
+    bool read = readAll(file, text);
+    plan.deps.push_back(FileStamp::of(file, read ? &text : nullptr));
+    if (!read) {
         plan.faults.push_back(file + ": cannot be read");
         return;
     }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    std::string text = buf.str();
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
@@ -83,22 +93,35 @@ void compileInto(const std::string& file, Plan& plan) {
 
 }  // namespace
 
-FileStamp FileStamp::of(const std::string& path) {
+
+FileStamp FileStamp::of(const std::string& path, const std::string* content) {
     FileStamp s;
     s.path = path;
     std::error_code ec;
     auto st = std::filesystem::status(path, ec);
     s.exists = !ec && std::filesystem::is_regular_file(st);
-    if (s.exists) {
-        s.mtime = std::filesystem::last_write_time(path, ec);
-        s.size = std::filesystem::file_size(path, ec);
-    }
+    if (!s.exists) return s;
+    s.mtime = std::filesystem::last_write_time(path, ec);
+    s.size = std::filesystem::file_size(path, ec);
+    s.racy = std::filesystem::file_time_type::clock::now() - s.mtime < std::chrono::seconds(2);
+    std::string text;
+    if (!content && readAll(path, text)) content = &text;
+    s.hash = content ? std::hash<std::string>{}(*content) : 0;
     return s;
 }
 
 bool FileStamp::fresh() const {
-    FileStamp now = of(path);
-    return now.exists == exists && now.mtime == mtime && now.size == size;
+    FileStamp now;
+    std::error_code ec;
+    auto st = std::filesystem::status(path, ec);
+    now.exists = !ec && std::filesystem::is_regular_file(st);
+    if (now.exists != exists) return false;
+    if (!exists) return true;
+    if (std::filesystem::last_write_time(path, ec) != mtime || std::filesystem::file_size(path, ec) != size)
+        return false;
+    if (!racy) return true;
+    std::string text;
+    return readAll(path, text) && std::hash<std::string>{}(text) == hash;
 }
 
 bool Plan::fresh() const {
