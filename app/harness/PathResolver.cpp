@@ -163,7 +163,8 @@ GameObject* objectOf(const Place& p, std::string& error) {
                 }
                 return g;
             }
-            error = "a " + std::string(p.type ? p.type->describe() : formatValue(p.value)) + " is not an object";
+            error = "not an object or component but " +
+                    (p.type ? p.type->describe() : TypeDesc{p.value.kind}.describe()) + " " + formatValue(p.value);
             return nullptr;
     }
     return nullptr;

@@ -193,7 +193,8 @@ int ScriptRunner::cmdSet(const Words& w) {
     Value v;
     if (!literalToValue(lit, typeOf(p), v, error)) return bad("bad value for " + w[1] + ": " + error);
     if (!p.write(v)) {
-        if (!p.readOnlyWhy.empty() && p.at == Place::At::Value && !p.type) return bad(p.readOnlyWhy);
+        // A static computed by a function refuses every value, its own included.
+        if (!p.readOnlyWhy.empty() && !p.write(p.value)) return bad(p.readOnlyWhy);
         return bad("bad value for " + w[1] + ": " + w[2] + " does not fit " + typeOf(p).describe());
     }
     return kOk;
@@ -257,8 +258,7 @@ int ScriptRunner::cmdExpectLog(const Words& w, std::string_view rest) {
             break;
         }
     log::clearCapture();
-    if (!found) return expectFailed("log = no line containing " + quoteText(text) + " since the last expect-log, wanted " +
-                                    quoteText(text));
+    if (!found) return expectFailed("log has no line containing " + quoteText(text) + " since the last expect-log");
     return kOk;
 }
 

@@ -10,7 +10,8 @@
 namespace kb::harness {
 
 // Splits a line into words. A line whose first word starts with '#' is a comment; after a command,
-// a '#' followed by a blank (or "#!") starts a comment, while "#Name" is a path. False (and `error` set) for an unclosed quote or bracket.
+// a '#' followed by a blank (or "#!") starts a comment, while "#Name" is a path.
+// False (and `error` set) for an unclosed quote or bracket.
 bool splitWords(std::string_view line, std::vector<std::string>& words, std::string& error);
 
 // A value as a script writes it.
