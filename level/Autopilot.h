@@ -45,5 +45,4 @@ private:
     Phase phase_ = Phase::Driving;
     float waited_ = 0;
     bool sawBoarding_ = false;
-    int stopsAtArrival_ = 0;
 };
