@@ -189,7 +189,7 @@ void Engine::endCreation() {
 
 void Engine::registerComponent(Component* c) {
     c->dispatchIndex_ = static_cast<int>(dispatch_.size());
-    dispatch_.push_back(c);
+    dispatch_.push_back(DispatchSlot{c, 0});
     if (c->gameObject_->inCreation_) return;  // endCreation wires it with its file
     ++wiring_;
     c->OnCreated();
@@ -209,12 +209,20 @@ void Engine::refreshComponent(Component* c) {
     bool shouldLive = g->activeInHierarchy_ && c->enabled_ && !g->pendingDestroy_;
     if (shouldLive && !c->live_) {
         c->live_ = true;
+        syncDispatch(c);
         if (!c->started_) pendingStart_.push_back(Ref<Component>(c));
         c->OnEnable();
     } else if (!shouldLive && c->live_) {
         c->live_ = false;
+        syncDispatch(c);
         c->OnDisable();
     }
+}
+
+void Engine::syncDispatch(Component* c) {
+    size_t k = static_cast<size_t>(c->dispatchIndex_);
+    if (c->dispatchIndex_ < 0 || k >= dispatch_.size() || dispatch_[k].c != c) return;
+    dispatch_[k].ready = c->live_ && c->started_ && !c->destroyed_ ? c->callbacks_ : 0;
 }
 
 void Engine::onActivationChanged(GameObject* root) {
@@ -265,6 +273,7 @@ void Engine::destroyNow(GameObject* go) {
             Component* c = g->components_[m].get();
             if (c->live_) {
                 c->live_ = false;
+                syncDispatch(c);
                 c->OnDisable();
             }
         }
@@ -276,8 +285,8 @@ void Engine::destroyNow(GameObject* go) {
             c->live_ = false;
             scheduler_.stopRoutines(c);
             if (c->dispatchIndex_ >= 0 && static_cast<size_t>(c->dispatchIndex_) < dispatch_.size() &&
-                dispatch_[static_cast<size_t>(c->dispatchIndex_)] == c)
-                dispatch_[static_cast<size_t>(c->dispatchIndex_)] = nullptr;
+                dispatch_[static_cast<size_t>(c->dispatchIndex_)].c == c)
+                dispatch_[static_cast<size_t>(c->dispatchIndex_)] = DispatchSlot{nullptr, 0};
             c->markDestroyed();
         }
     go->transform_.detachFromParent();
@@ -324,6 +333,7 @@ void Engine::runPendingStarts() {
             Component* c = r.get();
             if (!c || c->destroyed_ || c->started_ || !c->live_) continue;
             c->started_ = true;
+            syncDispatch(c);  // ready for the frame's callbacks from here on
             c->Start();
         }
     }
@@ -346,25 +356,19 @@ void Engine::frame(float realDt) {
         fixedAccumulator_ -= step;
         t.inFixedStep = true;
         t.fixedTime += step;
-        for (size_t k = 0; k < dispatch_.size(); ++k) {
-            Component* c = dispatch_[k];
-            if (c && c->live_ && c->started_ && (c->callbacks_ & kHasFixedUpdate)) c->FixedUpdate();
-        }
+        for (size_t k = 0; k < dispatch_.size(); ++k)
+            if (dispatch_[k].ready & kHasFixedUpdate) dispatch_[k].c->FixedUpdate();
         for (size_t k = 0; k < fixedHooks_.size(); ++k) fixedHooks_[k]->fixedStep(static_cast<float>(step));
         t.inFixedStep = false;
     }
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 
     runPendingStarts();
-    for (size_t k = 0; k < dispatch_.size(); ++k) {
-        Component* c = dispatch_[k];
-        if (c && c->live_ && c->started_ && (c->callbacks_ & kHasUpdate)) c->Update();
-    }
+    for (size_t k = 0; k < dispatch_.size(); ++k)
+        if (dispatch_[k].ready & kHasUpdate) dispatch_[k].c->Update();
     if (t.deltaTime > 0) scheduler_.run(t.time, t.frameCount);
-    for (size_t k = 0; k < dispatch_.size(); ++k) {
-        Component* c = dispatch_[k];
-        if (c && c->live_ && c->started_ && (c->callbacks_ & kHasLateUpdate)) c->LateUpdate();
-    }
+    for (size_t k = 0; k < dispatch_.size(); ++k)
+        if (dispatch_[k].ready & kHasLateUpdate) dispatch_[k].c->LateUpdate();
     for (size_t k = 0; k < frameHooks_.size(); ++k) frameHooks_[k]->frameEnd();
     finishFrame();
 }
@@ -400,9 +404,9 @@ void Engine::compactLists() {
     order_.resize(w);
     w = 0;
     for (size_t k = 0; k < dispatch_.size(); ++k) {
-        if (!dispatch_[k]) continue;
+        if (!dispatch_[k].c) continue;
         dispatch_[w] = dispatch_[k];
-        dispatch_[w]->dispatchIndex_ = static_cast<int>(w);
+        dispatch_[w].c->dispatchIndex_ = static_cast<int>(w);
         ++w;
     }
     dispatch_.resize(w);

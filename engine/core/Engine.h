@@ -115,7 +115,14 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<GameObject*> order_;
-    std::vector<Component*> dispatch_;
+    // Every component in registration order, with the callbacks it is ready for (its callback
+    // flags while live and started, else 0), so the frame loops skip the rest without touching them.
+    struct DispatchSlot {
+        Component* c;
+        uint32_t ready;
+    };
+    std::vector<DispatchSlot> dispatch_;
+    void syncDispatch(Component* c);
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> pendingStartScratch_;
     std::vector<GameObject*> pendingDestroy_;

@@ -9,11 +9,6 @@ std::vector<uint32_t>& freeSlots() {
 }
 }  // namespace
 
-std::vector<uint32_t>& ObjectTable::gens() {
-    static std::vector<uint32_t> v{0};  // slot 0 is never handed out
-    return v;
-}
-
 ObjectId ObjectTable::allocate() {
     auto& g = gens();
     auto& f = freeSlots();

@@ -24,7 +24,11 @@ public:
     }
 
 private:
-    static std::vector<uint32_t>& gens();
+    // Generation of each slot; slot 0 is never handed out. Inline: every handle read checks it.
+    static std::vector<uint32_t>& gens() {
+        static std::vector<uint32_t> v{0};
+        return v;
+    }
 };
 
 // Base of everything a handle can point at.
