@@ -44,7 +44,20 @@ bool readIndex(std::string_view text, size_t& k, int& out, std::string& error) {
     return true;
 }
 
+// An object name or tag: up to the next '.', ':' or '['; or "quoted" (with \" escapes) when it holds
+// blanks or those characters: #"Main Camera".active.
 std::string readName(std::string_view text, size_t& k) {
+    if (k < text.size() && text[k] == '"') {
+        std::string out;
+        for (++k; k < text.size(); ++k) {
+            if (text[k] == '\\' && k + 1 < text.size()) out += text[++k];
+            else if (text[k] == '"') {
+                ++k;
+                return out;
+            } else out += text[k];
+        }
+        return {};  // unclosed: no name
+    }
     size_t start = k;
     while (k < text.size() && text[k] != '.' && text[k] != ':' && text[k] != '[') ++k;
     return std::string(text.substr(start, k - start));

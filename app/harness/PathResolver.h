@@ -1,5 +1,6 @@
 // PATH resolution for the script harness:
 //   root   Class.Static | #Name | #Parent/Child | @Tag | @Tag[N] | scene
+//          (a name or tag with blanks, '.', ':' or '[' in it is quoted: #"Main Camera", #"Canvas/Pause menu")
 //   steps  .field | [N] | :Type | .active .activeSelf .name .tag .layer .position .rotation
 //          .localPosition .localRotation .scale
 // A place is read (and, where the game allows it, written) right after it is resolved.

@@ -1,5 +1,19 @@
 // The script harness: runs a script one command a line against the headless engine.
-// Standard output gets only what the script prints; diagnostics and the engine log go elsewhere.
+// Standard output gets only what the script prints; diagnostics and the engine log go to standard error.
+//
+// What a script prints:
+//   print PATH                 PATH = VALUE
+//   call PATH.Op [ARG]         PATH.Op = VALUE   (only when the operation returns something)
+//   scene                      scene = "NAME"
+//   prefs get KEY              prefs KEY = 5 | prefs KEY = "text" | prefs KEY = none (no such key)
+//   a failing expect           expect failed: PATH = ACTUAL, wanted VALUE             (exit 1)
+//   a failing expect-same      expect failed: PATH = ACTUAL, wanted ACTUAL2 (PATH2)   (exit 1)
+//   a failing expect-log       expect failed: log has no line containing "TEXT" since the last expect-log
+// A bad command, path or value, and a scene that cannot be loaded, stop the script with exit 2 and
+// "FILE:LINE: what is wrong" on standard error. A path through an empty reference is a bad path.
+// `click` on a hidden, disabled or zero-scaled button does nothing (a note goes to standard error).
+// `input camera N` presses the view switch N times. `expect-log TEXT` takes the rest of the line
+// (or one "quoted" word) and clears the capture whether or not it matched.
 #pragma once
 
 #include <filesystem>
