@@ -1,0 +1,50 @@
+// kerbside validate: every fault on its own line, a summary, exit 1 on any fault.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct CommandRun {
+    std::string out;
+    int code = -1;
+};
+
+CommandRun kerbside(const std::string& args) {
+    CommandRun r;
+    std::string cmd = std::string("'") + KB_BINARY + "' " + args + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+const std::string kContent = (std::filesystem::path(KB_TEST_DATA_DIR) / "scenes" / "validate").string();
+
+TEST(SceneValidateCommand, ChecksEveryContentFileAndReportsATemplateOnce) {
+    CommandRun r = kerbside("--content '" + kContent + "' validate");
+    const std::string& c = kContent;
+    EXPECT_EQ(r.out, c + "/scenes/Bad.json: object \"Lamp\": colour: unknown key\n" +
+                         c + "/scenes/Bad.json: object \"Lamp\": parent: no object with id \"nowhere\"\n" +
+                         c + "/templates/Props/BadSign.json: object \"BadSign\": layer: expected a layer number 0..31, got number -1\n" +
+                         c + "/scenes/Bad.json: object \"sign\": template: template \"Props/BadSign\" has faults\n"
+                             "validate: 4 files checked, 4 faults\n");
+    EXPECT_EQ(r.code, 1);
+}
+
+TEST(SceneValidateCommand, GoodFilesPass) {
+    CommandRun r = kerbside("--content '" + kContent + "' validate '" + kContent + "/scenes/Good.json' '" + kContent +
+                     "/templates/Sign.json'");
+    EXPECT_EQ(r.out, "validate: 2 files checked, 0 faults\n");
+    EXPECT_EQ(r.code, 0);
+}
+
+}  // namespace
