@@ -284,6 +284,7 @@ void Engine::destroyNow(GameObject* go) {
             c->destroyed_ = true;
             c->live_ = false;
             scheduler_.stopRoutines(c);
+            scheduler_.noteDestroyed();
             if (c->dispatchIndex_ >= 0 && static_cast<size_t>(c->dispatchIndex_) < dispatch_.size() &&
                 dispatch_[static_cast<size_t>(c->dispatchIndex_)].c == c)
                 dispatch_[static_cast<size_t>(c->dispatchIndex_)] = DispatchSlot{nullptr, 0};

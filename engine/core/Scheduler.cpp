@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
-#include "engine/core/Time.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/Reflect.h"
 
@@ -13,12 +13,25 @@ namespace kb {
 namespace {
 // Frame times are sums of floats; a due time this close to now counts as reached.
 constexpr double kTimeEpsilon = 1e-6;
+
+// Heap order: the earliest due time on top, ties in order of scheduling.
+struct Later {
+    template <class C>
+    bool operator()(const C& a, const C& b) const {
+        return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+    }
+};
 }  // namespace
 
 Scheduler::Scheduler() {
     calls_.reserve(1024);
+    due_.reserve(256);
     routines_.reserve(256);
-    dueScratch_.reserve(1024);
+}
+
+void Scheduler::pushCall(Call c) {
+    calls_.push_back(std::move(c));
+    std::push_heap(calls_.begin(), calls_.end(), Later{});
 }
 
 void Scheduler::invoke(Component* target, std::string_view op, float delay, float repeat, bool repeating) {
@@ -39,90 +52,133 @@ void Scheduler::invoke(Component* target, std::string_view op, float delay, floa
         return;
     }
     double now = Time::time();
-    calls_.push_back(Call{Ref<Component>(target), info, now + std::max(0.0f, delay), repeat, repeating, false, seq_++});
+    pushCall(Call{Ref<Component>(target), info, now + std::max(0.0f, delay), repeat, repeating, false, seq_++});
 }
 
 void Scheduler::cancel(const Component* target, std::string_view op) {
     for (Call& c : calls_) {
         if (c.dead || c.target.get() != target) continue;
-        if (op.empty() || c.op->name == op) c.dead = true;
+        if (op.empty() || c.op->name == op) {
+            c.dead = true;
+            ++deadInHeap_;
+        }
     }
-    if (!running_) compact();
+    for (Call& c : due_)  // due this frame and not yet run
+        if (!c.dead && c.target.get() == target && (op.empty() || c.op->name == op)) c.dead = true;
+    if (!running_ && deadInHeap_ > 32 && deadInHeap_ * 2 > calls_.size()) sweepCalls();
 }
 
 bool Scheduler::isInvoking(const Component* target, std::string_view op) const {
-    for (const Call& c : calls_)
-        if (!c.dead && c.target.get() == target && (op.empty() || c.op->name == op)) return true;
+    for (const std::vector<Call>* v : {&calls_, &due_})
+        for (const Call& c : *v)
+            if (!c.dead && c.target.get() == target && (op.empty() || c.op->name == op)) return true;
     return false;
+}
+
+size_t Scheduler::pendingCalls() const {
+    size_t n = 0;
+    for (const std::vector<Call>* v : {&calls_, &due_})
+        for (const Call& c : *v)
+            if (!c.dead && c.target.get()) ++n;
+    return n;
+}
+
+void Scheduler::sweepCalls() {
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.dead || !c.target.get(); }),
+                 calls_.end());
+    std::make_heap(calls_.begin(), calls_.end(), Later{});
+    deadInHeap_ = 0;
+    sweepTargets_ = false;
 }
 
 void Scheduler::startRoutine(Component* owner, Routine r) {
     Routine::Handle h = r.release();
     if (!h) return;
     h.resume();  // runs up to its first wait, as a started routine does
-    if (h.done()) {
+    // Done already, or its first step destroyed or deactivated its owner: it ends here.
+    Ref<Component> alive(owner);
+    if (h.done() || !alive || !owner->gameObject()->activeInHierarchy()) {
         h.destroy();
         return;
     }
-    routines_.push_back(RoutineEntry{Ref<Component>(owner), owner, h, false});
+    routines_.push_back(
+        RoutineEntry{Ref<Component>(owner), owner, h, h.promise().resumeAt, h.promise().resumeFrame, false});
 }
 
 void Scheduler::stopRoutines(const Component* owner) {
     for (RoutineEntry& e : routines_)
-        if (!e.dead && e.ownerRaw == owner) e.dead = true;
-    if (!running_) compact();
+        if (!e.dead && e.ownerRaw == owner) {
+            e.dead = true;
+            routinesDirty_ = true;
+        }
+    if (!running_) compactRoutines();
+}
+
+size_t Scheduler::runningRoutines() const {
+    size_t n = 0;
+    for (const RoutineEntry& e : routines_)
+        if (!e.dead && e.owner.get()) ++n;
+    return n;
 }
 
 void Scheduler::run(double now, uint64_t frame) {
     running_ = true;
-    // Delayed calls, in order of due time, then of scheduling.
-    dueScratch_.clear();
-    for (uint32_t k = 0; k < calls_.size(); ++k)
-        if (!calls_[k].dead && calls_[k].due <= now + kTimeEpsilon) dueScratch_.push_back(k);
-    std::sort(dueScratch_.begin(), dueScratch_.end(), [this](uint32_t a, uint32_t b) {
-        if (calls_[a].due != calls_[b].due) return calls_[a].due < calls_[b].due;
-        return calls_[a].seq < calls_[b].seq;
-    });
-    for (uint32_t k : dueScratch_) {
-        if (calls_[k].dead) continue;  // cancelled by an earlier call this frame
-        Component* target = calls_[k].target.get();
+    if (sweepTargets_) sweepCalls();
+    // Take every due call out of the heap first, so calls made or re-armed while these run wait
+    // for the next frame; they come out in order of due time, then of scheduling.
+    due_.clear();
+    while (!calls_.empty() && calls_.front().due <= now + kTimeEpsilon) {
+        std::pop_heap(calls_.begin(), calls_.end(), Later{});
+        if (calls_.back().dead) --deadInHeap_;
+        else due_.push_back(std::move(calls_.back()));
+        calls_.pop_back();
+    }
+    for (size_t k = 0; k < due_.size(); ++k) {
+        if (due_[k].dead) continue;  // cancelled by an earlier call this frame
+        Component* target = due_[k].target.get();
         if (!target) {
-            calls_[k].dead = true;
+            due_[k].dead = true;
             continue;
         }
-        const OpInfo* op = calls_[k].op;
-        if (calls_[k].repeating) {
-            calls_[k].due += calls_[k].repeat > 0 ? calls_[k].repeat : 0.0;
-            if (calls_[k].repeat <= 0) calls_[k].due = now + 1e-9;
-        } else {
-            calls_[k].dead = true;
+        const OpInfo* op = due_[k].op;
+        if (due_[k].repeating) {
+            // Re-armed before the call, so the operation can cancel itself by name.
+            Call next = due_[k];
+            next.due = next.repeat > 0 ? next.due + next.repeat : now + 1e-9;
+            pushCall(std::move(next));
         }
+        due_[k].dead = true;
         op->call(target, Value::none());  // may schedule or cancel more calls
     }
+    due_.clear();
     // Routines that were running when this pass began.
     size_t n = routines_.size();
-    for (size_t k = 0; k < n; ++k) {
-        if (routines_[k].dead) continue;
-        if (!routines_[k].owner.get()) {
-            routines_[k].dead = true;
+    for (size_t k = 0; k < n && k < routines_.size(); ++k) {  // (clear() may run meanwhile)
+        RoutineEntry& e = routines_[k];
+        if (e.dead || e.resumeFrame > frame || e.resumeAt > now + kTimeEpsilon) continue;
+        if (!e.owner.get()) {
+            e.dead = true;
+            routinesDirty_ = true;
             continue;
         }
-        Routine::Handle h = routines_[k].handle;
-        auto& p = h.promise();
-        if (p.resumeFrame > frame || p.resumeAt > now + kTimeEpsilon) continue;
-        h.resume();
-        if (h.done()) routines_[k].dead = true;
+        Routine::Handle h = e.handle;
+        h.resume();  // may start routines: routines_ may move, so index it again below
+        if (h.done()) {
+            routines_[k].dead = true;
+            routinesDirty_ = true;
+        } else {
+            routines_[k].resumeAt = h.promise().resumeAt;
+            routines_[k].resumeFrame = h.promise().resumeFrame;
+        }
     }
     running_ = false;
-    compact();
+    compactRoutines();
+    if (deadInHeap_ > 32 && deadInHeap_ * 2 > calls_.size()) sweepCalls();
 }
 
-void Scheduler::compact() {
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
-                                [](const Call& c) { return c.dead || !c.target.get(); }),
-                 calls_.end());
-    for (RoutineEntry& e : routines_)
-        if (!e.dead && !e.owner.get()) e.dead = true;
+void Scheduler::compactRoutines() {
+    if (!routinesDirty_) return;
+    routinesDirty_ = false;
     for (RoutineEntry& e : routines_)
         if (e.dead && e.handle) {
             e.handle.destroy();
@@ -136,7 +192,11 @@ void Scheduler::clear() {
     for (RoutineEntry& e : routines_)
         if (e.handle) e.handle.destroy();
     routines_.clear();
+    routinesDirty_ = false;
     calls_.clear();
+    due_.clear();
+    deadInHeap_ = 0;
+    sweepTargets_ = false;
     reportedUnknown_.clear();
 }
 

@@ -14,6 +14,19 @@ struct Counter : Component {
     void Update() override { ++updates; }
     void Tick() { ++ticks; }
     void StopTicks() { CancelInvoke("Tick"); }
+    // What IsInvoking says from inside the call itself.
+    bool invokingInside = false;
+    void Probe() { invokingInside = IsInvoking("Probe"); ++ticks; }
+    Routine HideFirst(std::shared_ptr<bool> alive) {
+        struct Guard {
+            std::shared_ptr<bool> a;
+            ~Guard() { *a = false; }
+        } g{alive};
+        *alive = true;
+        gameObject()->setActive(false);
+        co_await NextFrame{};
+        ++resumes;
+    }
     // Counts its resumes; `alive` goes false when the routine's frame is destroyed.
     Routine Loop(float wait, std::shared_ptr<bool> alive) {
         struct Guard {
@@ -32,7 +45,7 @@ struct Counter : Component {
             ++resumes;
         }
     }
-    static void reflect(ClassBuilder<Counter>& c) { c.op("Tick", &Counter::Tick).op("StopTicks", &Counter::StopTicks).op("Takes", &Counter::Takes); }
+    static void reflect(ClassBuilder<Counter>& c) { c.op("Tick", &Counter::Tick).op("StopTicks", &Counter::StopTicks).op("Probe", &Counter::Probe).op("Takes", &Counter::Takes); }
     void Takes(int) {}
 };
 KB_COMPONENT_NAMED(Counter, CoreCounter)
@@ -257,6 +270,50 @@ TEST_F(GameTime, RoutineEndsWithItsComponent) {
         EXPECT_EQ(!*alive, tc.ends) << tc.name;
         EXPECT_EQ(engine().scheduler().runningRoutines(), tc.ends ? 0u : 1u) << tc.name;
     }
+}
+
+TEST_F(GameTime, RoutineWhoseFirstStepDeactivatesItsObjectEnds) {
+    Counter* c = counter();
+    auto alive = std::make_shared<bool>(false);
+    c->StartCoroutine(c->HideFirst(alive));
+    EXPECT_FALSE(*alive);
+    EXPECT_EQ(engine().scheduler().runningRoutines(), 0u);
+}
+
+TEST_F(GameTime, IsInvokingFromInsideTheCall) {
+    Counter* c = counter();
+    c->Invoke("Probe", 0.02f);
+    frames(1, 0.02f);
+    EXPECT_EQ(c->ticks, 1);
+    EXPECT_FALSE(c->invokingInside) << "a single call is no longer pending while it runs";
+    c->InvokeRepeating("Probe", 0.02f, 0.02f);
+    frames(1, 0.02f);
+    EXPECT_EQ(c->ticks, 2);
+    EXPECT_TRUE(c->invokingInside) << "a repeating one is";
+}
+
+TEST_F(GameTime, RepeatingCallRunsOnceAFrameAndCatchesUp) {
+    Counter* c = counter();
+    c->InvokeRepeating("Tick", 0.1f, 0.1f);
+    engine().frame(1.0f);  // ten periods in one frame
+    EXPECT_EQ(c->ticks, 1);
+    frames(9, 0.001f);
+    EXPECT_EQ(c->ticks, 10) << "the missed runs follow, one a frame";
+    frames(10, 0.001f);
+    EXPECT_EQ(c->ticks, 10);
+}
+
+TEST_F(GameTime, ManyCancelledCallsLeaveNothingPending) {
+    Counter* c = counter();
+    for (int k = 0; k < 500; ++k) {
+        c->Invoke("Tick", 100);
+        c->CancelInvoke("Tick");
+    }
+    c->Invoke("Tick", 0.02f);
+    EXPECT_EQ(engine().scheduler().pendingCalls(), 1u);
+    frames(1, 0.02f);
+    EXPECT_EQ(c->ticks, 1);
+    EXPECT_EQ(engine().scheduler().pendingCalls(), 0u);
 }
 
 TEST_F(GameTime, RoutineDoesNotStartOnAnInactiveObject) {
