@@ -65,12 +65,16 @@ std::string pragmaText(sqlite3* db, const char* sql) {
     return out;
 }
 
-// An empty database gets the table; anything else must already be exactly this store's table.
-bool schemaFits(sqlite3* db, std::string& why) {
+enum class Shape { Empty, Fits, Foreign };
+
+// Read-only, so a file that belongs to something else is moved aside exactly as it was.
+Shape shapeOf(sqlite3* db, std::string& why) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type = 'table'", -1, &st, nullptr) != SQLITE_OK) {
+    constexpr const char* kTables =
+        "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
+    if (sqlite3_prepare_v2(db, kTables, -1, &st, nullptr) != SQLITE_OK) {
         why = sqlite3_errmsg(db);
-        return false;
+        return Shape::Foreign;
     }
     int tables = 0;
     bool hasPrefs = false;
@@ -80,22 +84,16 @@ bool schemaFits(sqlite3* db, std::string& why) {
         if (t && std::string_view(reinterpret_cast<const char*>(t)) == "prefs") hasPrefs = true;
     }
     sqlite3_finalize(st);
-    if (tables == 0) {
-        if (!exec(db, kSchema)) {
-            why = sqlite3_errmsg(db);
-            return false;
-        }
-        return true;
-    }
+    if (tables == 0) return Shape::Empty;
     if (!hasPrefs || tables != 1) {
         why = "not a preference store (unexpected tables)";
-        return false;
+        return Shape::Foreign;
     }
     std::string cols;
     if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", -1, &st, nullptr) !=
         SQLITE_OK) {
         why = sqlite3_errmsg(db);
-        return false;
+        return Shape::Foreign;
     }
     while (sqlite3_step(st) == SQLITE_ROW) {
         const unsigned char* t = sqlite3_column_text(st, 0);
@@ -105,9 +103,9 @@ bool schemaFits(sqlite3* db, std::string& why) {
     sqlite3_finalize(st);
     if (cols != "key,value,") {
         why = "not a preference store (wrong columns)";
-        return false;
+        return Shape::Foreign;
     }
-    return true;
+    return Shape::Fits;
 }
 
 bool prepareAll(Store& s) {
@@ -128,10 +126,16 @@ bool tryOpen(Store& s, const std::string& target, bool isFile, std::string& why)
     }
     sqlite3_extended_result_codes(s.db, 1);
     sqlite3_busy_timeout(s.db, 2000);
+    Shape shape = Shape::Empty;
     if (isFile) {
         std::string check = pragmaText(s.db, "PRAGMA quick_check");
         if (check != "ok") {
             why = check.empty() ? sqlite3_errmsg(s.db) : "integrity check: " + check;
+            closeDb(s);
+            return false;
+        }
+        shape = shapeOf(s.db, why);
+        if (shape == Shape::Foreign) {
             closeDb(s);
             return false;
         }
@@ -141,7 +145,8 @@ bool tryOpen(Store& s, const std::string& target, bool isFile, std::string& why)
             return false;
         }
     }
-    if (!exec(s.db, "PRAGMA synchronous = FULL") || !schemaFits(s.db, why) || !prepareAll(s)) {
+    if (!exec(s.db, "PRAGMA synchronous = FULL") || (shape == Shape::Empty && !exec(s.db, kSchema)) ||
+        !prepareAll(s)) {
         if (why.empty()) why = sqlite3_errmsg(s.db);
         closeDb(s);
         return false;

@@ -1,0 +1,264 @@
+// The preference store: durable across processes (even one killed mid-run), verbatim keys and
+// values, one type per key, and a bad file moved aside for a fresh store.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/log/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kb::PlayerPrefs;
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlayerPrefs::close();
+        dir_ = fs::temp_directory_path() /
+               ("kb_prefs_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        file_ = dir_ / "prefs.sqlite3";
+        kb::log::clearCapture();
+    }
+    void TearDown() override {
+        PlayerPrefs::close();
+        fs::remove_all(dir_);
+    }
+    // Runs fn in a child process; its return value is the child's exit code. kill: dies by SIGKILL after fn.
+    static int inChild(const std::function<int()>& fn, bool kill = false) {
+        PlayerPrefs::close();
+        pid_t pid = fork();
+        if (pid == 0) {
+            int rc = fn();
+            if (kill) raise(SIGKILL);
+            _exit(rc);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (kill) return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? 0 : 99;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+    }
+    std::vector<fs::path> asideFiles() const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (e.path().filename().string().rfind("prefs.sqlite3.corrupt-", 0) == 0 &&
+                e.path().string().find("-wal") == std::string::npos && e.path().string().find("-shm") == std::string::npos)
+                out.push_back(e.path());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    fs::path dir_, file_;
+};
+
+TEST_F(PrefsTest, ValuesSurviveAnotherProcessEvenOneKilled) {
+    EXPECT_EQ(inChild([&] {
+                  if (!PlayerPrefs::open(file_)) return 1;
+                  PlayerPrefs::SetInt("Totalcash", 250);
+                  PlayerPrefs::SetString("Upgradestatus", "110000000000000");
+                  return 0;
+              }, /*kill=*/true), 0);
+    ASSERT_TRUE(PlayerPrefs::open(file_));
+    EXPECT_EQ(PlayerPrefs::GetInt("Totalcash"), 250) << "each write is committed when it returns";
+    EXPECT_EQ(PlayerPrefs::GetString("Upgradestatus"), "110000000000000");
+    PlayerPrefs::SetInt("Levelsunlocked", 4);
+    PlayerPrefs::DeleteKey("Totalcash");
+
+    EXPECT_EQ(inChild([&] {
+                  if (!PlayerPrefs::open(file_)) return 1;
+                  if (PlayerPrefs::GetInt("Levelsunlocked") != 4) return 2;
+                  if (PlayerPrefs::HasKey("Totalcash")) return 3;
+                  return PlayerPrefs::GetString("Upgradestatus") == "110000000000000" ? 0 : 4;
+              }), 0);
+
+    // The file is a WAL database, so a reader never blocks the game's writes.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+TEST_F(PrefsTest, KeysAndValuesRoundTripVerbatim) {
+    const std::vector<std::pair<std::string, std::string>> strings = {
+        {"plain", "value"},
+        {"it's", "O'Brien's \"bus\""},
+        {"'; DROP TABLE prefs; --", "'); DELETE FROM prefs; --"},
+        {"%_*?[]", "100% _done_"},
+        {"", "the empty key"},
+        {"new\nline\ttab", "back\\slash"},
+        {"Ünïcødé ключ", "日本語の値"},
+        {std::string("nul\0inside", 10), std::string("a\0b", 3)},
+        {"empty value", ""},
+    };
+    const std::vector<std::pair<std::string, int>> ints = {
+        {"zero", 0}, {"min", INT_MIN}, {"max", INT_MAX}, {"minus one", -1}, {"\" OR 1=1 --", 42}};
+    ASSERT_TRUE(PlayerPrefs::open(file_));
+    for (const auto& [k, v] : strings) PlayerPrefs::SetString(k, v);
+    for (const auto& [k, v] : ints) PlayerPrefs::SetInt(k, v);
+    PlayerPrefs::close();
+    ASSERT_TRUE(PlayerPrefs::open(file_));
+    for (const auto& [k, v] : strings) EXPECT_EQ(PlayerPrefs::GetString(k, "missing"), v) << k;
+    for (const auto& [k, v] : ints) EXPECT_EQ(PlayerPrefs::GetInt(k, 7), v) << k;
+
+    std::vector<PlayerPrefs::Entry> all = PlayerPrefs::all();
+    ASSERT_EQ(all.size(), strings.size() + ints.size()) << "no statement ran as text";
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.key < b.key; }));
+    for (const PlayerPrefs::Entry& e : all)
+        if (e.key == "max") EXPECT_TRUE(e.isInt && e.intValue == INT_MAX);
+        else if (e.key == "it's") EXPECT_TRUE(!e.isInt && e.stringValue == "O'Brien's \"bus\"");
+}
+
+TEST_F(PrefsTest, MissingKeysAndOneTypePerKey) {
+    ASSERT_TRUE(PlayerPrefs::open(file_));
+    EXPECT_EQ(PlayerPrefs::GetInt("Tutorial"), 0);
+    EXPECT_EQ(PlayerPrefs::GetString("Tutorial"), "");
+    EXPECT_EQ(PlayerPrefs::GetInt("Tutorial", 5), 5);
+    EXPECT_EQ(PlayerPrefs::GetString("Tutorial", "none"), "none");
+    EXPECT_FALSE(PlayerPrefs::HasKey("Tutorial"));
+    PlayerPrefs::DeleteKey("Tutorial");  // deleting a missing key is harmless
+
+    PlayerPrefs::SetInt("k", 3);
+    PlayerPrefs::SetString("k", "3");
+    EXPECT_EQ(PlayerPrefs::GetInt("k", -1), -1) << "a string key reads the int fallback";
+    EXPECT_EQ(PlayerPrefs::GetString("k"), "3");
+    PlayerPrefs::SetInt("k", 9);
+    EXPECT_EQ(PlayerPrefs::GetString("k", "x"), "x");
+    EXPECT_EQ(PlayerPrefs::GetInt("k"), 9);
+    ASSERT_EQ(PlayerPrefs::all().size(), 1u);
+    EXPECT_TRUE(PlayerPrefs::all().front().isInt);
+    PlayerPrefs::DeleteKey("k");
+    EXPECT_FALSE(PlayerPrefs::HasKey("k"));
+    EXPECT_TRUE(PlayerPrefs::all().empty());
+}
+
+// A store of a few pages with `count` bytes of garbage written at `at`.
+std::string damagedStore(const fs::path& scratch, size_t at, size_t count) {
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(scratch.c_str(), &db);
+        sqlite3_exec(db,
+                     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+                     "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) "
+                     "INSERT INTO prefs SELECT 'key' || i, printf('%.50c', 'v') FROM n",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    std::string bytes = readFile(scratch);
+    for (size_t k = at; k < at + count && k < bytes.size(); ++k) bytes[k] = static_cast<char>(0xA5 ^ k);
+    fs::remove(scratch);
+    return bytes;
+}
+
+std::string foreignDatabase(const fs::path& scratch) {
+    sqlite3* db = nullptr;
+    sqlite3_open(scratch.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('x', 1)", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+    std::string bytes = readFile(scratch);
+    fs::remove(scratch);
+    return bytes;
+}
+
+TEST_F(PrefsTest, ABadFileIsMovedAsideAndTheStoreStartsFresh) {
+    const std::vector<std::pair<const char*, std::string>> bad = {
+        {"text, not a database", "Totalcash=100\nLevelsunlocked=3\n"},
+        {"damaged header", damagedStore(dir_ / "scratch.db", 0, 32)},
+        {"damaged page (fails the quick check)", damagedStore(dir_ / "scratch.db", 2 * 4096 + 8, 32)},
+        {"another program's database", foreignDatabase(dir_ / "scratch.db")},
+    };
+    std::vector<fs::path> earlier;
+    for (const auto& [what, bytes] : bad) {
+        SCOPED_TRACE(what);
+        std::ofstream(file_, std::ios::binary) << bytes;
+        kb::log::clearCapture();
+        ASSERT_TRUE(PlayerPrefs::open(file_));
+        EXPECT_TRUE(PlayerPrefs::isOpen());
+        EXPECT_TRUE(PlayerPrefs::all().empty()) << "a fresh store";
+
+        std::vector<fs::path> aside = asideFiles();
+        ASSERT_EQ(aside.size(), earlier.size() + 1) << "one more file aside, none overwritten";
+        fs::path moved;
+        for (const fs::path& a : aside)
+            if (std::find(earlier.begin(), earlier.end(), a) == earlier.end()) moved = a;
+        EXPECT_TRUE(readFile(moved) == bytes) << "the bad file is kept as it was";
+        bool logged = false;
+        for (const std::string& line : kb::log::captured()) logged |= line.find(moved.string()) != std::string::npos;
+        EXPECT_TRUE(logged) << "a log line names " << moved;
+        earlier = aside;
+
+        PlayerPrefs::SetInt("Totalcash", 5);
+        PlayerPrefs::close();
+        ASSERT_TRUE(PlayerPrefs::open(file_));
+        EXPECT_EQ(PlayerPrefs::GetInt("Totalcash"), 5) << "the fresh store is a working file";
+        EXPECT_EQ(asideFiles().size(), earlier.size());
+        PlayerPrefs::close();
+    }
+}
+
+TEST_F(PrefsTest, WithoutAUsableFileTheStoreKeepsToMemory) {
+    PlayerPrefs::SetInt("before open", 1);
+    EXPECT_FALSE(PlayerPrefs::isOpen());
+    EXPECT_EQ(PlayerPrefs::GetInt("before open"), 1) << "reads and writes before open() use memory";
+
+    EXPECT_FALSE(PlayerPrefs::open("/proc/kb-no-such-dir/prefs.sqlite3"));
+    EXPECT_FALSE(PlayerPrefs::isOpen());
+    bool logged = false;
+    for (const std::string& line : kb::log::captured()) logged |= line.find("in memory") != std::string::npos;
+    EXPECT_TRUE(logged);
+    PlayerPrefs::SetString("Upgradestatus", "100000000000000");
+    EXPECT_EQ(PlayerPrefs::GetString("Upgradestatus"), "100000000000000") << "the game goes on";
+}
+
+TEST_F(PrefsTest, DefaultLocation) {
+    struct Env {
+        const char *prefs, *xdg, *home;
+        std::string want;
+    };
+    const std::vector<Env> cases = {
+        {"/x/p.db", "/data", "/home/u", "/x/p.db"},
+        {nullptr, "/data", "/home/u", "/data/kerbside/prefs.sqlite3"},
+        {"", "relative/dir", "/home/u", "/home/u/.local/share/kerbside/prefs.sqlite3"},
+        {nullptr, nullptr, "/home/u", "/home/u/.local/share/kerbside/prefs.sqlite3"},
+    };
+    auto keep = [](const char* n) { const char* v = getenv(n); return v ? std::optional<std::string>(v) : std::nullopt; };
+    auto put = [](const char* n, const char* v) { v ? setenv(n, v, 1) : unsetenv(n); };
+    auto saved = std::vector{keep("KERBSIDE_PREFS"), keep("XDG_DATA_HOME"), keep("HOME")};
+    for (const Env& e : cases) {
+        put("KERBSIDE_PREFS", e.prefs);
+        put("XDG_DATA_HOME", e.xdg);
+        put("HOME", e.home);
+        EXPECT_EQ(PlayerPrefs::defaultPath(), fs::path(e.want));
+    }
+    put("KERBSIDE_PREFS", (dir_ / "sub" / "p.sqlite3").c_str());
+    PlayerPrefs::openDefault();
+    EXPECT_TRUE(PlayerPrefs::isOpen());
+    EXPECT_TRUE(fs::exists(dir_ / "sub" / "p.sqlite3")) << "missing folders are made";
+    const char* names[] = {"KERBSIDE_PREFS", "XDG_DATA_HOME", "HOME"};
+    for (size_t k = 0; k < 3; ++k) put(names[k], saved[k] ? saved[k]->c_str() : nullptr);
+}
+
+}  // namespace
