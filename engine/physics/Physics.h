@@ -1,0 +1,54 @@
+// Scene queries and global physics settings: ray casts, the layer-pair collision switches, gravity.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+namespace kb {
+
+class Collider;
+class GameObject;
+
+struct RaycastHit {
+    Vec3 point;
+    float distance = 0;
+    Vec3 normal;
+    Collider* collider = nullptr;
+    GameObject* gameObject = nullptr;  // the rigid body's object, else the collider's
+};
+
+// Layer 2 ("ignore raycast") is never hit by ray casts.
+constexpr int kIgnoreRaycastLayer = 2;
+
+class Physics {
+public:
+    // Nearest hit within maxDistance along direction (normalised here) from origin.
+    // Triggers are hit; disabled colliders, layer 2 and layers outside layerMask are not;
+    // a collider the ray starts inside is not hit. No allocation.
+    static bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& out,
+                        uint32_t layerMask = ~0u);
+    static bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask = ~0u) {
+        RaycastHit ignored;
+        return raycast(origin, direction, maxDistance, ignored, layerMask);
+    }
+
+    // Global layer-pair switch (layers 0..31): effective from the next physics step and kept for
+    // the whole run, across scene loads.
+    static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int a, int b);
+    // Every pair collides again; for test set-up between cases (Engine::reset does not call it).
+    static void resetLayerCollisions();
+    // Whether colliders on the two layers touch.
+    static bool layersCollide(int a, int b);
+
+    // Read at every step.
+    static inline Vec3 gravity{0, -9.81f, 0};
+
+private:
+    static inline uint32_t collideMask_[32] = {
+        ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u,
+        ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
+};
+
+}  // namespace kb

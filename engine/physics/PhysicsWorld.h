@@ -1,0 +1,65 @@
+// The Bullet world behind Rigidbody, the colliders and WheelCollider: single-threaded, one
+// Bullet step per engine fixed step (0.02 s), deterministic for the same scene and inputs.
+//
+// Each fixed step (after every FixedUpdate): poses moved by game code are pushed into Bullet
+// (a moved transform teleports its body), drag and constant torques are applied, Bullet steps,
+// angular velocities are capped, poses are written back, then the trigger enter/stay/exit and
+// collision enter reports found in the step are handed out. Reports are buffered while the step
+// runs and dispatched after it, so a component may destroy, disable or move things freely.
+//
+// The world exists while something physical does: it is created (and registered as a fixed-step
+// hook) with the first body, collider or wheel, and torn down when the last one goes, so every
+// engine reset and scene load starts from a fresh, identical Bullet world.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+
+namespace kb {
+
+class Rigidbody;
+class Collider;
+class WheelCollider;
+
+class PhysicsWorld : public FixedStepHook {
+public:
+    // The world, created on first use.
+    static PhysicsWorld& get();
+    // The world if it exists, else null.
+    static PhysicsWorld* existing();
+
+    void fixedStep(float dt) override;
+
+    // Called by the components as they come alive and go.
+    void addBody(Rigidbody& rb);
+    void removeBody(Rigidbody& rb);
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void addWheel(WheelCollider& w);
+    void removeWheel(WheelCollider& w);
+    // Kinematic and gravity switches, mass changes.
+    void refreshBody(Rigidbody& rb);
+
+    bool raycast(const Vec3& origin, const Vec3& dir, float maxDistance, RaycastHit& out, uint32_t layerMask);
+
+    // Bit pattern hash of every body's pose and velocities, in creation order.
+    uint64_t stateHash() const;
+    int bodyCount() const;
+    int colliderCount() const;
+    uint64_t stepCount() const;
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+    ~PhysicsWorld() override;
+
+private:
+    PhysicsWorld();
+    void destroyIfEmpty();
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kb

@@ -1,0 +1,65 @@
+// A city bus's drivetrain on the wheel colliders below its rigid body: throttle, brake, steer
+// and handbrake become motor torque on the driven wheels, brake torque on all wheels and a
+// steer angle on the front wheels. Inputs come from kb::Input::drive() when playerControlled is
+// set, else from setInputs (the game, an autopilot). A hold (setHeld) brakes fully and cuts the
+// throttle, for a stop that keeps the bus still.
+//
+// Front wheels are those ahead of the body's centre of mass; rear wheels are driven.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/reflect/Reflect.h"
+
+namespace kb {
+
+class Rigidbody;
+class WheelCollider;
+
+class BusController : public Component {
+public:
+    // Scene data.
+    bool playerControlled = true;
+    float maxMotorTorque = 9000;     // N·m over all driven wheels at full throttle
+    float maxBrakeTorque = 30000;    // N·m per wheel at full brake
+    float handbrakeTorque = 30000;   // N·m per rear wheel
+    float maxSteerAngle = 35;        // degrees at full steer, slow speed
+    float highSpeedSteerAngle = 12;  // degrees at full steer at top speed
+    float topSpeedKmh = 70;
+    float steerSpeed = 3;            // steer input units per second toward the wanted value
+    float reverseSpeedKmh = 15;      // full brake while standing still backs up to this
+
+    // Read-outs, updated every fixed step (for the HUD and scripts).
+    float speed = 0;       // km/h along the bus's forward axis (negative backing up)
+    float steer = 0;       // current steer input, -1..1
+
+    void setInputs(float throttle, float brake, float steer, bool handbrake);
+    float steerInput() const { return steer; }
+    float frontLeftSteerAngle() const;
+    float speedKmh() const { return speed; }
+    void setHeld(bool held) { held_ = held; }
+    bool held() const { return held_; }
+
+    WheelCollider* frontLeftWheel() const;
+    const std::vector<WheelCollider*>& wheels() const { return wheels_; }
+
+    void Start() override;
+    void FixedUpdate() override;
+    void OnDisable() override;
+
+    static void reflect(ClassBuilder<BusController>& c);
+
+private:
+    void findWheels();
+    Rigidbody* body_ = nullptr;
+    std::vector<WheelCollider*> wheels_;
+    std::vector<bool> front_;
+    WheelCollider* frontLeft_ = nullptr;
+    float throttleIn_ = 0, brakeIn_ = 0, steerIn_ = 0;
+    bool handbrakeIn_ = false;
+    bool held_ = false;
+    bool found_ = false;
+};
+
+}  // namespace kb
