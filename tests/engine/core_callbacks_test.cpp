@@ -230,4 +230,33 @@ TEST_F(Callbacks, DestroyAtFrameEndKeepsHandlesUntilThen) {
     EXPECT_EQ(GameObject::find("s"), nullptr);
 }
 
+// Changes made by an earlier component in the same loop take effect at once.
+TEST_F(Callbacks, ChangesDuringTheUpdateLoopApplyAtOnce) {
+    static Ref<CoreProbe> disableMe, destroyMe, deactivateMe;
+    struct Meddler : Component {
+        void Update() override {
+            if (auto* p = disableMe.get()) p->setEnabled(false);
+            if (auto* p = destroyMe.get()) GameObject::destroyImmediate(p->gameObject());
+            if (auto* p = deactivateMe.get()) p->gameObject()->setActive(false);
+        }
+    };
+    GameObject::create("m")->addComponent<Meddler>();
+    disableMe = probe("disabled");
+    destroyMe = probe("destroyed");
+    deactivateMe = probe("deactivated");
+    CoreProbe* bystander = probe("bystander");
+    bystander->recordFrames = true;
+    engine().frame(0.01f);  // Starts, then the meddler runs first
+    Events e = take();
+    for (const char* n : {"disabled", "destroyed", "deactivated"}) {
+        EXPECT_EQ(std::count(e.begin(), e.end(), std::string(n) + ":Update"), 0) << n;
+        EXPECT_EQ(std::count(e.begin(), e.end(), std::string(n) + ":LateUpdate"), 0) << n;
+    }
+    EXPECT_EQ(std::count(e.begin(), e.end(), "bystander:Update"), 1);
+    EXPECT_EQ(std::count(e.begin(), e.end(), "destroyed:OnDestroy"), 1);
+    disableMe.reset();
+    destroyMe.reset();
+    deactivateMe.reset();
+}
+
 }  // namespace
