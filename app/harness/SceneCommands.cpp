@@ -10,11 +10,9 @@
 #include "engine/core/Input.h"
 #include "engine/reflect/Reflect.h"
 
-#if __has_include("engine/ui/Button.h")
 #include "engine/ui/Button.h"
-#define KB_HARNESS_HAVE_BUTTON 1
-#endif
-#if __has_include("engine/physics/Rigidbody.h")
+// The rigid body is being built; until its source is in, a teleport moves the transform only.
+#if __has_include("engine/physics/Rigidbody.h") && __has_include("engine/physics/Rigidbody.cpp")
 #include "engine/physics/Rigidbody.h"
 #define KB_HARNESS_HAVE_RIGIDBODY 1
 #endif
@@ -108,14 +106,12 @@ int ScriptRunner::cmdClick(const Words& w) {
     GameObject* go = nullptr;
     std::string error;
     if (!targetObject(w[1], go, error)) return bad("bad path " + w[1] + ": " + error);
-#ifdef KB_HARNESS_HAVE_BUTTON
     if (auto* button = go->getComponent<kb::Button>()) {
-        if (pressable(go, button)) button->press();
-        else err_ << label_ << ":" << line_ << ": click " << w[1] << ": the button is hidden or disabled: nothing happens\n";
+        if (!button->press())
+            err_ << label_ << ":" << line_ << ": click " << w[1] << ": the button is hidden or disabled: nothing happens\n";
         return kOk;
     }
-#endif
-    // Until the UI button exists (and for any component with bindings), run `onClick` directly.
+    // Any other component with `onClick` bindings (a custom control) is pressed the same way.
     for (const auto& c : go->components()) {
         const FieldInfo* f = c && c->classInfo() ? c->classInfo()->findField("onClick") : nullptr;
         if (!f) continue;
