@@ -1,0 +1,74 @@
+#include "profile/Storepage.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/reflect/Reflect.h"
+#include "menus/Menupage.h"
+
+using kb::PlayerPrefs;
+
+void Storepage::Initializedata() {
+    if (!PlayerPrefs::HasKey(Menupage::Levelsunlocked))
+        PlayerPrefs::SetInt(Menupage::Levelsunlocked, kDefaultLevelsunlocked);
+    if (!PlayerPrefs::HasKey(Menupage::Upgradestatus))
+        PlayerPrefs::SetString(Menupage::Upgradestatus, kDefaultUpgradestatus);
+    if (!PlayerPrefs::HasKey(Menupage::Totalcash))
+        PlayerPrefs::SetInt(Menupage::Totalcash, kDefaultTotalcash);
+    if (!PlayerPrefs::HasKey(Menupage::Upgradepagehandshown))
+        PlayerPrefs::SetString(Menupage::Upgradepagehandshown, kDefaultUpgradepagehandshown);
+}
+
+void Storepage::Addcash(int amount) {
+    int64_t sum = static_cast<int64_t>(Getcash()) + amount;
+    if (sum > std::numeric_limits<int32_t>::max()) sum = std::numeric_limits<int32_t>::max();
+    if (sum < std::numeric_limits<int32_t>::min()) sum = std::numeric_limits<int32_t>::min();
+    PlayerPrefs::SetInt(Menupage::Totalcash, static_cast<int>(sum));
+}
+
+int Storepage::Getcash() { return PlayerPrefs::GetInt(Menupage::Totalcash); }
+
+bool Storepage::Unlockandreward(int levelNumber, int reward) {
+    if (levelNumber < PlayerPrefs::GetInt(Menupage::Levelsunlocked)) return false;
+    // The highest level number is far below the integer limit; guard the +1 all the same.
+    int next = levelNumber < std::numeric_limits<int>::max() ? levelNumber + 1 : levelNumber;
+    PlayerPrefs::SetInt(Menupage::Levelsunlocked, next);
+    Addcash(reward);
+    return true;
+}
+
+bool Storepage::Isbusowned(int slot) {
+    if (slot < 0) return false;
+    std::string status = PlayerPrefs::GetString(Menupage::Upgradestatus);
+    return static_cast<size_t>(slot) < status.size() && status[static_cast<size_t>(slot)] == '1';
+}
+
+namespace {
+
+// The complete screen runs the unlock rule for the level the player chose, which the HUD keeps
+// in its static UIcontrol.Selectedlevelnumber. The profile does not include the HUD: it reads
+// that static through its registration, as scripts and buttons do, and takes the initial value
+// 1 when the HUD is not part of the build.
+int selectedLevelNumber() {
+    if (const kb::ClassInfo* hud = kb::TypeRegistry::get().find("UIcontrol"))
+        if (const kb::StaticInfo* s = hud->findStatic("Selectedlevelnumber")) {
+            kb::Value v = s->get();
+            if (v.isNumber()) return static_cast<int>(v.asNumber());
+        }
+    return 1;
+}
+
+bool unlockSelectedLevel(int reward) { return Storepage::Unlockandreward(selectedLevelNumber(), reward); }
+
+}  // namespace
+
+void Storepage::reflect(kb::ClassBuilder<Storepage>& c) {
+    c.staticOp("Initializedata", &Storepage::Initializedata)
+        .staticOp("Addcash", &Storepage::Addcash)
+        .staticOp("Getcash", &Storepage::Getcash)
+        .staticOp("Unlockandreward", &unlockSelectedLevel)
+        .staticOp("Isbusowned", &Storepage::Isbusowned);
+}
+
+KB_CLASS(Storepage)
