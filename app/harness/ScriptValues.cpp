@@ -37,8 +37,9 @@ bool matchesLiteral(const Value& actual, const Literal& want, double tol, bool a
     switch (actual.kind) {
         case Kind::None: return want.kind == LK::None;
         case Kind::Int:
-            if (want.kind == LK::Int) return actual.i == want.i;
-            return want.kind == LK::Float && near(static_cast<double>(actual.i), want.f, tol, false);
+            // An explicit tolerance applies to counts too (a timer in whole seconds); the default one
+            // is below 1, so by default integers compare exactly.
+            return want.isNumber() && near(static_cast<double>(actual.i), want.f, tol, false);
         case Kind::Float: return want.isNumber() && near(actual.f, want.f, tol, angles);
         case Kind::Bool: return want.kind == LK::Bool && (actual.i != 0) == want.b;
         case Kind::String: return want.kind == LK::String && actual.s == want.s;
@@ -82,7 +83,6 @@ bool matchesLiteral(const Value& actual, const Literal& want, double tol, bool a
 
 bool sameValues(const Value& a, const Value& b, double tol, bool angles) {
     if (a.isNumber() && b.isNumber()) {
-        if (a.kind != Kind::Float && b.kind != Kind::Float) return a.i == b.i;
         return near(a.asNumber(), b.asNumber(), tol, angles);
     }
     if ((isReference(a) || a.kind == Kind::None) && (isReference(b) || b.kind == Kind::None))
