@@ -188,6 +188,12 @@ void Engine::endCreation() {
 }
 
 void Engine::registerComponent(Component* c) {
+    if (!c->gameObject_->isAlive()) {
+        // Added to an object already destroyed: it never runs and its handles read empty.
+        c->destroyed_ = true;
+        c->markDestroyed();
+        return;
+    }
     c->dispatchIndex_ = static_cast<int>(dispatch_.size());
     dispatch_.push_back(DispatchSlot{c, 0});
     if (c->gameObject_->inCreation_) return;  // endCreation wires it with its file
@@ -353,7 +359,7 @@ void Engine::frame(float realDt) {
     runPendingStarts();
     fixedAccumulator_ += t.deltaTime;
     const double step = t.fixedDeltaTime;
-    while (t.deltaTime > 0 && fixedAccumulator_ + 1e-7 >= step) {
+    while (t.deltaTime > 0 && step > 0 && fixedAccumulator_ + 1e-7 >= step) {
         fixedAccumulator_ -= step;
         t.inFixedStep = true;
         t.fixedTime += step;

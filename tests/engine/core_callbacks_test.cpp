@@ -259,4 +259,20 @@ TEST_F(Callbacks, ChangesDuringTheUpdateLoopApplyAtOnce) {
     deactivateMe.reset();
 }
 
+TEST_F(Callbacks, ComponentAddedToADestroyedObjectNeverRuns) {
+    static Ref<CoreProbe> late;
+    struct Undertaker : Component {
+        void Update() override {
+            GameObject* g = gameObject();
+            GameObject::destroyImmediate(g);
+            late = g->addComponent<CoreProbe>();  // memory stays until the frame ends
+        }
+    };
+    GameObject::create("u")->addComponent<Undertaker>();
+    engine().frame(0.01f);
+    engine().frame(0.01f);
+    EXPECT_FALSE(late);
+    EXPECT_TRUE(take().empty());
+}
+
 }  // namespace
