@@ -348,6 +348,7 @@ void Engine::runPendingStarts() {
 }
 
 void Engine::frame(float realDt) {
+    if (!(realDt > 0)) realDt = 0;  // negative or NaN frame times: the clocks stand still
     inFrame_ = true;
     TimeState& t = Time::state();
     ++t.frameCount;
