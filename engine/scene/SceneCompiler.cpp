@@ -23,6 +23,16 @@ const char* badIdReason(const std::string& id) {
 
 }  // namespace
 
+const ClassInfo* findComponentClass(const std::string& name) {
+    const ClassInfo* cls = TypeRegistry::get().find(name);
+    if (!cls) return nullptr;
+    if (cls->isComponent()) return cls;
+    // An abstract base registered on its own (a collider base) is a component class too.
+    for (const ClassInfo* c : TypeRegistry::get().all())
+        if (c != cls && c->isComponent() && c->isA(cls)) return cls;
+    return nullptr;
+}
+
 std::string describeJson(const json& j) {
     switch (j.type()) {
         case json::value_t::null: return "null";
@@ -244,8 +254,8 @@ void Compiler::collectComponents(const json& list, Entry& e, PlanObject& obj, co
             fault(e.name, at, "missing \"type\" (a component type name)");
         } else {
             std::string type = c["type"].get<std::string>();
-            const ClassInfo* cls = TypeRegistry::get().find(type);
-            if (!cls || !cls->isComponent()) fault(e.name, at, fmt::format("unknown component type \"{}\"", type));
+            const ClassInfo* cls = findComponentClass(type);
+            if (!cls) fault(e.name, at, fmt::format("unknown component type \"{}\"", type));
             else if (!cls->create) fault(e.name, at, fmt::format("\"{}\" cannot be added to an object", type));
             else pc.cls = cls;
         }
@@ -367,8 +377,8 @@ void Compiler::resolveOverrides(const json& overrides, Entry& e) {
                 continue;
             }
             if (objectKey(kv.key(), *kv, e, part, kat)) continue;
-            const ClassInfo* cls = TypeRegistry::get().find(kv.key());
-            if (!cls || !cls->isComponent()) {
+            const ClassInfo* cls = findComponentClass(kv.key());
+            if (!cls) {
                 fault(e.name, kat, fmt::format("unknown component type \"{}\"", kv.key()));
                 continue;
             }

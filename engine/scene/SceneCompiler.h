@@ -76,6 +76,9 @@ private:
     std::vector<std::string> brokenPrefixes_;
 };
 
+// A registered component class (abstract bases included) by name, or null.
+const ClassInfo* findComponentClass(const std::string& name);
+
 // Shown in messages: `string "abc"`, `number 3`, `object`, ...
 std::string describeJson(const nlohmann::json& j);
 

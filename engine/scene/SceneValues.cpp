@@ -179,8 +179,8 @@ bool Compiler::reference(const TypeDesc& t, const json& j, PlanValue& out, Entry
     const ClassInfo* wanted = t.kind == Kind::Component && t.refClass ? t.refClass() : nullptr;
     const ClassInfo* named = nullptr;
     if (!type.empty()) {
-        named = TypeRegistry::get().find(type);
-        if (!named || !named->isComponent()) {
+        named = findComponentClass(type);
+        if (!named) {
             fault(e.name, label, fmt::format("unknown component type \"{}\" in \"#{}\"", type, ref));
             return false;
         }
@@ -230,8 +230,8 @@ bool Compiler::call(const json& j, PlanValue& out, Entry& e, const std::string& 
         return false;
     }
     std::string id = s.substr(1, colon - 1), type = s.substr(colon + 1, dot - colon - 1), opName = s.substr(dot + 1);
-    const ClassInfo* cls = TypeRegistry::get().find(type);
-    if (!cls || !cls->isComponent()) {
+    const ClassInfo* cls = findComponentClass(type);
+    if (!cls) {
         fault(e.name, label, fmt::format("unknown component type \"{}\" in \"{}\"", type, s));
         return false;
     }
