@@ -1,0 +1,43 @@
+// Keeps the live audio sources and feeds the backend once per frame (a frame hook): playing
+// time, one-shots that ran out, gains from volume, mute and distance. Its lists are reserved
+// up front, so a steady frame allocates nothing.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+
+namespace kb {
+
+class AudioSource;
+
+class AudioSystem : public FrameHook {
+public:
+    static AudioSystem& get();
+
+    void add(AudioSource* s);
+    void remove(AudioSource* s);
+    const std::vector<AudioSource*>& sources() const { return sources_; }
+
+    void setPaused(bool p);
+    bool paused() const { return paused_; }
+    // Where the ears are for this frame (the window sets it from the camera; else the listener).
+    void setListener(const Vec3& position, const Vec3& right);
+
+    // The gain a source gets: volume, mute and distance from the ears.
+    float gainOf(const AudioSource& s, float* pan = nullptr) const;
+
+    void frameEnd() override;
+
+private:
+    AudioSystem();
+    std::vector<AudioSource*> sources_;
+    bool paused_ = false;
+    bool hooked_ = false;
+    bool listenerSet_ = false;
+    Vec3 listenerPos_{};
+    Vec3 listenerRight_{1, 0, 0};
+};
+
+}  // namespace kb

@@ -1,0 +1,17 @@
+#include "engine/ui/Scrollbar.h"
+
+KB_ENUM(ScrollbarDirection, {"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3})
+
+namespace kb {
+
+void Scrollbar::reflect(ClassBuilder<Scrollbar>& c) {
+    c.field("value", &Scrollbar::value)
+        .field("size", &Scrollbar::size)
+        .field("direction", &Scrollbar::direction)
+        .field("handleColor", &Scrollbar::handleColor)
+        .field("interactable", &Scrollbar::interactable);
+}
+
+}  // namespace kb
+
+KB_COMPONENT_NAMED(kb::Scrollbar, Scrollbar)

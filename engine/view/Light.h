@@ -1,0 +1,24 @@
+// A light: a directional light shines along its object's forward (+Z); a point light lights
+// what lies within `range` of its object, fading to nothing at the edge.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/reflect/Reflect.h"
+
+enum class LightType { Directional, Point };
+KB_ENUM_DECL(LightType)
+
+namespace kb {
+
+class Light : public Component {
+public:
+    LightType type = LightType::Directional;
+    Color color{1, 0.96f, 0.9f, 1};
+    float intensity = 1;
+    float range = 10;
+
+    static void reflect(ClassBuilder<Light>& c);
+};
+
+}  // namespace kb

@@ -1,0 +1,24 @@
+// Draws a primitive shape in its object's transform: unit-sized (box 1×1×1, sphere and cylinder
+// of diameter 1, cylinder and capsule 2 high as authored tools make them, plane 10×10 on XZ),
+// shaped by the object's scale, lit, in `color`.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/reflect/Reflect.h"
+
+enum class PrimitiveMesh { box, cylinder, sphere, plane, capsule };
+KB_ENUM_DECL(PrimitiveMesh)
+
+namespace kb {
+
+class MeshRenderer : public Component {
+public:
+    PrimitiveMesh mesh = PrimitiveMesh::box;
+    Color color{0.8f, 0.8f, 0.8f, 1};
+    bool castShadows = true;
+
+    static void reflect(ClassBuilder<MeshRenderer>& c);
+};
+
+}  // namespace kb

@@ -1,0 +1,15 @@
+#include "engine/view/Screen.h"
+
+KB_ENUM(SleepTimeout, {"SystemSetting", 0}, {"NeverSleep", 1})
+
+namespace kb {
+
+void Screen::reflect(ClassBuilder<Screen>& c) {
+    c.staticField("sleepTimeout", &Screen::sleepTimeout_)
+        .staticField("width", &Screen::width_)
+        .staticField("height", &Screen::height_);
+}
+
+}  // namespace kb
+
+KB_CLASS_NAMED(kb::Screen, Screen)
