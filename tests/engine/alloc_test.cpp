@@ -1,5 +1,6 @@
 // A steady-state frame allocates nothing: a counting global operator new (counting only while
 // the flag is on) over 1,000 frames of a scene with frame callbacks, delayed calls and routines.
+// (Under AddressSanitizer every malloc is counted through its hook instead.)
 #include <cstdlib>
 #include <new>
 
@@ -8,7 +9,22 @@
 namespace {
 bool gCounting = false;
 size_t gAllocations = 0;
+}  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer the allocator stays its own (replacing operator new would blind its
+// new/delete checks for every test in the binary); its allocation hook does the counting.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                          void (*)(const volatile void*));
+namespace {
+void onMalloc(const volatile void*, size_t) {
+    if (gCounting) ++gAllocations;
+}
+void onFree(const volatile void*) {}
+const int kHooksInstalled = __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree);
+}  // namespace
+#else
+namespace {
 void* countedAlloc(size_t n, size_t align = 0) {
     if (gCounting) ++gAllocations;
     if (n == 0) n = 1;
@@ -37,6 +53,7 @@ void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, size_t, std::align_val_t) noexcept { std::free(p); }
+#endif
 
 using namespace kb;
 
