@@ -80,7 +80,11 @@ public:
         return nullptr;
     }
 
-    // One frame of realDt seconds of real (or headless) time.
+    // One frame of realDt seconds of real (or headless) time. Game time advances by
+    // realDt x time scale; then: pending Starts; a fixed step (0.02 s) for each whole step of
+    // accumulated game time, each FixedUpdate then the fixed-step hooks (physics); pending Starts
+    // again; Update; due delayed calls, then routines (neither at time scale 0); LateUpdate; the
+    // frame hooks; end-of-frame destroys; a requested scene load.
     void frame(float realDt);
     // Runs the Start of every live component that has not started (also done by frame()).
     void runPendingStarts();
