@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/log/Log.h"
+
 namespace kb {
 
 bool ClassInfo::isA(const ClassInfo* other) const {
@@ -46,6 +48,7 @@ ClassInfo* TypeRegistry::add(std::unique_ptr<ClassInfo> info) {
     auto& slot = byName_[raw->name];
     if (slot) {
         // Two classes registered under one name is a build fault; keep the first.
+        log::error("build fault: two classes are registered as \"{}\"; the first one is kept", raw->name);
         return slot.get();
     }
     slot = std::move(info);
