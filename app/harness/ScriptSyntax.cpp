@@ -186,11 +186,7 @@ bool parseLiteral(std::string_view word, Literal& out, std::string& error) {
         out.kind = tuple ? Literal::Kind::Tuple : Literal::Kind::List;
         return true;
     }
-    for (char c : word)
-        if (c == '"' || c == ',' || c == '(' || c == ')' || c == '[' || c == ']') {
-            error = "not a value: " + std::string(word);
-            return false;
-        }
+    // A bare name: an object, asset or enum name, or a binding as it prints ("Menu.Open(2)").
     out.kind = Literal::Kind::Name;
     out.s = std::string(word);
     return true;
