@@ -64,7 +64,7 @@ struct FileStamp {
     std::filesystem::file_time_type mtime{};
     uintmax_t size = 0;
     size_t hash = 0;
-    bool racy = false;
+    mutable bool racy = false;  // cleared once the file is seen unchanged well after its last write
     bool fresh() const;
     static FileStamp of(const std::string& path, const std::string* content = nullptr);
 };

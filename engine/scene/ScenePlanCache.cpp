@@ -16,6 +16,9 @@ namespace kb::scene {
 
 namespace {
 
+// Longer than any file system's timestamp granularity.
+constexpr auto kRacyWindow = std::chrono::seconds(2);
+
 bool readAll(const std::string& path, std::string& out) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return false;
@@ -103,7 +106,7 @@ FileStamp FileStamp::of(const std::string& path, const std::string* content) {
     if (!s.exists) return s;
     s.mtime = std::filesystem::last_write_time(path, ec);
     s.size = std::filesystem::file_size(path, ec);
-    s.racy = std::filesystem::file_time_type::clock::now() - s.mtime < std::chrono::seconds(2);
+    s.racy = std::filesystem::file_time_type::clock::now() - s.mtime < kRacyWindow;
     std::string text;
     if (!content && readAll(path, text)) content = &text;
     s.hash = content ? std::hash<std::string>{}(*content) : 0;
@@ -121,7 +124,9 @@ bool FileStamp::fresh() const {
         return false;
     if (!racy) return true;
     std::string text;
-    return readAll(path, text) && std::hash<std::string>{}(text) == hash;
+    if (!readAll(path, text) || std::hash<std::string>{}(text) != hash) return false;
+    racy = std::filesystem::file_time_type::clock::now() - mtime < kRacyWindow;
+    return true;
 }
 
 bool Plan::fresh() const {
