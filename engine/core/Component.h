@@ -54,8 +54,8 @@ public:
     virtual void OnAnimatorIK(int /*layerIndex*/) {}
     virtual void OnDestroy() {}
     // Engine hook: once, when the component is wired into the scene (at the end of its file's
-    // creation, or at once when added outside one), whether or not its object is active; before
-    // any Awake. For engine components such as KeepAlive; game code uses Awake.
+    // creation, or at once when added outside one), whether or not its object is active; just
+    // before its own Awake. For engine components such as KeepAlive; game code uses Awake.
     virtual void OnCreated() {}
 
     // Delayed calls by operation name (see the class's reflection list), on game time.
