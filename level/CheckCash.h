@@ -1,8 +1,6 @@
 // A text element that shows the wallet, on menu pages and in level scenes.
 #pragma once
 
-#include <string>
-
 #include "engine/core/Component.h"
 #include "engine/reflect/Reflect.h"
 
@@ -21,7 +19,4 @@ public:
     void Checkcashnow();
 
     static void reflect(kb::ClassBuilder<CheckCash>& c);
-
-private:
-    std::string buffer_;
 };

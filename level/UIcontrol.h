@@ -127,7 +127,6 @@ private:
 
     void writeStatistics(kb::Text* stops, kb::Text* passengers, kb::Text* timetaken);
     void showResumepage(const char* cause);
-    void leaveToMenu();
 
     std::string timerBuffer_;  // reused by the once-a-second countdown text
 };

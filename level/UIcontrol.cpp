@@ -1,0 +1,386 @@
+#include "level/UIcontrol.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "ads/AdManager.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/log/Log.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "level/CheckCash.h"
+#include "level/CheckTrigger.h"
+#include "level/Resumepage.h"
+#include "menus/Settingspage.h"
+#include "profile/Storepage.h"
+
+void UIcontrol::reflect(kb::ClassBuilder<UIcontrol>& c) {
+    c.staticField("Obj", &UIcontrol::Obj)
+        .staticField("Selectedlevelnumber", &UIcontrol::Selectedlevelnumber)
+        .staticField("Selectedbus", &UIcontrol::Selectedbus)
+        .field("LevelTarget", &UIcontrol::LevelTarget)
+        .field("Noofstopsreached", &UIcontrol::Noofstopsreached)
+        .field("Resumepage", &UIcontrol::Resumepage)
+        .field("Canvasdashboard", &UIcontrol::Canvasdashboard)
+        .field("Controllerbuttons", &UIcontrol::Controllerbuttons)
+        .field("Topbuttons", &UIcontrol::Topbuttons)
+        .field("Cinematicview", &UIcontrol::Cinematicview)
+        .field("Pausebtn", &UIcontrol::Pausebtn)
+        .field("Healthsetup", &UIcontrol::Healthsetup)
+        .field("Signaljump", &UIcontrol::Signaljump)
+        .field("Targetnotachieved", &UIcontrol::Targetnotachieved)
+        .field("Parkpropery", &UIcontrol::Parkpropery)
+        .field("Levelcompletobj", &UIcontrol::Levelcompletobj)
+        .field("Levelfailobj", &UIcontrol::Levelfailobj)
+        .field("Prelevelcompleteobj", &UIcontrol::Prelevelcompleteobj)
+        .field("Pausepage", &UIcontrol::Pausepage)
+        .field("Loadingpage", &UIcontrol::Loadingpage)
+        .field("Totaltimervalues", &UIcontrol::Totaltimervalues)
+        .field("Timervalue", &UIcontrol::Timervalue)
+        .field("Totaltimetaken", &UIcontrol::Totaltimetaken)
+        .field("IsTimerStopped", &UIcontrol::IsTimerStopped)
+        .field("Rewardtext", &UIcontrol::Rewardtext)
+        .field("Lfstopstext", &UIcontrol::Lfstopstext)
+        .field("Lfpassengerstext", &UIcontrol::Lfpassengerstext)
+        .field("LfTimetakentext", &UIcontrol::LfTimetakentext)
+        .field("LCstopstext", &UIcontrol::LCstopstext)
+        .field("LCpassengerstext", &UIcontrol::LCpassengerstext)
+        .field("LCtimetakentext", &UIcontrol::LCtimetakentext)
+        .field("Timertext", &UIcontrol::Timertext)
+        .field("_Checktriggerobj", &UIcontrol::_Checktriggerobj)
+        .field("Mapcamimage", &UIcontrol::Mapcamimage)
+        .field("Steeringcontrol", &UIcontrol::Steeringcontrol)
+        .field("Steeringimgdummy", &UIcontrol::Steeringimgdummy)
+        .field("Smokeobj", &UIcontrol::Smokeobj)
+        .field("Fireobj", &UIcontrol::Fireobj)
+        .field("Helpset", &UIcontrol::Helpset)
+        .field("_Boardtext", &UIcontrol::_Boardtext)
+        .field("Allleveltargets", &UIcontrol::Allleveltargets)
+        .field("Rewardvalue", &UIcontrol::Rewardvalue)
+        .field("Totalrewardvalues", &UIcontrol::Totalrewardvalues)
+        .field("Healthimg", &UIcontrol::Healthimg)
+        .field("Starcount", &UIcontrol::Starcount)
+        .field("Staranim", &UIcontrol::Staranim)
+        .field("Stars", &UIcontrol::Stars)
+        .field("Assignstars", &UIcontrol::Assignstars)
+        .field("Playbg", &UIcontrol::Playbg)
+        .field("Completebg", &UIcontrol::Completebg)
+        .field("Failbg", &UIcontrol::Failbg)
+        .field("Buttonsoundsource", &UIcontrol::Buttonsoundsource)
+        .field("Timerup", &UIcontrol::Timerup)
+        .field("Crashed", &UIcontrol::Crashed)
+        .field("IsLevelcomplete", &UIcontrol::IsLevelcomplete)
+        .field("IsLevelfail", &UIcontrol::IsLevelfail)
+        .field("IsCrashed", &UIcontrol::IsCrashed)
+        .field("Parkingfillbarimg", &UIcontrol::Parkingfillbarimg)
+        .field("Parkingset", &UIcontrol::Parkingset)
+        .field("Checkcashobj", &UIcontrol::Checkcashobj)
+        .field("Minutes", &UIcontrol::Minutes)
+        .field("Seconds", &UIcontrol::Seconds)
+        .field("Damagecount", &UIcontrol::Damagecount)
+        .field("Initialdamage", &UIcontrol::Initialdamage)
+        .field("fillcount", &UIcontrol::fillcount)
+        .op("CheckTimervalue", &UIcontrol::CheckTimervalue)
+        .op("Damagenow", &UIcontrol::Damagenow)
+        .op("Disablecontrols", &UIcontrol::Disablecontrols)
+        .op("Enablecontrols", &UIcontrol::Enablecontrols)
+        .op("CheckStarnow", &UIcontrol::CheckStarnow)
+        .op("Checkbuttonstatus", &UIcontrol::Checkbuttonstatus)
+        .op("CheckCashObjectsnow", &UIcontrol::CheckCashObjectsnow)
+        .op("Buttonsound", &UIcontrol::Buttonsound)
+        .op("ShowLevelComplete", &UIcontrol::ShowLevelComplete)
+        .op("ShowLevelFail", &UIcontrol::ShowLevelFail)
+        .op("ShowPreLevelComplete", &UIcontrol::ShowPreLevelComplete)
+        .op("CALL_LCAD", &UIcontrol::CALL_LCAD)
+        .op("CALL_LFAD", &UIcontrol::CALL_LFAD)
+        .op("Levelfailretryclicked", &UIcontrol::Levelfailretryclicked)
+        .op("LevelcompleteNextclicked", &UIcontrol::LevelcompleteNextclicked)
+        .op("ShowPausepoppup", &UIcontrol::ShowPausepoppup)
+        .op("Hidepausepopup", &UIcontrol::Hidepausepopup)
+        .op("PauseResumeClicked", &UIcontrol::PauseResumeClicked)
+        .op("PauseHomeClicked", &UIcontrol::PauseHomeClicked)
+        .op("PauseRetryClicked", &UIcontrol::PauseRetryClicked);
+}
+KB_COMPONENT(UIcontrol)
+
+namespace {
+
+void setActive(const kb::Ref<kb::GameObject>& ref, bool active) {
+    if (kb::GameObject* go = ref.get()) go->setActive(active);
+}
+
+void setImageObjectActive(const kb::Ref<kb::Image>& ref, bool active) {
+    if (kb::Image* img = ref.get()) img->gameObject()->setActive(active);
+}
+
+void setScale(const kb::Ref<kb::GameObject>& ref, float s) {
+    if (kb::GameObject* go = ref.get()) go->transform().setLocalScale({s, s, s});
+}
+
+void play(const kb::Ref<kb::AudioSource>& ref) {
+    if (kb::AudioSource* src = ref.get()) src->play();
+}
+
+void setMute(const kb::Ref<kb::AudioSource>& ref, bool mute) {
+    if (kb::AudioSource* src = ref.get()) src->mute = mute;
+}
+
+void setLinearDrag(CheckTrigger* bus, float drag) {
+    if (!bus) return;
+    if (kb::Rigidbody* body = bus->gameObject()->getComponent<kb::Rigidbody>()) body->drag = drag;
+}
+
+// A per-level array entry, or the fallback when the content has no entry for this level.
+int perLevel(const std::vector<int>& values, int index, int fallback, const char* what) {
+    if (index >= 0 && static_cast<size_t>(index) < values.size()) return values[static_cast<size_t>(index)];
+    kb::log::warn("UIcontrol: {} has no entry for level {}", what, index + 1);
+    return fallback;
+}
+
+void putTwoDigits(std::string& out, int v) {
+    if (v >= 100) out += std::to_string(v);  // more than 99 minutes: keep every digit
+    else {
+        out += static_cast<char>('0' + v / 10);
+        out += static_cast<char>('0' + v % 10);
+    }
+}
+
+}  // namespace
+
+void UIcontrol::Awake() { Obj = this; }
+
+void UIcontrol::Start() {
+    setActive(Loadingpage, false);
+    if (CheckTrigger* bus = CheckTrigger::Obj.get()) {
+        _Checktriggerobj = bus;
+        Smokeobj = bus->Smokeobj;
+        Fireobj = bus->Fireobj;
+    }
+    if (Selectedlevelnumber == 1) setActive(Helpset, true);
+    const int i = Selectedlevelnumber - 1;
+    LevelTarget = perLevel(Allleveltargets, i, LevelTarget, "Allleveltargets");
+    Damagecount = 10;
+    Initialdamage = 10;
+    Rewardvalue = perLevel(Totalrewardvalues, i, Rewardvalue, "Totalrewardvalues");
+    Timervalue = perLevel(Totaltimervalues, i, Timervalue, "Totaltimervalues");
+    InvokeRepeating("CheckTimervalue", 1, 1);
+    Checkbuttonstatus();
+    IsLevelcomplete = false;
+    IsLevelfail = false;
+    IsCrashed = false;
+    play(Playbg);
+}
+
+void UIcontrol::CheckTimervalue() {
+    if (IsTimerStopped) return;
+    if (Timervalue > 0) {
+        Timervalue -= 1;
+        Totaltimetaken += 1;
+        Minutes = static_cast<float>(std::abs(Timervalue / 60));
+        Seconds = static_cast<float>(std::abs(Timervalue % 60));
+        timerBuffer_.clear();
+        putTwoDigits(timerBuffer_, static_cast<int>(Minutes));
+        timerBuffer_ += ':';
+        putTwoDigits(timerBuffer_, static_cast<int>(Seconds));
+        if (kb::Text* t = Timertext.get()) t->text = timerBuffer_;
+        if (Timervalue > 0) return;
+    }
+    IsTimerStopped = true;
+    kb::log::info("Showresume");
+    showResumepage("TIME UP!");
+    Disablecontrols();
+}
+
+void UIcontrol::showResumepage(const char* cause) {
+    kb::GameObject* page = Resumepage.get();
+    if (!page) return;
+    page->setActive(true);
+    if (auto* component = page->getComponent<::Resumepage>())
+        if (kb::Text* t = component->Causetext.get()) t->text = cause;
+}
+
+void UIcontrol::Damagenow() {
+    if (IsLevelcomplete || IsLevelfail) return;
+    if (Damagecount > 0) Damagecount -= 1;
+    if (Damagecount <= 5) {
+        setActive(Smokeobj, true);
+        if (Damagecount <= 3) setActive(Fireobj, true);
+    }
+    // Initialdamage is 10 from the level start on; a content value of 0 must not make the bar NaN.
+    fillcount = Initialdamage > 0 ? static_cast<float>(Damagecount) / static_cast<float>(Initialdamage) : 0.0f;
+    if (kb::Image* bar = Healthimg.get()) bar->fillAmount = fillcount;
+    if (Damagecount == 0) {
+        kb::log::info("Showresumepage");
+        setActive(Fireobj, false);
+        setActive(Smokeobj, false);
+        setLinearDrag(_Checktriggerobj.get(), 1000);
+        showResumepage("REPAIR VEHICLE NOW!");
+    }
+}
+
+void UIcontrol::Disablecontrols() {
+    setScale(Canvasdashboard, 0);
+    setScale(Topbuttons, 0);
+    setScale(Controllerbuttons, 0);
+    setImageObjectActive(Mapcamimage, false);
+    if (kb::Image* wheel = Steeringcontrol.get()) wheel->setEnabled(false);
+    setActive(Pausebtn, false);
+    setActive(Healthsetup, false);
+}
+
+void UIcontrol::Enablecontrols() {
+    setScale(Canvasdashboard, 1);
+    setScale(Topbuttons, 1);
+    setScale(Controllerbuttons, 1);
+    setImageObjectActive(Mapcamimage, true);
+    if (kb::Image* wheel = Steeringcontrol.get()) wheel->setEnabled(true);
+    setActive(Pausebtn, true);
+    setActive(Healthsetup, true);
+}
+
+void UIcontrol::CheckStarnow() {
+    static const char* const kTriggers[] = {"Star1", "Star2", "Star3", "Star4"};
+    Starcount = Starcount + 1 < 1 ? 1 : (Starcount + 1 > 4 ? 4 : Starcount + 1);
+    const size_t icon = static_cast<size_t>(Starcount - 1);
+    if (icon < Stars.size()) setActive(Stars[icon], true);
+    if (kb::Animator* anim = Staranim.get()) anim->setTrigger(kTriggers[icon]);
+}
+
+void UIcontrol::Checkbuttonstatus() {
+    const bool mute = Settingspage::IsMute;
+    setMute(Playbg, mute);
+    setMute(Completebg, mute);
+    setMute(Failbg, mute);
+    setMute(Buttonsoundsource, mute);
+}
+
+void UIcontrol::CheckCashObjectsnow() {
+    for (const kb::Ref<CheckCash>& ref : Checkcashobj)
+        if (CheckCash* cash = ref.get()) cash->Checkcashnow();
+}
+
+void UIcontrol::Buttonsound() { play(Buttonsoundsource); }
+
+// ---- outcome screens ----
+
+void UIcontrol::writeStatistics(kb::Text* stops, kb::Text* passengers, kb::Text* timetaken) {
+    if (stops) stops->text = std::to_string(Noofstopsreached);
+    if (passengers) passengers->text = std::to_string(Noofstopsreached * 4);
+    if (timetaken)
+        timetaken->text = std::to_string(std::abs(Totaltimetaken / 60)) + " : " + std::to_string(std::abs(Totaltimetaken % 60));
+}
+
+void UIcontrol::ShowLevelComplete() {
+    IsTimerStopped = true;
+    CancelInvoke("CheckTimervalue");
+    kb::AudioListener::setPause(false);
+    kb::Time::setTimeScale(1);
+    setActive(Levelcompletobj, true);
+    setActive(Levelfailobj, false);
+    setActive(Prelevelcompleteobj, false);
+    setActive(Cinematicview, false);
+    setImageObjectActive(Mapcamimage, false);
+    setActive(Healthsetup, false);
+    writeStatistics(LCstopstext.get(), LCpassengerstext.get(), LCtimetakentext.get());
+    for (size_t i = 0; i < Assignstars.size(); ++i)
+        if (static_cast<int>(i) < Starcount) setImageObjectActive(Assignstars[i], true);
+    Storepage::Unlockandreward(Selectedlevelnumber, Rewardvalue);
+    play(Completebg);
+    Invoke("CALL_LCAD", 1);
+}
+
+void UIcontrol::ShowLevelFail() {
+    IsTimerStopped = true;
+    CancelInvoke("CheckTimervalue");
+    kb::AudioListener::setPause(false);
+    IsLevelfail = true;
+    Hidepausepopup();
+    setActive(Levelcompletobj, false);
+    setActive(Prelevelcompleteobj, false);
+    setActive(Levelfailobj, true);
+    setActive(Cinematicview, false);
+    setImageObjectActive(Mapcamimage, false);
+    setActive(Healthsetup, false);
+    writeStatistics(Lfstopstext.get(), Lfpassengerstext.get(), LfTimetakentext.get());
+    if (kb::AudioSource* fail = Failbg.get()) {
+        fail->clip = Timervalue <= 0 ? Timerup : Crashed;
+        fail->play();
+    }
+    Invoke("CALL_LFAD", 1);
+}
+
+void UIcontrol::ShowPreLevelComplete() {
+    Hidepausepopup();
+    setActive(Levelcompletobj, false);
+    setActive(Levelfailobj, false);
+    setActive(Prelevelcompleteobj, true);
+    setActive(Cinematicview, false);
+    writeStatistics(LCstopstext.get(), LCpassengerstext.get(), LCtimetakentext.get());
+}
+
+// Hooks for ads after the screens open; nothing is shown from here.
+void UIcontrol::CALL_LCAD() {}
+void UIcontrol::CALL_LFAD() {}
+
+void UIcontrol::ShowPausepoppup() {
+    kb::Time::setTimeScale(0);
+    kb::AudioListener::setPause(true);
+    setImageObjectActive(Mapcamimage, false);
+    setActive(Healthsetup, false);
+    setActive(Pausepage, true);
+    play(Buttonsoundsource);
+}
+
+void UIcontrol::Hidepausepopup() {
+    play(Buttonsoundsource);
+    kb::Time::setTimeScale(1);
+    kb::AudioListener::setPause(false);
+    setImageObjectActive(Mapcamimage, true);
+    setActive(Healthsetup, true);
+    setActive(Pausepage, false);
+}
+
+void UIcontrol::PauseResumeClicked() {
+    Hidepausepopup();
+    play(Buttonsoundsource);
+}
+
+void UIcontrol::PauseHomeClicked() {
+    kb::Time::setTimeScale(1);
+    kb::SceneManager::LoadScene("Menupage");
+    setActive(Loadingpage, true);
+    CheckTrigger::IsPassengersBoarding = false;
+    kb::AudioListener::setPause(false);
+    play(Buttonsoundsource);
+    if (AdManager* ads = AdManager::Instance().get()) ads->ShowInterstitial();
+}
+
+void UIcontrol::PauseRetryClicked() {
+    kb::Time::setTimeScale(1);
+    ShowLevelFail();
+    play(Buttonsoundsource);
+}
+
+void UIcontrol::Levelfailretryclicked() {
+    kb::Time::setTimeScale(1);
+    kb::SceneManager::LoadScene("Menupage");
+    setActive(Loadingpage, true);
+    CheckTrigger::IsPassengersBoarding = false;
+    play(Buttonsoundsource);
+    kb::AudioListener::setPause(false);
+}
+
+void UIcontrol::LevelcompleteNextclicked() {
+    kb::Time::setTimeScale(1);
+    setActive(Loadingpage, true);
+    kb::SceneManager::LoadScene("Menupage");
+    CheckTrigger::IsPassengersBoarding = false;
+    play(Buttonsoundsource);
+    kb::AudioListener::setPause(false);
+    if (AdManager* ads = AdManager::Instance().get()) ads->ShowInterstitial();
+}
