@@ -42,10 +42,14 @@ public:
     // Whether colliders on the two layers touch.
     static bool layersCollide(int a, int b);
 
+    // Bumped by every change of the layer switches.
+    static uint32_t layerVersion() { return layerVersion_; }
+
     // Read at every step.
     static inline Vec3 gravity{0, -9.81f, 0};
 
 private:
+    static inline uint32_t layerVersion_ = 0;
     static inline uint32_t collideMask_[32] = {
         ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u,
         ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u};

@@ -1,0 +1,115 @@
+#include "engine/physics/Rigidbody.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsInternal.h"
+
+namespace kb {
+
+void Rigidbody::reflect(ClassBuilder<Rigidbody>& c) {
+    c.field("mass", &Rigidbody::mass)
+        .field("drag", &Rigidbody::drag)
+        .field("angularDrag", &Rigidbody::angularDrag)
+        .field("isKinematic", &Rigidbody::isKinematic)
+        .field("useGravity", &Rigidbody::useGravity)
+        .field("maxAngularVelocity", &Rigidbody::maxAngularVelocity)
+        .field("centerOfMass", &Rigidbody::centerOfMass)
+        .field("interpolate", &Rigidbody::interpolate)
+        .field("constantRelativeTorque", &Rigidbody::constantRelativeTorque)
+        .op("Sleep", &Rigidbody::sleep)
+        .op("WakeUp", &Rigidbody::wakeUp)
+        .op("IsSleeping", &Rigidbody::isSleeping);
+}
+KB_COMPONENT_NAMED(kb::Rigidbody, Rigidbody)
+
+void Rigidbody::Awake() {}
+void Rigidbody::OnEnable() { PhysicsWorld::get().addBody(*this); }
+void Rigidbody::OnDisable() {
+    if (PhysicsWorld* w = PhysicsWorld::existing()) w->removeBody(*this);
+}
+void Rigidbody::OnDestroy() { OnDisable(); }
+
+Vec3 Rigidbody::velocity() const { return state_ ? fromBt(state_->body->getLinearVelocity()) : Vec3{}; }
+void Rigidbody::setVelocity(const Vec3& v) {
+    if (!state_ || state_->kinematic) return;
+    state_->body->setLinearVelocity(toBt(v));
+    state_->body->activate(true);
+}
+Vec3 Rigidbody::angularVelocity() const { return state_ ? fromBt(state_->body->getAngularVelocity()) : Vec3{}; }
+void Rigidbody::setAngularVelocity(const Vec3& w) {
+    if (!state_ || state_->kinematic) return;
+    state_->body->setAngularVelocity(toBt(w));
+    state_->body->activate(true);
+}
+
+void Rigidbody::setKinematic(bool k) {
+    isKinematic = k;
+    if (PhysicsWorld* w = PhysicsWorld::existing()) w->refreshBody(*this);
+}
+void Rigidbody::setUseGravity(bool g) {
+    useGravity = g;
+    if (PhysicsWorld* w = PhysicsWorld::existing()) w->refreshBody(*this);
+}
+
+void Rigidbody::addForce(const Vec3& f) {
+    if (!state_ || state_->kinematic) return;
+    state_->body->applyCentralForce(toBt(f));
+    state_->body->activate(true);
+}
+void Rigidbody::addForceAtPosition(const Vec3& f, const Vec3& p) {
+    if (!state_ || state_->kinematic) return;
+    state_->body->applyForce(toBt(f), toBt(p) - state_->body->getCenterOfMassPosition());
+    state_->body->activate(true);
+}
+void Rigidbody::addTorque(const Vec3& t) {
+    if (!state_ || state_->kinematic) return;
+    state_->body->applyTorque(toBt(t));
+    state_->body->activate(true);
+}
+void Rigidbody::addRelativeTorque(const Vec3& t) {
+    if (!state_ || state_->kinematic) return;
+    state_->body->applyTorque(state_->body->getWorldTransform().getBasis() * toBt(t));
+    state_->body->activate(true);
+}
+
+void Rigidbody::sleep() {
+    if (!state_ || state_->kinematic || state_->vehicle) return;
+    state_->body->setLinearVelocity(btVector3(0, 0, 0));
+    state_->body->setAngularVelocity(btVector3(0, 0, 0));
+    state_->body->setActivationState(ISLAND_SLEEPING);
+}
+void Rigidbody::wakeUp() {
+    if (state_) state_->body->activate(true);
+}
+bool Rigidbody::isSleeping() const { return state_ && state_->body->getActivationState() == ISLAND_SLEEPING; }
+
+void Rigidbody::teleport(const Vec3& pos, const Quat& rot) {
+    Transform& t = gameObject()->transform();
+    t.setPositionAndRotation(pos, rot);
+    if (!state_) return;
+    BodyState& b = *state_;
+    b.lastPos = t.position();
+    b.lastRot = t.rotation();
+    btTransform to = toBt(b.lastPos, b.lastRot) * b.comOffset();
+    b.body->setWorldTransform(to);
+    b.body->setInterpolationWorldTransform(to);
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+    b.body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    b.body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    b.body->clearForces();
+    b.body->activate(true);
+    for (ColliderState* cs : b.triggers) cs->object->setWorldTransform(to * cs->local);
+    if (b.vehicle) b.vehicle->resetSuspension();
+}
+
+Vec3 Rigidbody::worldCenterOfMass() const {
+    if (state_) return fromBt(state_->body->getCenterOfMassPosition());
+    return gameObject()->transform().transformPoint(centerOfMass);
+}
+
+Vec3 Rigidbody::pointVelocity(const Vec3& p) const {
+    if (!state_) return {};
+    return fromBt(state_->body->getVelocityInLocalPoint(toBt(p) - state_->body->getCenterOfMassPosition()));
+}
+
+}  // namespace kb
