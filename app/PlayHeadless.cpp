@@ -1,8 +1,180 @@
-// Stand-in until this subcommand is built.
+// kerbside play --headless: the demo (the game from build index 0 for --seconds) or one level run
+// at fixed 1/60 s frames, as fast as the CPU allows, ending in a run summary.
 #include <cstdio>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "level/Autopilot.h"
+#include "level/Charactermove.h"
+#include "level/CheckTrigger.h"
+#include "level/Parkingslot.h"
+#include "level/UIcontrol.h"
 
 namespace kb::app {
-int runPlayHeadless(const PlayOptions&) { std::puts("play: not built yet"); return 0; }
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr double kRunCapSeconds = 300.0;     // game time before a run counts as a timeout
+constexpr double kAfterOutcomeSeconds = 3.0;  // the outcome screens run their delayed steps
+
+struct Summary {
+    std::string outcome = "timeout";
+    int level = 1, bus = 1;
+    int stops = 0, stopsTotal = 0;
+    int passengers = 0, passengersTotal = 0;
+    int timeTaken = 0;
+    double gameSeconds = 0;
+    int stars = 0, health = 0;
+    int cashBefore = 0, cashAfter = 0;
+    bool finishReached = false;
+};
+
+bool isSeated(const Charactermove& p, const CheckTrigger* bus) {
+    if (!bus || p.IsWalk) return false;
+    const Transform* parent = p.gameObject()->transform().parent();
+    for (const auto& seat : bus->Seats)
+        if (GameObject* s = seat.get(); s && parent == &s->transform()) return true;
+    return false;
+}
+
+void countPassengers(Summary& s) {
+    s.passengers = s.passengersTotal = 0;
+    CheckTrigger* bus = CheckTrigger::Obj.get();
+    for (GameObject* g : Engine::get().objects()) {
+        if (!g || !g->activeInHierarchy()) continue;
+        if (auto* p = g->getComponent<Charactermove>()) {
+            ++s.passengersTotal;
+            if (isSeated(*p, bus)) ++s.passengers;
+        }
+    }
+}
+
+int countStopZones() {
+    int n = 0;
+    for (GameObject* g : Engine::get().objects())
+        if (g && g->activeInHierarchy() && g->compareTag("Parkingslot") && g->getComponent<Parkingslot>()) ++n;
+    return n;
+}
+
+void print(const Summary& s, bool json) {
+    if (json) {
+        nlohmann::json j = {{"outcome", s.outcome},
+                            {"level", s.level},
+                            {"bus", s.bus},
+                            {"finishReached", s.finishReached},
+                            {"stops", s.stops},
+                            {"stopsTotal", s.stopsTotal},
+                            {"passengers", s.passengers},
+                            {"passengersTotal", s.passengersTotal},
+                            {"timeTaken", s.timeTaken},
+                            {"gameSeconds", s.gameSeconds},
+                            {"stars", s.stars},
+                            {"health", s.health},
+                            {"cashBefore", s.cashBefore},
+                            {"cashAfter", s.cashAfter}};
+        std::printf("%s\n", j.dump(2).c_str());
+        return;
+    }
+    std::printf("level %d, bus %d: %s\n", s.level, s.bus, s.outcome.c_str());
+    std::printf("  stops       %d of %d\n", s.stops, s.stopsTotal);
+    std::printf("  passengers  %d of %d seated\n", s.passengers, s.passengersTotal);
+    std::printf("  time taken  %d s (%.1f s of game time)\n", s.timeTaken, s.gameSeconds);
+    std::printf("  stars       %d\n", s.stars);
+    std::printf("  health      %d of 10\n", s.health);
+    std::printf("  cash        %d -> %d\n", s.cashBefore, s.cashAfter);
+}
+
+int runDemo(const PlayOptions& o) {
+    log::setSink(log::Sink::Stdout);
+    Engine& e = Engine::get();
+    if (!e.loadScene(0)) return 1;
+    const int frames = static_cast<int>(o.seconds * 60.0f + 0.5f);
+    for (int i = 0; i < frames; ++i) e.frame(kFrame);
+    return 0;
+}
+
+// Testing aid: pushes the running level into one of its fail roads.
+void forceFail(const std::string& how) {
+    UIcontrol* ui = UIcontrol::Obj.get();
+    CheckTrigger* bus = CheckTrigger::Obj.get();
+    if (!ui) return;
+    if (how == "time") {
+        ui->Timervalue = 1;
+    } else if (how == "wreck") {
+        for (int i = 0; i < 10; ++i) ui->Damagenow();
+    } else if (how == "crash" && bus) {
+        if (GameObject* crash = GameObject::findWithTag("Crashpoint")) {
+            bus->transform().setPosition(crash->transform().position());
+        }
+    }
+}
+
+}  // namespace
+
+int runPlayHeadless(const PlayOptions& o) {
+    if (o.prefsPath) PlayerPrefs::open(*o.prefsPath);
+    else PlayerPrefs::openDefault();
+    if (!o.level && !o.autopilot) return runDemo(o);
+
+    log::setSink(log::Sink::None);
+    Summary s;
+    s.level = o.level.value_or(1);
+    s.bus = o.bus.value_or(1);
+    UIcontrol::Selectedlevelnumber = s.level;
+    UIcontrol::Selectedbus = s.bus;
+    Autopilot::Engaged = o.autopilot;
+    Input::reset();
+    s.cashBefore = PlayerPrefs::GetInt("Totalcash");
+
+    Engine& e = Engine::get();
+    if (!e.loadScene("LEVEL1_R")) {
+        std::fprintf(stderr, "play: the level scene could not be loaded\n");
+        return 1;
+    }
+    s.stopsTotal = countStopZones();
+
+    const double start = Time::time();
+    double outcomeAt = -1;
+    bool failForced = o.fail.empty();
+    while (Time::time() - start < kRunCapSeconds) {
+        e.frame(kFrame);
+        UIcontrol* ui = UIcontrol::Obj.get();
+        if (!ui) break;
+        if (!failForced && Time::time() - start > 2.0) {
+            forceFail(o.fail);
+            failForced = true;
+        }
+        if (outcomeAt < 0 && (ui->IsLevelcomplete || ui->IsLevelfail)) outcomeAt = Time::time();
+        if (outcomeAt >= 0) {
+            // Passengers still walking get a little longer to reach their seats.
+            Summary probe;
+            countPassengers(probe);
+            const bool settled = probe.passengers == probe.passengersTotal || Time::time() - outcomeAt > 30.0;
+            if (Time::time() - outcomeAt >= kAfterOutcomeSeconds && settled) break;
+        }
+    }
+    s.gameSeconds = Time::time() - start;
+
+    if (UIcontrol* ui = UIcontrol::Obj.get()) {
+        s.finishReached = ui->IsLevelcomplete;
+        s.outcome = ui->IsLevelcomplete ? "complete" : ui->IsLevelfail ? "fail" : "timeout";
+        s.stops = ui->Noofstopsreached;
+        s.timeTaken = ui->Totaltimetaken;
+        s.stars = ui->Starcount;
+        s.health = ui->Damagecount;
+    }
+    countPassengers(s);
+    s.cashAfter = PlayerPrefs::GetInt("Totalcash");
+    print(s, o.json);
+    return s.outcome == "timeout" ? 3 : 0;
+}
+
 }  // namespace kb::app

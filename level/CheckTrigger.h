@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/reflect/Reflect.h"
+#include "vehicle/CameraViewHook.h"
 
 namespace kb {
 class Rigidbody;
@@ -18,7 +19,7 @@ struct Collision;
 }  // namespace kb
 class UIcontrol;
 
-class CheckTrigger : public kb::Component {
+class CheckTrigger : public kb::Component, public kb::CameraViewHook {
 public:
     std::vector<kb::Ref<kb::GameObject>> Seats;  // indexed by a passenger's SeatNumber
     kb::Ref<kb::GameObject> Doorpoint;
@@ -63,7 +64,9 @@ public:
     void OnTriggerEnter(kb::Collider& other) override;
     void OnTriggerExit(kb::Collider& other) override;
     void OnCollisionEnter(kb::Collision& collision) override;
-    void OnDestroy() override;
+
+    // The chase camera entered the first-person view (true) or another view (false).
+    void onFirstPersonView(bool entered) override;
 
     void ResetBusAfterCrash();
     void CheckFpscammode();

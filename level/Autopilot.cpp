@@ -1,0 +1,155 @@
+#include "level/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
+#include "level/CheckTrigger.h"
+#include "level/UIcontrol.h"
+#include "vehicle/BusController.h"
+
+namespace {
+constexpr float kLookahead = 7.0f;       // m ahead on the path the steering aims at
+constexpr float kWheelbase = 6.0f;       // m, for turning a path curvature into a steer angle
+constexpr float kMaxSteerDeg = 35.0f;    // steer input 1 at this wheel angle
+constexpr float kComfortDecel = 2.0f;    // m/s^2 used to plan slowing for stops and turns
+constexpr float kStopRadius = 1.5f;      // a stop waypoint is reached within this distance
+
+bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+kb::Vec3 flat(kb::Vec3 v) { return {v.x, 0, v.z}; }
+}  // namespace
+
+void Autopilot::reflect(kb::ClassBuilder<Autopilot>& c) {
+    c.field("Routes", &Autopilot::Routes)
+        .field("cruiseSpeed", &Autopilot::cruiseSpeed)
+        .field("approachSpeed", &Autopilot::approachSpeed)
+        .field("reachRadius", &Autopilot::reachRadius)
+        .field("stopWaitLimit", &Autopilot::stopWaitLimit)
+        .staticField("Engaged", &Autopilot::Engaged)
+        .field("waypointIndex", &Autopilot::waypointIndex)
+        .field("waypointCount", &Autopilot::waypointCount)
+        .field("stopsVisited", &Autopilot::stopsVisited)
+        .field("stopsTotal", &Autopilot::stopsTotal)
+        .field("finished", &Autopilot::finished);
+}
+KB_COMPONENT(Autopilot)
+
+kb::GameObject* Autopilot::route() const {
+    const int i = UIcontrol::Selectedlevelnumber - 1;
+    return i >= 0 && i < static_cast<int>(Routes.size()) ? Routes[static_cast<size_t>(i)].get() : nullptr;
+}
+
+kb::GameObject* Autopilot::waypoint(int i) const {
+    kb::GameObject* r = route();
+    if (!r || i < 0 || i >= r->transform().childCount()) return nullptr;
+    return r->transform().child(i)->gameObject();
+}
+
+void Autopilot::Start() {
+    kb::GameObject* r = route();
+    waypointCount = r ? r->transform().childCount() : 0;
+    stopsTotal = 0;
+    for (int i = 0; i < waypointCount; ++i)
+        if (startsWith(waypoint(i)->name, "Stop")) ++stopsTotal;
+}
+
+void Autopilot::steerToward(kb::GameObject& bus, const kb::Vec3& target, float wantSpeed) {
+    auto* drive = bus.getComponent<kb::BusController>();
+    if (!drive) return;
+    drive->playerControlled = false;
+    const float maxSteer = drive->maxSteerAngle > 1 ? drive->maxSteerAngle : kMaxSteerDeg;
+    const kb::Vec3 local = bus.transform().inverseTransformDirection(flat(target - bus.transform().position()));
+    const float ld2 = std::max(local.x * local.x + local.z * local.z, 1.0f);
+    // Pure pursuit: the arc through the aim point; behind the bus, turn fully toward it.
+    float steerDeg = std::atan(kWheelbase * 2.0f * local.x / ld2) * kb::kRad2Deg;
+    if (local.z < 0) steerDeg = local.x >= 0 ? maxSteer : -maxSteer;
+    const float steer = kb::clamp(steerDeg / maxSteer, -1, 1);
+
+    const float speed = drive->speedKmh() / 3.6f;
+    const float err = wantSpeed - speed;
+    float throttle = 0, brake = 0;
+    bool handbrake = false;
+    if (wantSpeed <= 0.01f) {
+        // Full brake at a standstill would back the bus up; the handbrake keeps it.
+        if (std::fabs(speed) < 0.5f) handbrake = true;
+        else brake = speed > 0 ? 1.0f : 0.0f;
+    } else if (err >= 0) {
+        throttle = kb::clamp(err * 0.6f + 0.15f, 0, 1);
+    } else if (err < -0.7f) {
+        brake = kb::clamp(-err * 0.4f, 0, 1);
+    }
+    drive->setInputs(throttle, brake, steer, handbrake);
+}
+
+void Autopilot::Update() {
+    if (!Engaged || phase_ == Phase::Done) return;
+    CheckTrigger* trigger = CheckTrigger::Obj.get();
+    kb::GameObject* wp = waypoint(waypointIndex);
+    if (!trigger || !wp) return;
+    kb::GameObject& bus = *trigger->gameObject();
+    const kb::Vec3 pos = bus.transform().position();
+    const bool isStop = startsWith(wp->name, "Stop");
+    const bool isFinish = startsWith(wp->name, "Finish");
+
+    if (phase_ == Phase::Waiting) {
+        steerToward(bus, pos + bus.transform().forward() * 10.0f, 0);
+        waited_ += kb::Time::deltaTime();
+        if (isFinish) {
+            UIcontrol* ui = UIcontrol::Obj.get();
+            if (ui && ui->IsLevelcomplete) finished = true;
+            return;
+        }
+        if (CheckTrigger::IsPassengersBoarding) sawBoarding_ = true;
+        const bool released = sawBoarding_ && !CheckTrigger::IsPassengersBoarding;
+        if (released || waited_ > stopWaitLimit) {
+            if (released) ++stopsVisited;
+            ++waypointIndex;
+            phase_ = Phase::Driving;
+        }
+        return;
+    }
+
+    // Aim a little ahead along the path: from the projection of the bus onto the current leg,
+    // carried onto the next leg when the leg ends sooner.
+    kb::GameObject* prev = waypoint(waypointIndex - 1);
+    const kb::Vec3 a = prev ? prev->transform().position() : pos;
+    const kb::Vec3 b = wp->transform().position();
+    const kb::Vec3 leg = flat(b - a);
+    const float legLen = kb::length(leg);
+    const kb::Vec3 dirLeg = legLen > 1e-3f ? leg / legLen : kb::normalize(flat(b - pos));
+    const float along = kb::clamp(kb::dot(flat(pos - a), dirLeg), 0, legLen);
+    float aimAlong = along + kLookahead;
+    kb::Vec3 aim = a + dirLeg * std::min(aimAlong, legLen);
+    kb::GameObject* next = waypoint(waypointIndex + 1);
+    if (aimAlong > legLen && !isStop && !isFinish && next) {
+        aim = b + kb::normalize(flat(next->transform().position() - b)) * (aimAlong - legLen);
+    }
+    const float toGo = kb::length(flat(b - pos));
+
+    // Speed: cruise, slowed so the bus can stop at a stop or take the coming turn.
+    float want = cruiseSpeed;
+    if (isStop || isFinish) {
+        want = std::min(want, std::max(approachSpeed * std::min(1.0f, toGo / 6.0f),
+                                       std::sqrt(2 * kComfortDecel * std::max(toGo - kStopRadius, 0.0f))));
+        if (toGo < 6.0f) want = std::min(want, approachSpeed * toGo / 6.0f + 0.3f);
+    } else if (next) {
+        const kb::Vec3 out = kb::normalize(flat(next->transform().position() - b));
+        const float turn = std::acos(kb::clamp(kb::dot(dirLeg, out), -1, 1)) * kb::kRad2Deg;
+        const float turnSpeed = std::max(approachSpeed, cruiseSpeed * (1.0f - turn / 110.0f));
+        want = std::min(want, std::sqrt(turnSpeed * turnSpeed + 2 * kComfortDecel * toGo));
+    }
+    steerToward(bus, aim, want);
+
+    if (isStop || isFinish) {
+        if (toGo < kStopRadius || along >= legLen) {
+            phase_ = Phase::Waiting;
+            waited_ = 0;
+            sawBoarding_ = false;
+        }
+    } else if (toGo < reachRadius || along >= legLen) {
+        ++waypointIndex;
+    }
+}

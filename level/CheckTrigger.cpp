@@ -1,0 +1,263 @@
+#include "level/CheckTrigger.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
+#include "engine/log/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "level/CharactersHandler.h"
+#include "level/Parkingslot.h"
+#include "level/Resumepage.h"
+#include "level/UIcontrol.h"
+#include "vehicle/BusController.h"
+#include "vehicle/ChaseCamera.h"
+
+namespace {
+constexpr float kHeldDrag = 1000.0f;
+constexpr float kDrivingDrag = 0.05f;
+constexpr float kDrivingAngularDrag = 0.5f;
+
+void setActive(const kb::Ref<kb::GameObject>& r, bool on) {
+    if (kb::GameObject* g = r.get()) g->setActive(on);
+}
+void setScale(const kb::Ref<kb::GameObject>& r, float s) {
+    if (kb::GameObject* g = r.get()) g->transform().setLocalScale({s, s, s});
+}
+void setText(const kb::Ref<kb::Text>& r, const char* text) {
+    if (kb::Text* t = r.get()) t->text = text;
+}
+}  // namespace
+
+void CheckTrigger::reflect(kb::ClassBuilder<CheckTrigger>& c) {
+    c.field("Seats", &CheckTrigger::Seats)
+        .field("Doorpoint", &CheckTrigger::Doorpoint)
+        .staticField("Obj", &CheckTrigger::Obj)
+        .staticField("IsPassengersBoarding", &CheckTrigger::IsPassengersBoarding)
+        .field("Cameraposition", &CheckTrigger::Cameraposition)
+        .field("Mapset", &CheckTrigger::Mapset)
+        .field("Smokeobj", &CheckTrigger::Smokeobj)
+        .field("Fireobj", &CheckTrigger::Fireobj)
+        .field("Driver", &CheckTrigger::Driver)
+        .field("Playersteeringsetup", &CheckTrigger::Playersteeringsetup)
+        .field("Lookposition", &CheckTrigger::Lookposition)
+        .field("_Thisrigidbody", &CheckTrigger::_Thisrigidbody)
+        .field("Dooranim", &CheckTrigger::Dooranim)
+        .field("Colliderobj", &CheckTrigger::Colliderobj)
+        .field("Savepos", &CheckTrigger::Savepos)
+        .field("Saverot", &CheckTrigger::Saverot)
+        .field("IsParking", &CheckTrigger::IsParking)
+        .field("_UIcontrolref", &CheckTrigger::_UIcontrolref)
+        .field("Trailer", &CheckTrigger::Trailer)
+        .field("Maprot", &CheckTrigger::Maprot)
+        .field("Currentrotvalue", &CheckTrigger::Currentrotvalue)
+        .field("Fillcount", &CheckTrigger::Fillcount)
+        .op("ResetBusAfterCrash", &CheckTrigger::ResetBusAfterCrash)
+        .op("CheckFpscammode", &CheckTrigger::CheckFpscammode)
+        .op("CheckNormalcammode", &CheckTrigger::CheckNormalcammode)
+        .op("Parknow", &CheckTrigger::Parknow)
+        .op("CheckFinishPoint", &CheckTrigger::CheckFinishPoint)
+        .op("ResetBus", &CheckTrigger::ResetBus);
+}
+KB_COMPONENT(CheckTrigger)
+
+void CheckTrigger::Awake() {
+    Obj = this;
+    // The camera asks the game, not the bus, whether boarding runs and where to look from.
+    kb::ChaseCamera::setBoardingView(
+        [] { return IsPassengersBoarding && Obj.get() != nullptr; },
+        []() -> kb::GameObject* { return Obj.get() ? Obj->Cameraposition.get() : nullptr; },
+        []() -> kb::GameObject* { return Obj.get() ? Obj->Lookposition.get() : nullptr; });
+}
+
+void CheckTrigger::onFirstPersonView(bool entered) {
+    if (entered) CheckFpscammode();
+    else CheckNormalcammode();
+}
+
+void CheckTrigger::Start() {
+    if (kb::GameObject* map = Mapset.get()) {
+        map->setActive(true);
+        map->transform().setParent(nullptr, true);
+    }
+    Savepos = transform().position();
+    Saverot = transform().eulerAngles();
+    setActive(Playersteeringsetup, false);
+    if (UIcontrol* ui = UIcontrol::Obj.get()) _UIcontrolref = ui;
+}
+
+void CheckTrigger::Update() {
+    // Stop completion: the bar fills while the bus stands in a stop zone; once full, Parknow is
+    // scheduled by name so that leaving the zone (OnTriggerExit) still cancels it.
+    kb::Collider* zone = Colliderobj.get();
+    if (!IsParking || !zone || IsPassengersBoarding || !zone->gameObject()->compareTag("Parkingslot")) return;
+    kb::Rigidbody* body = _Thisrigidbody.get();
+    const float speed = body ? kb::length(body->velocity()) : 0.0f;
+    if (speed < kStandingSpeed) {
+        if (Fillcount < 1.0f) {
+            Fillcount = kb::clamp01(Fillcount + kb::Time::deltaTime() / kStopFillSeconds);
+            if (Fillcount >= 1.0f && !IsInvoking("Parknow")) Invoke("Parknow", 0);
+        }
+    } else if (Fillcount < 1.0f) {
+        Fillcount = 0;
+    }
+    if (UIcontrol* ui = UIcontrol::Obj.get())
+        if (kb::Image* bar = ui->Parkingfillbarimg.get()) bar->fillAmount = Fillcount;
+}
+
+void CheckTrigger::LateUpdate() {
+    kb::GameObject* map = Mapset.get();
+    if (!map) return;
+    map->transform().setPosition(transform().position());
+    Currentrotvalue = map->transform().eulerAngles();
+    Maprot = {Currentrotvalue.x, transform().eulerAngles().y, Currentrotvalue.z};
+    map->transform().setEulerAngles(Maprot);
+}
+
+void CheckTrigger::OnCollisionEnter(kb::Collision& collision) {
+    kb::GameObject* other = collision.gameObject;
+    if (!other || other->compareTag("Goods") || other->compareTag("Trailer")) return;
+    if (UIcontrol* ui = _UIcontrolref.get()) ui->Damagenow();
+}
+
+void CheckTrigger::zoneEntry() {
+    Fillcount = 0;
+    IsParking = true;
+    if (UIcontrol* ui = UIcontrol::Obj.get()) {
+        if (kb::Image* bar = ui->Parkingfillbarimg.get()) bar->fillAmount = 0;
+        setActive(ui->Parkingset, true);
+    }
+}
+
+void CheckTrigger::OnTriggerEnter(kb::Collider& other) {
+    kb::GameObject* go = other.gameObject();
+    if (go->compareTag("Parkingslot")) {
+        kb::log::info("Parking Point");
+        Colliderobj = &other;
+        zoneEntry();
+    } else if (go->compareTag("Finishpoint")) {
+        kb::log::info("Fisish Point");
+        Invoke("CheckFinishPoint", 0.1f);
+        Colliderobj = &other;
+        zoneEntry();
+    } else if (go->compareTag("Redsignal")) {
+        if (UIcontrol* ui = _UIcontrolref.get()) {
+            ui->Timervalue -= 20;
+            setActive(ui->Signaljump, true);
+        }
+    } else if (go->compareTag("Star")) {
+        if (UIcontrol* ui = _UIcontrolref.get()) ui->CheckStarnow();
+        go->setActive(false);
+    } else if (go->compareTag("Crashpoint")) {
+        UIcontrol* ui = UIcontrol::Obj.get();
+        if (ui) ui->IsCrashed = true;
+        setActive(Fireobj, false);
+        setActive(Smokeobj, false);
+        if (kb::Rigidbody* body = _Thisrigidbody.get()) body->drag = kHeldDrag;
+        if (ui) {
+            if (kb::GameObject* page = ui->Resumepage.get()) {
+                page->setActive(true);
+                if (auto* rp = page->getComponent<Resumepage>()) setText(rp->Causetext, "REPAIR VEHICLE NOW!");
+            }
+        }
+    } else if (go->compareTag("Savepoint")) {
+        Savepos = transform().position();
+        Saverot = transform().eulerAngles();
+        kb::log::info("Savepoint reached...");
+    }
+}
+
+void CheckTrigger::OnTriggerExit(kb::Collider& other) {
+    kb::GameObject* go = other.gameObject();
+    const bool stop = go->compareTag("Parkingslot");
+    if (!stop && !go->compareTag("Finishpoint")) return;
+    if (stop) kb::log::info("Parking");
+    else kb::log::info("Finish");
+    IsParking = false;
+    if (UIcontrol* ui = UIcontrol::Obj.get()) setActive(ui->Parkingset, false);
+    if (CharactersHandler::Obj.get()) CancelInvoke(stop ? "Parknow" : "CheckFinishPoint");
+}
+
+void CheckTrigger::holdBus(bool held) {
+    if (auto* drive = gameObject()->getComponent<kb::BusController>()) drive->setHeld(held);
+    if (kb::Rigidbody* body = _Thisrigidbody.get()) {
+        body->drag = held ? kHeldDrag : kDrivingDrag;
+        body->angularDrag = held ? kHeldDrag : kDrivingAngularDrag;
+    }
+}
+
+void CheckTrigger::serveZone() {
+    if (kb::Collider* zone = Colliderobj.get()) {
+        zone->setEnabled(false);
+        if (auto* slot = zone->gameObject()->getComponent<Parkingslot>()) slot->Disablefinishpointanim();
+    }
+    Colliderobj = nullptr;
+}
+
+void CheckTrigger::Parknow() {
+    CharactersHandler* passengers = CharactersHandler::Obj.get();
+    if (!passengers) return;
+    kb::log::info("Number :: {}", CharactersHandler::CheckCharacterLevel);
+    IsPassengersBoarding = true;
+    passengers->MoveCharactersIntoBhogie();
+    if (UIcontrol* ui = _UIcontrolref.get()) {
+        ui->Disablecontrols();
+        setScale(ui->Cinematicview, 1);
+        setActive(ui->Cinematicview, true);
+        setText(ui->_Boardtext, "PASSENGERS ARE BOADING INTO BUS!");
+    }
+    holdBus(true);
+    if (kb::Animator* doors = Dooranim.get()) doors->setTrigger("Open");
+    Invoke("ResetBus", 5);
+    if (UIcontrol* ui = UIcontrol::Obj.get()) ui->Noofstopsreached += 1;
+    serveZone();
+}
+
+void CheckTrigger::ResetBus() {
+    IsPassengersBoarding = false;
+    if (UIcontrol* ui = _UIcontrolref.get()) {
+        ui->Enablecontrols();
+        setScale(ui->Cinematicview, 0);
+        setActive(ui->Cinematicview, false);
+    }
+    kb::ChaseCamera* cam = kb::ChaseCamera::instance();
+    kb::log::info("Camcount :: {}", cam ? cam->viewCount() : 0);
+    if (cam && cam->viewCount() == 1) {
+        cam->setViewCount(0);
+        cam->switchView();
+    }
+    holdBus(false);
+    if (kb::Animator* doors = Dooranim.get()) doors->setTrigger("Close");
+}
+
+void CheckTrigger::CheckFinishPoint() {
+    kb::log::info("LVLV COM");
+    if (UIcontrol* ui = _UIcontrolref.get()) {
+        ui->Disablecontrols();
+        setText(ui->_Boardtext, "FINISH STOP REACHED!");
+        ui->IsLevelcomplete = true;
+        ui->Invoke("ShowLevelComplete", 1);
+    }
+    holdBus(true);
+    serveZone();
+}
+
+void CheckTrigger::ResetBusAfterCrash() {
+    UIcontrol* ui = UIcontrol::Obj.get();
+    if (!ui || !ui->IsCrashed) return;
+    transform().setPosition(Savepos);
+    transform().setEulerAngles(Saverot);
+    ui->IsCrashed = false;
+}
+
+void CheckTrigger::CheckFpscammode() {
+    setActive(Playersteeringsetup, true);
+    setActive(Driver, false);
+}
+
+void CheckTrigger::CheckNormalcammode() {
+    setActive(Playersteeringsetup, false);
+    setActive(Driver, true);
+}
