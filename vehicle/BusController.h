@@ -4,7 +4,8 @@
 // set, else from setInputs (the game, an autopilot). A hold (setHeld) brakes fully and cuts the
 // throttle, for a stop that keeps the bus still.
 //
-// Front wheels are those ahead of the body's centre of mass; rear wheels are driven.
+// Front wheels (those ahead of the body's origin) steer; the others are driven. Throttle is
+// 0..1 (a negative value backs up), brake 0..1, steer -1 (left) .. 1 (right).
 #pragma once
 
 #include <vector>
@@ -28,7 +29,8 @@ public:
     float highSpeedSteerAngle = 12;  // degrees at full steer at top speed
     float topSpeedKmh = 70;
     float steerSpeed = 3;            // steer input units per second toward the wanted value
-    float reverseSpeedKmh = 15;      // full brake while standing still backs up to this
+    float reverseSpeedKmh = 15;      // a negative throttle backs up, up to this speed
+    float coastBrakeTorque = 300;    // N·m per wheel with neither throttle nor brake (rolling loss)
 
     // Read-outs, updated every fixed step (for the HUD and scripts).
     float speed = 0;       // km/h along the bus's forward axis (negative backing up)

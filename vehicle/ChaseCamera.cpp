@@ -1,0 +1,159 @@
+#include "vehicle/ChaseCamera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
+#include "engine/view/Camera.h"
+#include "vehicle/CameraViewHook.h"
+
+namespace kb {
+
+void ChaseCamera::reflect(ClassBuilder<ChaseCamera>& c) {
+    c.field("distance", &ChaseCamera::distance)
+        .field("height", &ChaseCamera::height)
+        .field("followSharpness", &ChaseCamera::followSharpness)
+        .field("lookHeight", &ChaseCamera::lookHeight)
+        .field("firstPersonOffset", &ChaseCamera::firstPersonOffset)
+        .field("orbitDistance", &ChaseCamera::orbitDistance)
+        .field("orbitHeight", &ChaseCamera::orbitHeight)
+        .field("orbitSpeed", &ChaseCamera::orbitSpeed)
+        .field("fieldOfView", &ChaseCamera::fieldOfView)
+        .field("firstPersonAvailable", &ChaseCamera::firstPersonAvailable)
+        .field("orbitAvailable", &ChaseCamera::orbitAvailable)
+        .field("pivot", &ChaseCamera::pivot)
+        .field("viewCount", &ChaseCamera::view_)
+        .field("target", &ChaseCamera::target_)
+        .op("SwitchView", &ChaseCamera::switchView);
+}
+KB_COMPONENT_NAMED(kb::ChaseCamera, ChaseCamera)
+
+void ChaseCamera::clearGameHooks() {
+    fallback_ = nullptr;
+    boardingActive_ = nullptr;
+    boardingPoint_ = nullptr;
+    boardingLook_ = nullptr;
+    fpListener_ = nullptr;
+}
+
+void ChaseCamera::Awake() { instance_ = this; }
+
+void ChaseCamera::OnDestroy() {
+    if (instance_.get() == this) instance_ = nullptr;
+}
+
+GameObject* ChaseCamera::followed() const {
+    if (GameObject* t = target_.get()) return t;
+    return fallback_ ? Ref<GameObject>(fallback_()).get() : nullptr;
+}
+
+bool ChaseCamera::boarding() const { return boardingActive_ && boardingActive_(); }
+
+bool ChaseCamera::viewAvailable(int view) const {
+    switch (view) {
+    case 0: return true;
+    case 1: return firstPersonAvailable && followed() != nullptr;
+    case 2: return orbitAvailable;
+    default: return false;
+    }
+}
+
+void ChaseCamera::switchView() {
+    view_ = ((view_ % 3) + 3) % 3;
+    view_ = (view_ + 1) % 3;
+    if (!viewAvailable(view_)) view_ = (view_ + 1) % 3;
+    snapped_ = false;
+    notifyView();
+}
+
+void ChaseCamera::notifyView() {
+    const bool entered = view_ == 1;
+    if (fpListener_) fpListener_(entered);
+    if (GameObject* t = followed()) {
+        t->forEachComponent([entered](Component& c) {
+            if (auto* hook = dynamic_cast<CameraViewHook*>(&c)) hook->onFirstPersonView(entered);
+        });
+    }
+}
+
+void ChaseCamera::Update() {
+    if (boarding()) return;
+    while (Input::takeCameraSwitch()) switchView();
+}
+
+void ChaseCamera::LateUpdate() {
+    const float dt = Time::deltaTime();
+    if (boarding()) {
+        boardingStep(dt);
+        return;
+    }
+    GameObject* t = followed();
+    if (!t) return;
+    if (lastFollowed_.get() != t) {
+        lastFollowed_ = t;
+        snapped_ = false;
+    }
+    follow(*t, dt, !target_.get());
+}
+
+void ChaseCamera::follow(GameObject& target, float dt, bool fallback) {
+    Transform& self = transform();
+    Transform& tt = target.transform();
+    const Vec3 tp = tt.position();
+    const Vec3 look = tp + Vec3::up() * lookHeight;
+    switch (view_) {
+    case 1:
+        self.setPosition(tt.transformPoint(firstPersonOffset));
+        self.setRotation(tt.rotation());
+        break;
+    case 2: {
+        orbitAngle_ = wrapDegrees(orbitAngle_ + orbitSpeed * dt);
+        const float a = orbitAngle_ * kDeg2Rad;
+        self.setPosition(tp + Vec3{std::sin(a) * orbitDistance, orbitHeight, std::cos(a) * orbitDistance});
+        self.lookAt(look);
+        break;
+    }
+    default: {
+        const float d = fallback ? kFallbackDistance : distance;
+        const float h = fallback ? kFallbackHeight : height;
+        Vec3 fwd = tt.forward();
+        fwd.y = 0;
+        fwd = length(fwd) > 1e-4f ? normalize(fwd) : Vec3::forward();
+        const Vec3 want = tp - fwd * d + Vec3::up() * h;
+        // Eases toward its place, frame-rate independent; the first frame on a target jumps there.
+        const float k = snapped_ ? 1 - std::exp(-followSharpness * dt) : 1;
+        self.setPosition(lerp(self.position(), want, k));
+        self.lookAt(look);
+        break;
+    }
+    }
+    snapped_ = true;
+    applyLens(fieldOfView, false);
+}
+
+void ChaseCamera::boardingStep(float dt) {
+    Transform& self = transform();
+    if (GameObject* to = boardingPoint_ ? Ref<GameObject>(boardingPoint_()).get() : nullptr) {
+        const Vec3 p = self.position();
+        const Vec3 t = to->transform().position();
+        self.setPosition(p + (t - p) * std::min(1.0f, 2 * dt));
+    }
+    if (GameObject* at = boardingLook_ ? Ref<GameObject>(boardingLook_()).get() : nullptr)
+        self.lookAt(at->transform().position());
+    if (GameObject* p = pivot.get()) p->transform().setLocalPosition(Vec3{});
+    applyLens(kBoardingFieldOfView, false);
+    // Leaving the boarding view eases back from wherever it ended.
+    snapped_ = true;
+}
+
+void ChaseCamera::applyLens(float fov, bool ortho) {
+    appliedFov_ = fov;
+    orthographic_ = ortho;
+    if (Camera* cam = gameObject()->getComponentInChildren<Camera>(true)) {
+        cam->fieldOfView = fov;
+        cam->orthographic = ortho;
+    }
+}
+
+}  // namespace kb
