@@ -367,6 +367,8 @@ int runScriptFile(const std::string& file, const std::optional<std::string>& pre
         store = temp->dir() / "prefs.sqlite3";
     }
     setenv("KERBSIDE_PREFS", store.c_str(), 1);
+    // A script run is headless: nothing it does may start a browser or another desktop program.
+    setenv("KERBSIDE_HEADLESS", "1", 1);
     PlayerPrefs::close();
     PlayerPrefs::open(store);
 
