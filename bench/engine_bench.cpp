@@ -1,6 +1,7 @@
 // Engine core benchmarks (Google Benchmark; build in Release):
 //   FrameDispatch/10000   one frame of 10,000 objects with an Update each   -> ns per component
 //   PendingCalls/10000    one frame with 10,000 pending delayed calls, ~1% due -> ns per pending call
+//   PendingCallsNoneDue   the same with none due (the cost of waiting calls alone)
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -68,6 +69,23 @@ void PendingCalls(benchmark::State& state) {
     e.reset();
 }
 BENCHMARK(PendingCalls)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The same 10,000 calls, none due during the run: what waiting costs.
+void PendingCallsNoneDue(benchmark::State& state) {
+    Engine& e = Engine::get();
+    e.reset();
+    const int n = static_cast<int>(state.range(0));
+    std::vector<Idle*> owners;
+    for (int k = 0; k < n / 10; ++k) owners.push_back(GameObject::create(name("c", k))->addComponent<Idle>());
+    for (int k = 0; k < n; ++k) owners[static_cast<size_t>(k) % owners.size()]->Invoke("Tick", 1e6f + static_cast<float>(k));
+    e.frame(1 / 60.0f);
+    for (auto _ : state) e.frame(1 / 60.0f);
+    state.counters["ns_per_pending_call"] =
+        benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    e.reset();
+}
+BENCHMARK(PendingCallsNoneDue)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
