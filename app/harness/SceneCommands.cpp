@@ -8,14 +8,9 @@
 #include "app/harness/ScriptValues.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
-#include "engine/reflect/Reflect.h"
-
-#include "engine/ui/Button.h"
-// The rigid body is being built; until its source is in, a teleport moves the transform only.
-#if __has_include("engine/physics/Rigidbody.h") && __has_include("engine/physics/Rigidbody.cpp")
 #include "engine/physics/Rigidbody.h"
-#define KB_HARNESS_HAVE_RIGIDBODY 1
-#endif
+#include "engine/reflect/Reflect.h"
+#include "engine/ui/Button.h"
 
 namespace kb::harness {
 
@@ -175,9 +170,8 @@ int ScriptRunner::cmdTeleport(const Words& w) {
         if (w.size() == 6) rot = fromEuler(Vec3{0, static_cast<float>(xyz[3]), 0});
     }
     t.setPositionAndRotation(pos, rot);
-#ifdef KB_HARNESS_HAVE_RIGIDBODY
+    // The body too, or the next physics step would put the object back where the body was.
     if (auto* rb = go->getComponent<kb::Rigidbody>()) rb->teleport(pos, rot);
-#endif
     return kOk;
 }
 
