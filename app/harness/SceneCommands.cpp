@@ -170,7 +170,7 @@ int ScriptRunner::cmdTeleport(const Words& w) {
         if (w.size() == 6) rot = fromEuler(Vec3{0, static_cast<float>(xyz[3]), 0});
     }
     t.setPositionAndRotation(pos, rot);
-    // The body too, or the next physics step would put the object back where the body was.
+    // The body too: on its own it would keep the speed it had.
     if (auto* rb = go->getComponent<kb::Rigidbody>()) rb->teleport(pos, rot);
     return kOk;
 }
