@@ -61,6 +61,7 @@ protected:
     void SetUp() override {
         kbtest::EngineTest::SetUp();
         Ticker::resumes = 0;
+        previousContent_ = engine().contentDir();
         dir_ = fs::temp_directory_path() / ("kb_core_scene_" + std::to_string(getpid()) + "_" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
@@ -76,6 +77,7 @@ protected:
     void TearDown() override {
         kbtest::EngineTest::TearDown();
         fs::remove_all(dir_);
+        if (!previousContent_.empty()) engine().setContentDir(previousContent_);  // as other tests left it
     }
     void write(const std::string& rel, const char* text) { std::ofstream(dir_ / rel) << text; }
     static GameObject* named(std::string_view n) {
@@ -84,6 +86,7 @@ protected:
         return nullptr;
     }
     fs::path dir_;
+    fs::path previousContent_;
 };
 
 TEST_F(Scenes, LoadByNameOrIndexReplacesTheScene) {
