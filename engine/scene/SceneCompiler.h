@@ -55,7 +55,8 @@ private:
     bool reference(const TypeDesc& t, const nlohmann::json& j, PlanValue& out, Entry& e, const std::string& label);
     bool call(const nlohmann::json& j, PlanValue& out, Entry& e, const std::string& label);
     bool vec3(const nlohmann::json& j, Vec3& out, Entry& e, const std::string& label);
-    // The plan index for an id, or -1 after reporting why not.
+    // The plan index for an id; -1 after reporting why not; -2 for a part of an instance that is
+    // already reported faulty.
     int lookup(const std::string& id, Entry& e, const std::string& label);
     // The first component of plan object `target` whose class is (or derives from) cls.
     bool hasComponent(int target, const ClassInfo* cls) const;

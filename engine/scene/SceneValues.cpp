@@ -124,10 +124,9 @@ bool Compiler::value(const TypeDesc& t, const json& j, PlanValue& out, Entry& e,
             return true;
         }
         case Kind::Vec3: {
-            Vec3 v;
-            if (!j.is_array() || j.size() != 3) return wrong();
-            if (!vec3(j, v, e, label)) return false;
-            out.value = Value::ofVec3(v);
+            if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
+                return wrong();
+            out.value = Value::ofVec3(Vec3{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()});
             return true;
         }
         case Kind::Color: {
