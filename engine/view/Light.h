@@ -2,6 +2,8 @@
 // what lies within `range` of its object, fading to nothing at the edge.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/reflect/Reflect.h"
@@ -17,6 +19,11 @@ public:
     Color color{1, 0.96f, 0.9f, 1};
     float intensity = 1;
     float range = 10;
+
+    // Live ones, in the order they were enabled (what the renderer draws).
+    static const std::vector<Light*>& all();
+    void OnEnable() override;
+    void OnDisable() override;
 
     static void reflect(ClassBuilder<Light>& c);
 };

@@ -2,7 +2,28 @@
 
 KB_ENUM(PrimitiveMesh, {"box", 0}, {"cylinder", 1}, {"sphere", 2}, {"plane", 3}, {"capsule", 4})
 
+#include <algorithm>
+
 namespace kb {
+
+namespace {
+std::vector<MeshRenderer*>& live() {
+    static std::vector<MeshRenderer*> v = [] {
+        std::vector<MeshRenderer*> r;
+        r.reserve(1024);
+        return r;
+    }();
+    return v;
+}
+}  // namespace
+
+const std::vector<MeshRenderer*>& MeshRenderer::all() { return live(); }
+
+void MeshRenderer::OnEnable() {
+    if (std::find(live().begin(), live().end(), this) == live().end()) live().push_back(this);
+}
+
+void MeshRenderer::OnDisable() { live().erase(std::remove(live().begin(), live().end(), this), live().end()); }
 
 void MeshRenderer::reflect(ClassBuilder<MeshRenderer>& c) {
     c.field("mesh", &MeshRenderer::mesh).field("color", &MeshRenderer::color).field("castShadows", &MeshRenderer::castShadows);

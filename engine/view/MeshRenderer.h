@@ -3,6 +3,8 @@
 // shaped by the object's scale, lit, in `color`.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/reflect/Reflect.h"
@@ -17,6 +19,11 @@ public:
     PrimitiveMesh mesh = PrimitiveMesh::box;
     Color color{0.8f, 0.8f, 0.8f, 1};
     bool castShadows = true;
+
+    // Live ones, in the order they were enabled (what the renderer draws).
+    static const std::vector<MeshRenderer*>& all();
+    void OnEnable() override;
+    void OnDisable() override;
 
     static void reflect(ClassBuilder<MeshRenderer>& c);
 };

@@ -1,0 +1,379 @@
+#include "engine/render/GameWindow.h"
+
+#include <SDL2/SDL.h>
+#include <imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <chrono>
+#include <cstring>
+#include <cmath>
+#include <thread>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
+#include "engine/log/Log.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/render/Display.h"
+#include "engine/render/KeyBindings.h"
+#include "engine/render/SdlAudioBackend.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/DriveControl.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/view/Camera.h"
+#include "engine/view/Screen.h"
+
+namespace kb::render {
+
+namespace {
+
+constexpr float kMaxFrame = 0.1f;  // a stall is not simulated as one huge step
+constexpr float kScreenshotFrame = 1.0f / 60.0f;
+
+// A finger or the mouse on the UI.
+struct Pointer {
+    int64_t id = -1;  // -1: free slot
+    float x = 0, y = 0, downX = 0;
+    Ref<Button> button;          // pressed on down; runs on up over the same button
+    Ref<DriveControl> control;   // held while down
+    Ref<Scrollbar> scrollbar;    // dragged while down
+    const UiElement* barElement = nullptr;
+};
+
+bool containsNoCase(const std::string& s, const char* word) {
+    auto it = std::search(s.begin(), s.end(), word, word + std::strlen(word),
+                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    return it != s.end();
+}
+
+// The visible, pressable button a key stands for: named for the word, or bound to an
+// operation whose name has it. The topmost wins.
+Button* findButtonFor(const UiLayout& layout, const char* word) {
+    const auto& els = layout.elements();
+    for (size_t i = els.size(); i-- > 0;) {
+        const UiElement& e = els[i];
+        if (!layout.canvases()[static_cast<size_t>(e.canvas)].touchable) continue;
+        auto* b = e.object->getComponent<Button>();
+        if (!b || !b->pressable()) continue;
+        if (containsNoCase(e.object->name, word)) return b;
+        for (const CallBinding& cb : b->onClick)
+            if (cb.op && containsNoCase(cb.op->name, word)) return b;
+    }
+    return nullptr;
+}
+
+// The topmost element under a point that belongs to a drive control or scroll bar.
+template <class T>
+T* controlAt(const UiLayout& layout, float x, float y, const UiElement** where = nullptr) {
+    const auto& els = layout.elements();
+    for (size_t i = els.size(); i-- > 0;) {
+        const UiElement& e = els[i];
+        if (!layout.canvases()[static_cast<size_t>(e.canvas)].touchable || !e.contains(x, y)) continue;
+        bool target = (e.image && e.image->raycastTarget) || e.scrollbar || (e.text && e.text->raycastTarget);
+        if (!target) continue;
+        for (GameObject* g = e.object; g; g = g->parent())
+            if (auto* c = g->getComponent<T>(); c && c->isActiveAndEnabled()) {
+                if (where) *where = layout.find(g);
+                return c;
+            }
+        return nullptr;  // the topmost target takes the touch
+    }
+    return nullptr;
+}
+
+class WindowLoop {
+public:
+    explicit WindowLoop(const GameWindowOptions& o) : opt_(o) {}
+    int run();
+
+private:
+    void handle(const SDL_Event& ev);
+    void pointerDown(int64_t id, float x, float y);
+    void pointerMove(int64_t id, float x, float y);
+    void pointerUp(int64_t id, float x, float y);
+    Pointer* pointer(int64_t id, bool create);
+    void updateDriveInput();
+    void pressKeyButton();
+    void applySleepTimeout();
+
+    GameWindowOptions opt_;
+    Display display_;
+    SdlAudioBackend audio_;
+    bool audioOpen_ = false;
+    bool quit_ = false;
+    std::array<Pointer, 10> pointers_{};
+    SDL_GameController* pad_ = nullptr;
+    int sleepState_ = -1;
+};
+
+Pointer* WindowLoop::pointer(int64_t id, bool create) {
+    for (Pointer& p : pointers_)
+        if (p.id == id) return &p;
+    if (!create) return nullptr;
+    for (Pointer& p : pointers_)
+        if (p.id < 0) {
+            p = Pointer{};
+            p.id = id;
+            return &p;
+        }
+    return nullptr;
+}
+
+void WindowLoop::pointerDown(int64_t id, float x, float y) {
+    Pointer* p = pointer(id, true);
+    if (!p) return;
+    p->x = p->downX = x;
+    p->y = y;
+    const UiLayout& l = display_.layout();
+    const UiElement* barEl = nullptr;
+    if (auto* bar = controlAt<Scrollbar>(l, x, y, &barEl); bar && bar->interactable) {
+        p->scrollbar = bar;
+        p->barElement = barEl;
+        pointerMove(id, x, y);
+        return;
+    }
+    if (auto* c = controlAt<DriveControl>(l, x, y)) {
+        p->control = c;
+        return;
+    }
+    p->button = GraphicRaycaster::hitTest(l, x, y);
+}
+
+void WindowLoop::pointerMove(int64_t id, float x, float y) {
+    Pointer* p = pointer(id, false);
+    if (!p) return;
+    p->x = x;
+    p->y = y;
+    if (Scrollbar* bar = p->scrollbar.get()) {
+        // The element found at press time may be stale after a re-layout: look it up again.
+        const UiElement* e = display_.layout().find(bar->gameObject());
+        float u = 0, v = 0;
+        if (e) {
+            e->contains(std::clamp(x, e->minX, e->maxX), std::clamp(y, e->minY, e->maxY), &u, &v);
+            bool vertical = bar->direction == ScrollbarDirection::BottomToTop || bar->direction == ScrollbarDirection::TopToBottom;
+            float along = vertical ? v : u;
+            if (bar->direction == ScrollbarDirection::RightToLeft || bar->direction == ScrollbarDirection::TopToBottom)
+                along = 1 - along;
+            float size = clamp01(bar->size);
+            bar->value = size < 1 ? clamp01((along - size / 2) / (1 - size)) : 0;
+        }
+    }
+}
+
+void WindowLoop::pointerUp(int64_t id, float x, float y) {
+    Pointer* p = pointer(id, false);
+    if (!p) return;
+    if (Button* b = p->button.get())
+        if (GraphicRaycaster::hitTest(display_.layout(), x, y) == b) b->press();
+    if (DriveControl* c = p->control.get()) c->value = 0;
+    *p = Pointer{};
+}
+
+void WindowLoop::pressKeyButton() {
+    const UiLayout& l = display_.layout();
+    Button* b = findButtonFor(l, "pause");
+    if (!b) b = findButtonFor(l, "resume");
+    if (b) b->press();
+}
+
+void WindowLoop::handle(const SDL_Event& ev) {
+    ImGui_ImplSDL2_ProcessEvent(&ev);
+    switch (ev.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_KEYDOWN:
+            if (ev.key.repeat) break;
+            for (const KeyBinding& k : kKeyBindings) {
+                if (k.scancode != ev.key.keysym.scancode) continue;
+                if (k.action == KeyAction::CameraSwitch) Input::pressCameraSwitch();
+                if (k.action == KeyAction::Pause) pressKeyButton();
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+                pointerDown(-2, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (ev.motion.which != SDL_TOUCH_MOUSEID) pointerMove(-2, static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+                pointerUp(-2, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+            break;
+        case SDL_FINGERDOWN:
+            pointerDown(ev.tfinger.fingerId, ev.tfinger.x * static_cast<float>(display_.width()),
+                        ev.tfinger.y * static_cast<float>(display_.height()));
+            break;
+        case SDL_FINGERMOTION:
+            pointerMove(ev.tfinger.fingerId, ev.tfinger.x * static_cast<float>(display_.width()),
+                        ev.tfinger.y * static_cast<float>(display_.height()));
+            break;
+        case SDL_FINGERUP:
+            pointerUp(ev.tfinger.fingerId, ev.tfinger.x * static_cast<float>(display_.width()),
+                      ev.tfinger.y * static_cast<float>(display_.height()));
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!pad_) pad_ = SDL_GameControllerOpen(ev.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (pad_ && SDL_GameControllerFromInstanceID(ev.cdevice.which) == pad_) {
+                SDL_GameControllerClose(pad_);
+                pad_ = nullptr;
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_Y) Input::pressCameraSwitch();
+            if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_START) pressKeyButton();
+            break;
+        default: break;
+    }
+}
+
+void WindowLoop::updateDriveInput() {
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    float throttle = 0, brake = 0, left = 0, right = 0, wheel = 0;
+    bool handbrake = false;
+    for (const KeyBinding& k : kKeyBindings) {
+        bool held = keys[k.scancode] != 0;
+        // Two keys share a slot only through the table, so a slot is held if any of its keys is.
+        Input::setKey(k.key, held);
+        if (!held) continue;
+        switch (k.action) {
+            case KeyAction::Throttle: throttle = 1; break;
+            case KeyAction::Brake: brake = 1; break;
+            case KeyAction::SteerLeft: left = 1; break;
+            case KeyAction::SteerRight: right = 1; break;
+            case KeyAction::Handbrake: handbrake = true; break;
+            default: break;
+        }
+    }
+    for (Pointer& p : pointers_) {
+        DriveControl* c = p.id >= 0 || p.id == -2 ? p.control.get() : nullptr;
+        if (!c) continue;
+        switch (c->axis) {
+            case DriveAxis::Throttle: c->value = 1; throttle = 1; break;
+            case DriveAxis::Brake: c->value = 1; brake = 1; break;
+            case DriveAxis::SteerLeft: c->value = 1; left = 1; break;
+            case DriveAxis::SteerRight: c->value = 1; right = 1; break;
+            case DriveAxis::Handbrake: c->value = 1; handbrake = true; break;
+            case DriveAxis::SteeringWheel: {
+                const UiElement* e = display_.layout().find(c->gameObject());
+                float half = e ? std::max(e->width / 2, 1.0f) : 100;
+                c->value = clamp((p.x - p.downX) / half, -1, 1);
+                wheel = c->value;
+                break;
+            }
+        }
+    }
+    if (pad_) {
+        auto axis = [&](SDL_GameControllerAxis a) { return static_cast<float>(SDL_GameControllerGetAxis(pad_, a)) / 32767.0f; };
+        float stick = axis(SDL_CONTROLLER_AXIS_LEFTX);
+        if (std::fabs(stick) > 0.15f) wheel = clamp(stick, -1, 1);
+        throttle = std::max(throttle, clamp01(axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT)));
+        brake = std::max(brake, clamp01(axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT)));
+        if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_A)) handbrake = true;
+    }
+    DriveInput& d = Input::drive();
+    d.throttle = throttle;
+    d.brake = brake;
+    d.steer = clamp(right - left + wheel, -1, 1);
+    d.handbrake = handbrake;
+}
+
+void WindowLoop::applySleepTimeout() {
+    int want = Screen::sleepTimeout() == SleepTimeout::NeverSleep ? 1 : 0;
+    if (want == sleepState_) return;
+    sleepState_ = want;
+    if (want) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
+
+int WindowLoop::run() {
+    DisplayOptions d;
+    d.width = opt_.width;
+    d.height = opt_.height;
+    d.fullscreen = opt_.fullscreen;
+    d.vsync = opt_.screenshot.empty();
+    if (!display_.open(d)) return -1;
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_RaiseWindow(display_.window());
+    if (!opt_.mute && audio_.open()) {
+        audioOpen_ = true;
+        setAudioBackend(&audio_);
+    }
+    int rc = 0;
+    if (opt_.start && !opt_.start()) rc = 1;
+
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now(), began = last;
+    double frames = 0, simMs = 0, drawMs = 0, played = 0;
+    bool first = true;
+    while (rc == 0 && !quit_) {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) handle(ev);
+        updateDriveInput();
+        applySleepTimeout();
+        if (const Camera* cam = Camera::main())
+            AudioSystem::get().setListener(cam->transform().position(), cam->transform().right());
+
+        auto now = clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (!opt_.screenshot.empty()) {
+            // Tests want a given amount of game time: fixed frames, never ahead of the clock,
+            // so input sent from outside in real time lands when expected.
+            dt = kScreenshotFrame;
+            double ahead = played + dt - std::chrono::duration<double>(now - began).count();
+            if (ahead > 0) std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
+        }
+        dt = std::min(dt, kMaxFrame);
+        auto t0 = clock::now();
+        Engine::get().frame(dt);
+        Input::endFrame();
+        played += dt;
+        auto t1 = clock::now();
+        display_.layoutUi();
+        display_.render();
+        auto t2 = clock::now();
+        if (first) {
+            first = false;
+            if (opt_.afterFirstFrame) opt_.afterFirstFrame();
+        }
+        frames += 1;
+        simMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        drawMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        if (!opt_.screenshot.empty() && played + 1e-6 >= opt_.after) {
+            if (!display_.saveScreenshot(opt_.screenshot)) {
+                log::error("window: cannot write the screenshot {}", opt_.screenshot);
+                rc = 1;
+            }
+            break;
+        }
+        display_.present();
+    }
+    if (frames > 0)
+        log::info("window: {} frames, simulation {:.2f} ms, rendering {:.2f} ms per frame", frames, simMs / frames,
+                  drawMs / frames);
+    if (opt_.beforeExit) opt_.beforeExit();
+    if (audioOpen_) {
+        setAudioBackend(nullptr);
+        audio_.close();
+    }
+    if (pad_) SDL_GameControllerClose(pad_);
+    display_.close();
+    return rc;
+}
+
+}  // namespace
+
+int runGameWindow(const GameWindowOptions& options) {
+    WindowLoop loop(options);
+    return loop.run();
+}
+
+}  // namespace kb::render

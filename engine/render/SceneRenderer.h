@@ -1,0 +1,47 @@
+// The forward renderer for the 3D view: every live MeshRenderer lit by the first directional
+// Light (or a default sun) plus ambient, and up to kMaxPointLights point lights, with distance
+// fog toward the camera's background colour.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include "engine/core/Math.h"
+#include "engine/render/GlUtil.h"
+
+namespace kb {
+class Camera;
+}
+
+namespace kb::render {
+
+struct ViewSetup {
+    Vec3 eye{};
+    Vec3 right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
+    bool orthographic = false;
+    float fieldOfView = 60, orthographicSize = 5;
+    float nearClip = 0.3f, farClip = 1000;
+    Color background{0.49f, 0.66f, 0.85f, 1};
+
+    static ViewSetup of(const Camera& c);
+};
+
+class SceneRenderer {
+public:
+    static constexpr int kMaxPointLights = 8;
+
+    bool init();
+    void shutdown();
+    // Draws into the bound framebuffer's viewport (width × height pixels).
+    void draw(const ViewSetup& view, int width, int height);
+    int lastDrawCount() const { return drawn_; }
+
+private:
+    GLuint program_ = 0;
+    GpuMesh meshes_[kPrimitiveCount];
+    GLint uViewProj_ = -1, uModel_ = -1, uNormal_ = -1, uColor_ = -1, uSunDir_ = -1, uSunColor_ = -1,
+          uAmbient_ = -1, uEye_ = -1, uFog_ = -1, uFogColor_ = -1, uPointCount_ = -1, uPointPos_ = -1,
+          uPointColor_ = -1;
+    int drawn_ = 0;
+};
+
+}  // namespace kb::render
