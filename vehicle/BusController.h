@@ -23,8 +23,8 @@ public:
     // Scene data.
     bool playerControlled = true;
     float maxMotorTorque = 9000;     // N·m over all driven wheels at full throttle
-    float maxBrakeTorque = 30000;    // N·m per wheel at full brake
-    float handbrakeTorque = 30000;   // N·m per rear wheel
+    float maxBrakeTorque = 4500;     // N·m per wheel at full brake
+    float handbrakeTorque = 6000;    // N·m per rear wheel
     float maxSteerAngle = 35;        // degrees at full steer, slow speed
     float highSpeedSteerAngle = 12;  // degrees at full steer at top speed
     float topSpeedKmh = 70;

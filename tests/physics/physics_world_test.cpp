@@ -1,0 +1,345 @@
+// Bodies, drag, kinematic switching, triggers, contacts, rays, layers and the world's lifetime.
+#include <cmath>
+
+#include "engine/physics/CapsuleCollider.h"
+#include "tests/physics/physics_test_support.h"
+
+KB_COMPONENT_NAMED(kbtest::ContactProbe, PhysicsContactProbe)
+
+using namespace kb;
+using kbtest::physicsEvents;
+using kbtest::PhysicsTest;
+using Events = std::vector<std::string>;
+
+namespace {
+
+Events take() {
+    Events e = physicsEvents();
+    physicsEvents().clear();
+    return e;
+}
+
+}  // namespace
+
+struct DragCase {
+    float drag;
+    float seconds;
+    float wantRatio;  // speed afterwards / speed before
+    float tol;
+};
+
+class DragTable : public PhysicsTest, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(DragTable, ScalesVelocityEachStep) {
+    const DragCase c = GetParam();
+    Rigidbody* rb = sphereBody("ball", {0, 10, 0}, 0.5f, false);
+    rb->drag = c.drag;
+    rb->setVelocity({15, 0, 0});
+    steps(static_cast<int>(std::lround(c.seconds / Time::fixedDeltaTime())));
+    EXPECT_NEAR(length(rb->velocity()) / 15.0f, c.wantRatio, c.tol);
+    EXPECT_NEAR(rb->velocity().y, 0, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, DragTable,
+                         ::testing::Values(DragCase{1000, 0.2f, 0, 1e-3f},      // at rest within 0.2 s
+                                           DragCase{0.05f, 1, 0.951f, 0.003f},  // (1/1.001)^50
+                                           DragCase{0, 1, 1, 1e-6f}));
+
+TEST_F(PhysicsTest, AngularDragAndMaximumAngularVelocity) {
+    Physics::gravity = {};
+    Rigidbody* rb = sphereBody("spinner", {0, 0, 0});
+    rb->angularDrag = 0;
+    rb->maxAngularVelocity = 3;
+    rb->constantRelativeTorque = {0, 50, 0};
+    steps(100);
+    EXPECT_NEAR(length(rb->angularVelocity()), 3, 1e-3);  // capped, not still climbing
+    rb->constantRelativeTorque = {};
+    rb->angularDrag = 1000;
+    steps(10);
+    EXPECT_LT(length(rb->angularVelocity()), 1e-3);
+}
+
+TEST_F(PhysicsTest, KinematicBodyStopsInPlaceAndFallsAgainWhenDynamic) {
+    Rigidbody* rb = sphereBody("ball", {0, 50, 0});
+    steps(25);
+    EXPECT_LT(rb->velocity().y, -4);
+    rb->setKinematic(true);
+    const Vec3 held = rb->transform().position();
+    steps(25);
+    EXPECT_EQ(rb->transform().position(), held);
+    EXPECT_EQ(rb->velocity(), Vec3{});
+    rb->setKinematic(false);
+    steps(25);
+    EXPECT_LT(rb->transform().position().y, held.y - 1);
+    EXPECT_NEAR(rb->velocity().y, -9.81f * 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, TeleportZeroesVelocityAndMovedTransformMovesBody) {
+    Rigidbody* rb = sphereBody("ball", {0, 50, 0});
+    steps(10);
+    rb->teleport({5, 20, 5}, Quat{});
+    EXPECT_EQ(rb->velocity(), Vec3{});
+    steps(1);
+    EXPECT_NEAR(rb->transform().position().x, 5, 1e-5);
+    EXPECT_NEAR(rb->transform().position().y, 20, 0.01);
+    // Game code moving the transform carries the body along; its velocity stays.
+    rb->transform().setPosition({-3, 30, 0});
+    steps(1);
+    EXPECT_NEAR(rb->transform().position().x, -3, 1e-5);
+    EXPECT_NEAR(rb->transform().position().y, 30, 0.05);
+    EXPECT_LT(rb->velocity().y, -0.3f);
+}
+
+// A ball flies through a trigger box; both sides hear enter, stay while inside, exit once.
+TEST_F(PhysicsTest, TriggerReportsEnterStayExitInOrderToBothSides) {
+    Physics::gravity = {};
+    GameObject* zone = staticBox("zone", {0, 0, 0}, {2, 2, 2}, true);
+    zone->addComponent<kbtest::ContactProbe>();
+    Rigidbody* rb = sphereBody("ball", {-3, 0, 0}, 0.25f, false);
+    rb->gameObject()->addComponent<kbtest::ContactProbe>();
+    rb->setVelocity({5, 0, 0});
+    steps(100);  // 10 m: well past the zone
+    Events e = take();
+    Events zoneSide, ballSide;
+    for (auto& s : e) (s.rfind("zone:", 0) == 0 ? zoneSide : ballSide).push_back(s);
+    ASSERT_GE(zoneSide.size(), 4u);
+    EXPECT_EQ(zoneSide.front(), "zone:enter:ball");
+    EXPECT_EQ(zoneSide.back(), "zone:exit:ball");
+    for (size_t k = 1; k + 1 < zoneSide.size(); ++k) EXPECT_EQ(zoneSide[k], "zone:stay:ball");
+    // About (2 + 2 * 0.25) m at 5 m/s = 25 steps inside.
+    EXPECT_NEAR(static_cast<int>(zoneSide.size()) - 2, 25, 3);
+    ASSERT_EQ(ballSide.size(), zoneSide.size());
+    EXPECT_EQ(ballSide.front(), "ball:enter:zone");
+    EXPECT_EQ(ballSide.back(), "ball:exit:zone");
+    // The trigger does not stop the ball.
+    EXPECT_NEAR(rb->velocity().x, 5, 1e-4);
+}
+
+TEST_F(PhysicsTest, ReportsReachTheBodyObjectForAChildCollider) {
+    Physics::gravity = {};
+    GameObject* zone = staticBox("zone", {0, 0, 0}, {2, 2, 2}, true);
+    GameObject* car = GameObject::create("car");
+    car->transform().setPosition({0, 0, 0});
+    auto* rb = car->addComponent<Rigidbody>();
+    rb->setUseGravity(false);
+    car->addComponent<kbtest::ContactProbe>();
+    GameObject* bumper = GameObject::create("bumper");
+    bumper->transform().setParent(&car->transform(), false);
+    bumper->addComponent<BoxCollider>();
+    bumper->addComponent<kbtest::ContactProbe>();
+    ASSERT_EQ(bumper->getComponent<BoxCollider>()->attachedRigidbody(), rb);
+    steps(1);
+    EXPECT_EQ(take(), (Events{"bumper:enter:zone", "car:enter:zone"}));
+    (void)zone;
+}
+
+TEST_F(PhysicsTest, DisabledTriggerIsSilentAndRaysMissIt) {
+    Physics::gravity = {};
+    GameObject* zone = staticBox("zone", {0, 0, 0}, {2, 2, 2}, true);
+    zone->addComponent<kbtest::ContactProbe>();
+    auto* box = zone->getComponent<BoxCollider>();
+    box->setEnabled(false);
+    Rigidbody* rb = sphereBody("ball", {-3, 0, 0}, 0.25f, false);
+    rb->setVelocity({5, 0, 0});
+    steps(100);
+    EXPECT_TRUE(take().empty());
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+}
+
+TEST_F(PhysicsTest, DisablingEndsContactsSilentlyAndEnablingReportsEnterNextStep) {
+    Physics::gravity = {};
+    GameObject* zone = staticBox("zone", {0, 0, 0}, {4, 4, 4}, true);
+    zone->addComponent<kbtest::ContactProbe>();
+    auto* box = zone->getComponent<BoxCollider>();
+    sphereBody("ball", {0, 0, 0}, 0.25f, false);
+    steps(2);
+    EXPECT_EQ(take(), (Events{"zone:enter:ball", "zone:stay:ball"}));
+    box->setEnabled(false);
+    steps(3);
+    EXPECT_TRUE(take().empty());  // no exit
+    box->setEnabled(true);
+    EXPECT_TRUE(take().empty());
+    steps(1);
+    EXPECT_EQ(take(), (Events{"zone:enter:ball"}));
+    zone->setActive(false);
+    steps(2);
+    EXPECT_TRUE(take().empty());
+    zone->setActive(true);
+    steps(1);
+    EXPECT_EQ(take(), (Events{"zone:enter:ball"}));
+}
+
+// Reports are handed out after the step: a callback may destroy the other side or itself.
+class Destroyer : public Component {
+public:
+    void OnTriggerEnter(Collider& other) override {
+        ++enters;
+        GameObject::destroyImmediate(other.gameObject());
+    }
+    int enters = 0;
+    static void reflect(ClassBuilder<Destroyer>&) {}
+};
+KB_COMPONENT_NAMED(Destroyer, PhysicsDestroyer)
+
+TEST_F(PhysicsTest, DestroyingInsideAReportIsSafe) {
+    Physics::gravity = {};
+    GameObject* zone = staticBox("zone", {0, 0, 0}, {4, 4, 4}, true);
+    auto* d = zone->addComponent<Destroyer>();
+    zone->addComponent<kbtest::ContactProbe>();
+    sphereBody("a", {0, 0, 0}, 0.25f, false);
+    sphereBody("b", {0.5f, 0, 0}, 0.25f, false);
+    steps(3);
+    // The first enter destroys "a"; "b" is reported; nothing about "a" after it went.
+    EXPECT_EQ(d->enters, 2);
+    EXPECT_EQ(PhysicsWorld::get().bodyCount(), 0);
+}
+
+struct RayCase {
+    const char* name;
+    float face;      // distance of the box's near face along +Z
+    float length;
+    bool trigger;
+    int layer;
+    bool wantHit;
+};
+
+class RayTable : public PhysicsTest, public ::testing::WithParamInterface<RayCase> {};
+
+TEST_P(RayTable, HitsWithinLength) {
+    const RayCase c = GetParam();
+    GameObject* g = staticBox("target", {0, 0, c.face + 0.5f}, {1, 1, 1}, c.trigger);
+    g->layer = c.layer;
+    RaycastHit hit;
+    const bool got = Physics::raycast({0, 0, 0}, {0, 0, 1}, c.length, hit);
+    ASSERT_EQ(got, c.wantHit);
+    if (!got) return;
+    EXPECT_NEAR(hit.distance, c.face, 1e-3);
+    EXPECT_NEAR(hit.point.z, c.face, 1e-3);
+    EXPECT_NEAR(hit.normal.z, -1, 1e-3);
+    EXPECT_EQ(hit.gameObject, g);
+    EXPECT_EQ(hit.collider, g->getComponent<Collider>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, RayTable,
+                         ::testing::Values(RayCase{"inside", 4.9f, 5, false, 0, true},
+                                           RayCase{"beyond", 5.1f, 5, false, 0, false},
+                                           RayCase{"trigger", 4.9f, 5, true, 0, true},
+                                           RayCase{"ignoreRaycast", 4.9f, 5, false, 2, false},
+                                           RayCase{"layer8", 3, 5, false, 8, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, RayPicksNearestSkipsItsStartColliderAndMaskedLayers) {
+    GameObject* near = staticBox("near", {0, 0, 3}, {1, 1, 1});
+    GameObject* far = staticBox("far", {0, 0, 10}, {1, 1, 1});
+    GameObject* around = staticBox("around", {0, 0, 0}, {1, 1, 1});
+    (void)around;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 50, hit));
+    EXPECT_EQ(hit.gameObject, near);
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3);
+    near->layer = 5;
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 50, hit, ~(1u << 5)));
+    EXPECT_EQ(hit.gameObject, far);
+    // The rigid body's object is reported for a collider on its child.
+    GameObject* car = GameObject::create("car");
+    car->transform().setPosition({0, 10, 0});
+    car->addComponent<Rigidbody>()->setKinematic(true);
+    GameObject* part = GameObject::create("part");
+    part->transform().setParent(&car->transform(), false);
+    part->addComponent<CapsuleCollider>();
+    ASSERT_TRUE(Physics::raycast({0, 20, 0}, {0, -1, 0}, 20, hit));
+    EXPECT_EQ(hit.gameObject, car);
+    EXPECT_EQ(hit.collider, part->getComponent<Collider>());
+    EXPECT_NEAR(hit.distance, 9, 1e-3);  // capsule top at 10 + 1
+}
+
+TEST_F(PhysicsTest, CollisionEnterOncePerNewContactNoneForIgnoredLayers) {
+    GameObject* ground = staticBox("ground", {0, -0.5f, 0}, {20, 1, 20});
+    ground->addComponent<kbtest::ContactProbe>();
+    Rigidbody* a = sphereBody("a", {-3, 2, 0});
+    a->gameObject()->addComponent<kbtest::ContactProbe>();
+    steps(100);
+    EXPECT_EQ(take(), (Events{"ground:hit:a", "a:hit:ground"}));  // pairs in creation order
+    EXPECT_NEAR(a->transform().position().y, 0.5f, 0.05f);
+    EXPECT_GT(a->gameObject()->getComponent<kbtest::ContactProbe>()->lastNormal.y, 0.9f);
+
+    // Bounced off and back down: a new contact, a new report.
+    a->setVelocity({0, 5, 0});
+    steps(100);
+    EXPECT_EQ(take(), (Events{"ground:hit:a", "a:hit:ground"}));  // pairs in creation order
+
+    // A ball on a layer the ground's layer ignores falls through without a word.
+    Physics::IgnoreLayerCollision(0, 9);
+    Rigidbody* b = sphereBody("b", {3, 2, 0});
+    b->gameObject()->layer = 9;
+    steps(50);
+    EXPECT_TRUE(take().empty());
+    EXPECT_LT(b->transform().position().y, -1);
+
+    // Switching a pair off while resting on it takes effect at the next step.
+    Physics::IgnoreLayerCollision(0, 0);
+    steps(25);
+    EXPECT_LT(a->transform().position().y, -0.5f);
+}
+
+TEST_F(PhysicsTest, StaticAndKinematicSolidsDoNotReportToEachOther) {
+    staticBox("wall", {0, 0, 0}, {2, 2, 2});
+    GameObject* g = GameObject::create("mover");
+    auto* rb = g->addComponent<Rigidbody>();
+    rb->setKinematic(true);
+    g->addComponent<BoxCollider>();
+    g->addComponent<kbtest::ContactProbe>();
+    steps(5);
+    EXPECT_TRUE(take().empty());
+    // A kinematic body does enter a static trigger.
+    GameObject* zone = staticBox("zone", {0, 5, 0}, {2, 2, 2}, true);
+    (void)zone;
+    g->transform().setPosition({0, 5, 0});
+    steps(2);
+    EXPECT_EQ(take(), (Events{"mover:enter:zone", "mover:stay:zone"}));
+}
+
+TEST_F(PhysicsTest, WorldGoesWithItsLastBodyAndComesBackFresh) {
+    Rigidbody* rb = sphereBody("ball", {0, 5, 0});
+    ASSERT_NE(PhysicsWorld::existing(), nullptr);
+    steps(3);
+    EXPECT_EQ(PhysicsWorld::get().stepCount(), 3u);
+    (void)rb;
+    Engine::get().reset();
+    EXPECT_EQ(PhysicsWorld::existing(), nullptr);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::raycast({0, 10, 0}, {0, -1, 0}, 100, hit));
+    sphereBody("again", {0, 5, 0});
+    EXPECT_EQ(PhysicsWorld::get().stepCount(), 0u);
+}
+
+// The same scene and inputs give the same bits, run after run.
+namespace {
+uint64_t runPile() {
+    Engine::get().reset();
+    GameObject* ground = GameObject::create("ground");
+    ground->transform().setPosition({0, -0.5f, 0});
+    ground->addComponent<BoxCollider>()->size = {40, 1, 40};
+    ground->getComponent<BoxCollider>()->setEnabled(false);
+    ground->getComponent<BoxCollider>()->setEnabled(true);
+    for (int k = 0; k < 30; ++k) {
+        GameObject* g = GameObject::create("box" + std::to_string(k));
+        g->transform().setPosition({static_cast<float>(k % 5) * 0.7f, 1.0f + static_cast<float>(k) * 1.1f,
+                                    static_cast<float>(k % 3) * 0.4f});
+        g->transform().setEulerAngles({static_cast<float>(k) * 13, static_cast<float>(k) * 7, 0});
+        auto* rb = g->addComponent<Rigidbody>();
+        rb->drag = 0.1f;
+        if (k % 2) g->addComponent<BoxCollider>();
+        else g->addComponent<SphereCollider>();
+    }
+    for (int k = 0; k < 300; ++k) Engine::get().frame(Time::fixedDeltaTime());
+    return PhysicsWorld::get().stateHash();
+}
+}  // namespace
+
+TEST_F(PhysicsTest, SameSceneSameBits) {
+    const uint64_t first = runPile();
+    const uint64_t second = runPile();
+    EXPECT_EQ(first, second);
+}
