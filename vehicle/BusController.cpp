@@ -23,6 +23,9 @@ void BusController::reflect(ClassBuilder<BusController>& c) {
         .field("coastBrakeTorque", &BusController::coastBrakeTorque)
         .field("speed", &BusController::speed)
         .field("steer", &BusController::steer)
+        .field("trip", &BusController::trip)
+        .op("ResetTrip", &BusController::resetTrip)
+        .op("SetHeld", &BusController::setHeld)
         .op("frontLeftSteerAngle", &BusController::frontLeftSteerAngle);
 }
 KB_COMPONENT_NAMED(kb::BusController, BusController)
@@ -81,6 +84,11 @@ void BusController::FixedUpdate() {
     const float dt = Time::fixedDeltaTime();
     const Vec3 v = body_ ? body_->velocity() : Vec3{};
     speed = dot(v, transform().forward()) * 3.6f;
+    const Vec3 pos = transform().position();
+    // A teleport is no distance driven.
+    if (hasLastPos_ && distance(pos, lastPos_) < 1 + 2 * length(v) * dt) trip += distance(pos, lastPos_);
+    lastPos_ = pos;
+    hasLastPos_ = true;
 
     steer = moveTowardsf(steer, steerIn_, steerSpeed * dt);
     const float top = std::max(1.0f, topSpeedKmh);

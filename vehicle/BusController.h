@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/reflect/Reflect.h"
 
 namespace kb {
@@ -35,11 +36,13 @@ public:
     // Read-outs, updated every fixed step (for the HUD and scripts).
     float speed = 0;       // km/h along the bus's forward axis (negative backing up)
     float steer = 0;       // current steer input, -1..1
+    float trip = 0;        // metres driven since the start or the last ResetTrip
 
     void setInputs(float throttle, float brake, float steer, bool handbrake);
     float steerInput() const { return steer; }
     float frontLeftSteerAngle() const;
     float speedKmh() const { return speed; }
+    void resetTrip() { trip = 0; }
     void setHeld(bool held) { held_ = held; }
     bool held() const { return held_; }
 
@@ -62,6 +65,8 @@ private:
     bool handbrakeIn_ = false;
     bool held_ = false;
     bool found_ = false;
+    bool hasLastPos_ = false;
+    Vec3 lastPos_;
 };
 
 }  // namespace kb

@@ -743,6 +743,8 @@ void PhysicsWorld::Impl::syncOut() {
             for (ColliderState* cs : b.triggers) cs->object->setWorldTransform(body.getWorldTransform() * cs->local);
             continue;
         }
+        for (WheelState* ws : b.wheels)
+            if (const btWheelInfo* info = wheelInfoOf(ws)) ws->w->grounded = info->m_raycastInfo.m_isInContact;
         btScalar maxW = btMax(btScalar(0), btScalar(b.rb->maxAngularVelocity));
         btVector3 w = body.getAngularVelocity();
         if (w.length2() > maxW * maxW) body.setAngularVelocity(w * (maxW / w.length()));

@@ -18,12 +18,14 @@ void WheelCollider::reflect(ClassBuilder<WheelCollider>& c) {
         .field("motorTorque", &WheelCollider::motorTorque)
         .field("brakeTorque", &WheelCollider::brakeTorque)
         .field("steerAngle", &WheelCollider::steerAngle)
+        .field("grounded", &WheelCollider::grounded)
         .op("isGrounded", &WheelCollider::isGrounded);
 }
 KB_COMPONENT_NAMED(kb::WheelCollider, WheelCollider)
 
 void WheelCollider::OnEnable() { PhysicsWorld::get().addWheel(*this); }
 void WheelCollider::OnDisable() {
+    grounded = false;
     if (PhysicsWorld* w = PhysicsWorld::existing()) w->removeWheel(*this);
 }
 void WheelCollider::OnDestroy() { OnDisable(); }

@@ -30,6 +30,8 @@ public:
     float steerAngle = 0;
 
     bool isGrounded() const;
+    // Read-out of isGrounded after each step (for scripts and the HUD).
+    bool grounded = false;
     // Ground contact point (valid when grounded), world space.
     Vec3 contactPoint() const;
     // Rotation rate of the wheel, revolutions per minute.
