@@ -1,5 +1,7 @@
 #include "ads/AdManager.h"
 
+#include <limits>
+
 #include "ads/AdAdapter.h"
 #include "ads/LinkOpener.h"
 #include "ads/StoreLinks.h"
@@ -32,7 +34,8 @@ void AdManager::Awake() {
 void AdManager::Countlaunch() {
     if (PlayerPrefs::GetInt("sessioncount") == 0) PlayerPrefs::SetInt("sessioncount", 0);
     if (PlayerPrefs::GetInt("Rateclick") == 0) PlayerPrefs::SetInt("Rateclick", 0);
-    PlayerPrefs::SetInt("sessioncount", PlayerPrefs::GetInt("sessioncount") + 1);
+    int launches = PlayerPrefs::GetInt("sessioncount");
+    if (launches < std::numeric_limits<int>::max()) PlayerPrefs::SetInt("sessioncount", launches + 1);
 }
 
 void AdManager::CallMenu() {
