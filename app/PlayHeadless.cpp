@@ -24,6 +24,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kRunCapSeconds = 300.0;     // game time before a run counts as a timeout
 constexpr double kAfterOutcomeSeconds = 3.0;  // the outcome screens run their delayed steps
+// Passengers called at an earlier stop may still be walking after the held bus at the finish.
+constexpr double kSettleSeconds = 150.0;
 
 struct Summary {
     std::string outcome = "timeout";
@@ -157,7 +159,7 @@ int runPlayHeadless(const PlayOptions& o) {
             // Passengers still walking get a little longer to reach their seats.
             Summary probe;
             countPassengers(probe);
-            const bool settled = probe.passengers == probe.passengersTotal || Time::time() - outcomeAt > 30.0;
+            const bool settled = probe.passengers == probe.passengersTotal || Time::time() - outcomeAt > kSettleSeconds;
             if (Time::time() - outcomeAt >= kAfterOutcomeSeconds && settled) break;
         }
     }

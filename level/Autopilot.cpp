@@ -6,6 +6,9 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "level/Charactermove.h"
+#include "level/CharactersHandler.h"
 #include "level/CheckTrigger.h"
 #include "level/UIcontrol.h"
 #include "vehicle/BusController.h"
@@ -28,6 +31,7 @@ void Autopilot::reflect(kb::ClassBuilder<Autopilot>& c) {
         .field("approachSpeed", &Autopilot::approachSpeed)
         .field("reachRadius", &Autopilot::reachRadius)
         .field("stopWaitLimit", &Autopilot::stopWaitLimit)
+        .field("waitForWalkersWithin", &Autopilot::waitForWalkersWithin)
         .staticField("Engaged", &Autopilot::Engaged)
         .field("waypointIndex", &Autopilot::waypointIndex)
         .field("waypointCount", &Autopilot::waypointCount)
@@ -82,6 +86,20 @@ void Autopilot::steerToward(kb::GameObject& bus, const kb::Vec3& target, float w
         brake = kb::clamp(-err * 0.4f, 0, 1);
     }
     drive->setInputs(throttle, brake, steer, handbrake);
+    if (throttle > 0)
+        if (auto* body = bus.getComponent<kb::Rigidbody>(); body && body->isSleeping()) body->wakeUp();
+}
+
+bool Autopilot::walkerNear(const CheckTrigger& bus) const {
+    kb::GameObject* door = bus.Doorpoint.get();
+    CharactersHandler* group = CharactersHandler::Obj.get();
+    if (!door || !group) return false;
+    for (const auto& ref : group->_Allchars) {
+        Charactermove* p = ref.get();
+        if (p && p->IsWalk && kb::distance(p->transform().position(), door->transform().position()) < waitForWalkersWithin)
+            return true;
+    }
+    return false;
 }
 
 void Autopilot::Update() {
@@ -103,7 +121,7 @@ void Autopilot::Update() {
             return;
         }
         if (CheckTrigger::IsPassengersBoarding) sawBoarding_ = true;
-        const bool released = sawBoarding_ && !CheckTrigger::IsPassengersBoarding;
+        const bool released = sawBoarding_ && !CheckTrigger::IsPassengersBoarding && !walkerNear(*trigger);
         if (released || waited_ > stopWaitLimit) {
             if (released) ++stopsVisited;
             ++waypointIndex;

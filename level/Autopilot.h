@@ -14,13 +14,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Reflect.h"
 
+class CheckTrigger;
+
 class Autopilot : public kb::Component {
 public:
     std::vector<kb::Ref<kb::GameObject>> Routes;
     float cruiseSpeed = 9.0f;    // m/s between waypoints
     float approachSpeed = 3.5f;  // m/s close to a stop
     float reachRadius = 4.0f;    // a drive-through waypoint counts as passed within this distance
-    float stopWaitLimit = 20.0f; // seconds to wait at a stop before giving up on it
+    float stopWaitLimit = 30.0f; // seconds to wait at a stop before giving up on it
+    float waitForWalkersWithin = 30.0f;  // after boarding, wait for passengers this close to the door
 
     static inline bool Engaged = false;
 
@@ -40,6 +43,7 @@ private:
     enum class Phase { Driving, Waiting, Done };
     kb::GameObject* route() const;
     kb::GameObject* waypoint(int i) const;
+    bool walkerNear(const CheckTrigger& bus) const;
     void steerToward(kb::GameObject& bus, const kb::Vec3& target, float wantSpeed);
 
     Phase phase_ = Phase::Driving;

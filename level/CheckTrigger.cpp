@@ -185,6 +185,11 @@ void CheckTrigger::holdBus(bool held) {
     if (kb::Rigidbody* body = _Thisrigidbody.get()) {
         body->drag = held ? kHeldDrag : kDrivingDrag;
         body->angularDrag = held ? kHeldDrag : kDrivingAngularDrag;
+        // Drag this strong also eats the suspension's push, so a held bus would sink onto its
+        // body and take a bump; it rests on its wheels without gravity instead.
+        body->setUseGravity(!held);
+        // A bus held long enough falls asleep; released, it must answer the throttle at once.
+        if (!held) body->wakeUp();
     }
 }
 
