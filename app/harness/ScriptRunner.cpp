@@ -57,16 +57,17 @@ int ScriptRunner::run(std::istream& in) {
 
 int ScriptRunner::runLine(std::string_view line, int lineNo) {
     line_ = lineNo;
+    // expect-log takes the rest of the line as it stands: log text may hold an odd quote or bracket.
+    std::string_view trimmed = trim(line);
+    constexpr std::string_view kExpectLog = "expect-log";
+    if (trimmed.substr(0, kExpectLog.size()) == kExpectLog &&
+        (trimmed.size() == kExpectLog.size() || trimmed[kExpectLog.size()] == ' ' || trimmed[kExpectLog.size()] == '\t'))
+        return cmdExpectLog(trim(trimmed.substr(kExpectLog.size())));
     Words w;
     std::string error;
     if (!splitWords(line, w, error)) return bad(error);
     if (w.empty()) return kOk;
     try {
-        if (w[0] == "expect-log") {
-            std::string_view rest = trim(line);
-            rest = trim(rest.substr(std::string_view("expect-log").size()));
-            return cmdExpectLog(w, rest);
-        }
         return dispatch(w);
     } catch (const std::exception& e) {
         return bad(w[0] + ": " + e.what());
@@ -242,15 +243,13 @@ int ScriptRunner::cmdExpectSame(const Words& w) {
     return kOk;
 }
 
-int ScriptRunner::cmdExpectLog(const Words& w, std::string_view rest) {
-    if (w.size() < 2 || rest.empty()) return bad("expect-log takes TEXT");
+int ScriptRunner::cmdExpectLog(std::string_view rest) {
+    if (rest.empty()) return bad("expect-log takes TEXT");
     std::string text(rest);
-    if (w.size() == 2 && w[1].front() == '"') {
-        Literal lit;
-        std::string error;
-        if (!parseLiteral(w[1], lit, error) || lit.kind != Literal::Kind::String) return bad("bad text: " + error);
-        text = lit.s;
-    }
+    // One "quoted" word means its text (so leading or trailing blanks can be asked for).
+    Literal lit;
+    std::string error;
+    if (rest.front() == '"' && parseLiteral(rest, lit, error) && lit.kind == Literal::Kind::String) text = lit.s;
     bool found = false;
     for (const std::string& line : log::captured())
         if (line.find(text) != std::string::npos) {

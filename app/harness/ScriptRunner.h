@@ -55,7 +55,7 @@ private:
     int cmdPrint(const Words& w);
     int cmdExpect(const Words& w);
     int cmdExpectSame(const Words& w);
-    int cmdExpectLog(const Words& w, std::string_view rest);
+    int cmdExpectLog(std::string_view rest);
     int cmdCall(const Words& w);
     int cmdClick(const Words& w);
     int cmdInput(const Words& w);

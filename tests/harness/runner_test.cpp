@@ -171,6 +171,8 @@ TEST_F(HarnessRunner, ExpectLogLooksOnlySinceTheLastOne) {
     EXPECT_EQ(run("call #Probe.Rename \"Bus\"\nexpect-log renamed to Bus\nexpect-log renamed to Bus\n"),
               kb::harness::kExpectFailed);
     EXPECT_EQ(run("call #Probe.Rename \"Bus\"\nexpect-log \"renamed to Bus\"\n"), kb::harness::kOk) << err.str();
+    // The text is taken as it stands, odd quotes and brackets included.
+    EXPECT_EQ(run("call #Probe.Rename \"Bus (\\\"1\"\nexpect-log renamed to Bus (\"1\n"), kb::harness::kOk) << err.str();
 }
 
 TEST_F(HarnessRunner, CommentsAndBlankLinesAreSkipped) {
