@@ -53,6 +53,12 @@ void Leveltarget::Start() {
     if (player && start) {
         player->transform().setPosition(start->transform().position());
         player->transform().setEulerAngles(start->transform().eulerAngles());
+        // The start point is the pose a crash before the first save point returns to, whichever
+        // of the two first-frame steps ran first.
+        if (auto* bus = player->getComponent<CheckTrigger>()) {
+            bus->Savepos = player->transform().position();
+            bus->Saverot = player->transform().eulerAngles();
+        }
     }
 
     if (kb::ChaseCamera* cam = kb::ChaseCamera::instance(); cam && player) cam->setTarget(player);
