@@ -93,41 +93,118 @@ ColliderState* colliderOf(const btCollisionObject* o, int childIndex) {
     return static_cast<ColliderState*>(o->getUserPointer());
 }
 
-bool pointInside(const ColliderState& cs, const btTransform& world, const btVector3& p) {
-    btVector3 l = world.invXform(p);
-    switch (cs.kind) {
-    case ColliderShape::Box:
-        return btFabs(l.x()) < cs.half.x && btFabs(l.y()) < cs.half.y && btFabs(l.z()) < cs.half.z;
-    case ColliderShape::Sphere: return l.length2() < cs.radius * cs.radius;
-    case ColliderShape::Capsule: {
-        btScalar a = l[cs.axis];
-        a = btMax(-btScalar(cs.halfSegment), btMin(btScalar(cs.halfSegment), a));
-        btVector3 onAxis(0, 0, 0);
-        onAxis[cs.axis] = a;
-        return (l - onAxis).length2() < cs.radius * cs.radius;
+// Exact ray tests against the three primitive shapes, in the shape's own frame (o origin,
+// d unit direction). Each gives the entry distance and the outward normal, or false; a ray
+// starting inside a shape does not hit it. Bullet's general convex cast loses a few centimetres
+// on large boxes (a road), so the narrow phase here is our own; Bullet's broadphase picks the
+// candidates.
+bool rayBox(const btVector3& o, const btVector3& d, const Vec3& h, btScalar& t, btVector3& n) {
+    const btScalar half[3] = {h.x, h.y, h.z};
+    btScalar tmin = 0, tmax = BT_LARGE_FLOAT;
+    int axis = -1;
+    btScalar sign = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (btFabs(d[i]) < btScalar(1e-12)) {
+            if (btFabs(o[i]) > half[i]) return false;
+            continue;
+        }
+        btScalar inv = 1 / d[i];
+        btScalar t1 = (-half[i] - o[i]) * inv, t2 = (half[i] - o[i]) * inv;
+        btScalar s = -1;
+        if (t1 > t2) {
+            std::swap(t1, t2);
+            s = 1;
+        }
+        if (t1 > tmin) {
+            tmin = t1;
+            axis = i;
+            sign = s;
+        }
+        tmax = btMin(tmax, t2);
+        if (tmin > tmax) return false;
     }
-    }
-    return false;
+    if (axis < 0) return false;  // starts inside
+    t = tmin;
+    n = btVector3(0, 0, 0);
+    n[axis] = sign;
+    return true;
 }
 
-btTransform shapeWorld(const ColliderState& cs, const btCollisionObject* o) {
-    if (o->getUserIndex() == kOwnerBody) return o->getWorldTransform() * cs.local;
-    return o->getWorldTransform();
+bool raySphere(const btVector3& o, const btVector3& d, btScalar r, btScalar& t, btVector3& n) {
+    const btScalar b = o.dot(d), c = o.length2() - r * r;
+    if (c <= 0) return false;  // starts inside
+    if (b > 0) return false;
+    const btScalar disc = b * b - c;
+    if (disc < 0) return false;
+    t = -b - btSqrt(disc);
+    if (t < 0) t = 0;
+    n = (o + d * t) / r;
+    return true;
 }
 
-// Nearest hit, skipping what the query rules out. Returns the current nearest fraction for
-// rejected hits so Bullet keeps looking past them.
-struct RayCallback : btCollisionWorld::RayResultCallback {
-    btVector3 from, to;
+bool rayCapsule(const btVector3& o, const btVector3& d, const ColliderState& cs, btScalar& t, btVector3& n) {
+    const int ax = cs.axis;
+    const btScalar r = cs.radius, hs = cs.halfSegment;
+    btVector3 end(0, 0, 0);
+    end[ax] = hs;
+    bool got = false;
+    btScalar bt;
+    btVector3 bn;
+    for (btScalar side : {btScalar(1), btScalar(-1)}) {
+        if (raySphere(o - end * side, d, r, bt, bn) && (!got || bt < t)) {
+            const btScalar along = o[ax] + d[ax] * bt;
+            if (side * along >= hs - btScalar(1e-6)) {
+                t = bt;
+                n = bn;
+                got = true;
+            }
+        }
+    }
+    btVector3 op = o, dp = d;
+    op[ax] = 0;
+    dp[ax] = 0;
+    const btScalar a = dp.length2();
+    if (a > btScalar(1e-12)) {
+        const btScalar b = op.dot(dp), c = op.length2() - r * r;
+        const btScalar disc = b * b - a * c;
+        if (c > 0 && b < 0 && disc >= 0) {
+            const btScalar tc = (-b - btSqrt(disc)) / a;
+            const btScalar along = o[ax] + d[ax] * tc;
+            if (btFabs(along) <= hs && (!got || tc < t)) {
+                t = tc;
+                n = (op + dp * tc) / r;
+                got = true;
+            }
+        }
+    }
+    return got;
+}
+
+// One ray query over the broadphase's candidates: nearest accepted hit.
+struct RayQuery : btBroadphaseRayCallback {
+    btVector3 from, dir;  // dir is a unit vector
+    btScalar length = 0;
     uint32_t layerMask = ~0u;
-    bool solidsOnly = false;         // wheels: no triggers
+    bool solidsOnly = false;  // wheels: no triggers
     const BodyState* skipBody = nullptr;
-    int rayLayer = -1;               // wheels: layers that do not collide with it are skipped
-    ColliderState* hitCollider = nullptr;
-    btVector3 hitNormal, hitPoint;
+    int rayLayer = -1;        // wheels: layers that do not collide with it are skipped
+    ColliderState* hit = nullptr;
+    const btCollisionObject* hitObject = nullptr;
+    btScalar hitT = 0;
+    btVector3 hitNormal;
 
+    void prepare(const btVector3& f, const btVector3& to) {
+        from = f;
+        btVector3 span = to - f;
+        length = span.length();
+        dir = length > 0 ? span / length : btVector3(0, 0, 1);
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = length;
+    }
     bool accept(const ColliderState* cs) const {
-        if (!cs) return false;
         int layer = cs->c->gameObject()->layer;
         if (layer == kIgnoreRaycastLayer || layer < 0 || layer > 31) return false;
         if (!(layerMask & (1u << layer))) return false;
@@ -136,27 +213,36 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         if (rayLayer >= 0 && !Physics::layersCollide(rayLayer, layer)) return false;
         return true;
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
+    void test(ColliderState* cs, const btTransform& world, const btCollisionObject* o) {
+        if (!accept(cs)) return;
+        const btVector3 lo = world.invXform(from);
+        const btVector3 ld = world.getBasis().transpose() * dir;
+        btScalar t;
+        btVector3 n;
+        bool got = false;
+        switch (cs->kind) {
+        case ColliderShape::Box: got = rayBox(lo, ld, cs->half, t, n); break;
+        case ColliderShape::Sphere: got = raySphere(lo, ld, cs->radius, t, n); break;
+        case ColliderShape::Capsule: got = rayCapsule(lo, ld, *cs, t, n); break;
+        }
+        if (!got || t > length || (hit && t >= hitT)) return;
+        hit = cs;
+        hitObject = o;
+        hitT = t;
+        hitNormal = world.getBasis() * n;
+        m_lambda_max = t;
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o->getUserIndex() == kOwnerBody) {
             auto* b = static_cast<const BodyState*>(o->getUserPointer());
-            return b != skipBody && !b->solids.empty();
+            if (b == skipBody) return true;
+            for (ColliderState* cs : b->solids) test(cs, o->getWorldTransform() * cs->local, o);
+        } else {
+            auto* cs = static_cast<ColliderState*>(o->getUserPointer());
+            test(cs, o->getWorldTransform(), o);
         }
-        return accept(static_cast<const ColliderState*>(o->getUserPointer()));
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-        ColliderState* cs = colliderOf(r.m_collisionObject, child);
-        if (!accept(cs)) return m_closestHitFraction;
-        if (pointInside(*cs, shapeWorld(*cs, r.m_collisionObject), from)) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        hitCollider = cs;
-        hitNormal = normalInWorldSpace ? r.m_hitNormalLocal
-                                       : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        hitPoint = from.lerp(to, r.m_hitFraction);
-        return r.m_hitFraction;
+        return true;
     }
 };
 
@@ -171,18 +257,17 @@ struct PerVehicleRaycaster : btVehicleRaycaster {
     btDiscreteDynamicsWorld* world = nullptr;
     const BodyState* body = nullptr;
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        RayCallback cb;
-        cb.from = from;
-        cb.to = to;
-        cb.solidsOnly = true;
-        cb.skipBody = body;
-        cb.rayLayer = body->rb->gameObject()->layer;
-        world->rayTest(from, to, cb);
-        if (!cb.hitCollider) return nullptr;
-        result.m_hitPointInWorld = cb.hitPoint;
-        result.m_hitNormalInWorld = cb.hitNormal.normalized();
-        result.m_distFraction = cb.m_closestHitFraction;
-        return const_cast<btCollisionObject*>(cb.m_collisionObject);
+        RayQuery q;
+        q.prepare(from, to);
+        q.solidsOnly = true;
+        q.skipBody = body;
+        q.rayLayer = body->rb->gameObject()->layer;
+        world->getBroadphase()->rayTest(from, to, q);
+        if (!q.hit || q.length <= 0) return nullptr;
+        result.m_hitPointInWorld = from + q.dir * q.hitT;
+        result.m_hitNormalInWorld = q.hitNormal.normalized();
+        result.m_distFraction = q.hitT / q.length;
+        return const_cast<btCollisionObject*>(q.hitObject);
     }
 };
 
@@ -617,6 +702,13 @@ void PhysicsWorld::refreshBody(Rigidbody& rb) {
     body.activate(true);
 }
 
+void PhysicsWorld::refreshBounds(Rigidbody& rb) {
+    BodyState* b = rb.state_;
+    if (!b) return;
+    impl_->world.updateSingleAabb(b->body.get());
+    for (ColliderState* cs : b->triggers) impl_->world.updateSingleAabb(cs->object.get());
+}
+
 // ---- vehicles ----
 
 void PhysicsWorld::Impl::rebuildVehicle(BodyState& b) {
@@ -755,7 +847,13 @@ void PhysicsWorld::Impl::syncOut() {
         t.setRotation(fromBt(obj.getRotation()));
         b.lastPos = t.position();
         b.lastRot = t.rotation();
-        for (ColliderState* cs : b.triggers) cs->object->setWorldTransform(body.getWorldTransform() * cs->local);
+        // Bullet refreshes bounds before it moves bodies; ray casts between steps need them where
+        // the bodies are now.
+        world.updateSingleAabb(&body);
+        for (ColliderState* cs : b.triggers) {
+            cs->object->setWorldTransform(body.getWorldTransform() * cs->local);
+            world.updateSingleAabb(cs->object.get());
+        }
     }
 }
 
@@ -899,17 +997,17 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& dir, float maxDistanc
     Impl& m = *impl_;
     Vec3 d = normalize(dir);
     if (!(maxDistance > 0) || (d.x == 0 && d.y == 0 && d.z == 0)) return false;
-    RayCallback cb;
-    cb.from = toBt(origin);
-    cb.to = toBt(origin + d * maxDistance);
-    cb.layerMask = layerMask;
-    m.world.rayTest(cb.from, cb.to, cb);
-    if (!cb.hitCollider) return false;
-    out.point = fromBt(cb.hitPoint);
-    out.distance = static_cast<float>(cb.m_closestHitFraction) * maxDistance;
-    out.normal = normalize(fromBt(cb.hitNormal));
-    out.collider = cb.hitCollider->c;
-    out.gameObject = cb.hitCollider->owner();
+    RayQuery q;
+    const btVector3 from = toBt(origin), to = toBt(origin + d * maxDistance);
+    q.prepare(from, to);
+    q.layerMask = layerMask;
+    m.world.getBroadphase()->rayTest(from, to, q);
+    if (!q.hit) return false;
+    out.point = fromBt(from + q.dir * q.hitT);
+    out.distance = static_cast<float>(q.hitT);
+    out.normal = normalize(fromBt(q.hitNormal));
+    out.collider = q.hit->c;
+    out.gameObject = q.hit->owner();
     return true;
 }
 

@@ -42,6 +42,8 @@ public:
     void removeWheel(WheelCollider& w);
     // Kinematic and gravity switches, mass changes.
     void refreshBody(Rigidbody& rb);
+    // The body's bounds for ray casts after it was moved outside a step.
+    void refreshBounds(Rigidbody& rb);
 
     bool raycast(const Vec3& origin, const Vec3& dir, float maxDistance, RaycastHit& out, uint32_t layerMask);
 

@@ -100,6 +100,7 @@ void Rigidbody::teleport(const Vec3& pos, const Quat& rot) {
     b.body->activate(true);
     for (ColliderState* cs : b.triggers) cs->object->setWorldTransform(to * cs->local);
     if (b.vehicle) b.vehicle->resetSuspension();
+    if (PhysicsWorld* w = PhysicsWorld::existing()) w->refreshBounds(*this);
 }
 
 Vec3 Rigidbody::worldCenterOfMass() const {
