@@ -15,8 +15,10 @@ double routineClockNow() { return Time::time(); }
 uint64_t routineFrameNow() { return Time::frameCount(); }
 
 Engine& Engine::get() {
-    static Engine e;
-    return e;
+    // Never destroyed: scene objects, routines and the handle table would otherwise be torn down
+    // in an arbitrary order at process exit.
+    static Engine* e = new Engine();
+    return *e;
 }
 
 Engine::Engine() {
