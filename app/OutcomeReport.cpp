@@ -1,0 +1,42 @@
+#include "app/OutcomeReport.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "level/Resumepage.h"
+#include "level/UIcontrol.h"
+#include "menus/Menupage.h"
+
+namespace kb::app {
+namespace {
+
+bool shown(const Ref<GameObject>& panel) {
+    GameObject* g = panel.get();
+    return g && g->activeInHierarchy();
+}
+
+}  // namespace
+
+OutcomeReport readOutcomeScreens(int cashBefore) {
+    OutcomeReport r;
+    if (UIcontrol* ui = UIcontrol::Obj.get()) {
+        if (shown(ui->Levelcompletobj)) r.screen = "complete";
+        else if (shown(ui->Levelfailobj)) r.screen = "fail";
+        else if (shown(ui->Resumepage)) r.screen = "continue";
+        else if (shown(ui->Pausepage)) r.screen = "pause";
+        if (r.screen == "fail")
+            if (AudioSource* fail = ui->Failbg.get(); fail && fail->isPlaying()) r.failSound = fail->clip.name;
+    }
+    r.levelsUnlocked = PlayerPrefs::GetInt(Menupage::Levelsunlocked);
+    r.cashPaid = PlayerPrefs::GetInt(Menupage::Totalcash) - cashBefore;
+    return r;
+}
+
+bool declineContinuePage() {
+    Resumepage* page = Resumepage::Obj.get();
+    if (!page || !page->gameObject()->activeInHierarchy()) return false;
+    page->Closebtnclicked();
+    return true;
+}
+
+}  // namespace kb::app
