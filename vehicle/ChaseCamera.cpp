@@ -62,7 +62,9 @@ bool ChaseCamera::viewAvailable(int view) const {
 void ChaseCamera::switchView() {
     view_ = ((view_ % 3) + 3) % 3;
     view_ = (view_ + 1) % 3;
-    if (!viewAvailable(view_)) view_ = (view_ + 1) % 3;
+    // An unavailable view is skipped by switching once more; when the next one is unavailable too
+    // the switch goes on to the chase view (always available) rather than settle in it.
+    while (!viewAvailable(view_)) view_ = (view_ + 1) % 3;
     snapped_ = false;
     notifyView();
 }

@@ -1,0 +1,198 @@
+// The chase camera: view counter and skipping, first-person hooks, boarding view, fallback.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/view/Camera.h"
+#include "vehicle/CameraViewHook.h"
+#include "vehicle/ChaseCamera.h"
+
+using namespace kb;
+
+namespace {
+
+std::vector<std::string>& calls() {
+    static std::vector<std::string> v;
+    return v;
+}
+
+class CabProbe : public Component, public CameraViewHook {
+public:
+    void onFirstPersonView(bool entered) override { calls().push_back(entered ? "fps" : "normal"); }
+    static void reflect(ClassBuilder<CabProbe>&) {}
+};
+
+class ChaseCameraTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::get().reset();
+        Input::reset();
+        ChaseCamera::clearGameHooks();
+        calls().clear();
+        bus = GameObject::create("bus");
+        bus->addComponent<CabProbe>();
+        GameObject* rig = GameObject::create("rig");
+        lens = GameObject::create("lens");
+        lens->transform().setParent(&rig->transform(), false);
+        lens->transform().setLocalPosition({0, 0.5f, -1});
+        lensCam = lens->addComponent<Camera>();
+        cam = rig->addComponent<ChaseCamera>();
+        cam->pivot = lens;
+    }
+    void TearDown() override {
+        Engine::get().reset();
+        Input::reset();
+        ChaseCamera::clearGameHooks();
+    }
+    std::vector<int> switches(int n) {
+        std::vector<int> seen;
+        for (int k = 0; k < n; ++k) {
+            cam->switchView();
+            seen.push_back(cam->viewCount());
+        }
+        return seen;
+    }
+    GameObject* bus = nullptr;
+    GameObject* lens = nullptr;
+    Camera* lensCam = nullptr;
+    ChaseCamera* cam = nullptr;
+};
+
+}  // namespace
+
+KB_COMPONENT_NAMED(CabProbe, VehicleCabProbe)
+
+TEST_F(ChaseCameraTest, InstanceIsTheLiveCamera) {
+    EXPECT_EQ(ChaseCamera::instance(), cam);
+    GameObject::destroyImmediate(cam->gameObject());
+    EXPECT_EQ(ChaseCamera::instance(), nullptr);
+}
+
+TEST_F(ChaseCameraTest, ViewCounterWrapsAndTellsTheVehicle) {
+    cam->setTarget(bus);
+    int listened = 0;
+    ChaseCamera::setFirstPersonListener([&](bool entered) { listened += entered ? 10 : 1; });
+    EXPECT_EQ(switches(4), (std::vector<int>{1, 2, 0, 1}));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"fps", "normal", "normal", "fps"}));
+    EXPECT_EQ(listened, 10 + 1 + 1 + 10);
+}
+
+struct SkipCase {
+    const char* name;
+    bool firstPerson, orbit, hasTarget;
+    std::vector<int> views;
+};
+
+class ViewSkipTable : public ChaseCameraTest, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(ViewSkipTable, UnavailableViewSkippedBySwitchingOnceMore) {
+    const SkipCase& c = GetParam();
+    cam->firstPersonAvailable = c.firstPerson;
+    cam->orbitAvailable = c.orbit;
+    if (c.hasTarget) cam->setTarget(bus);
+    EXPECT_EQ(switches(static_cast<int>(c.views.size())), c.views);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Camera, ViewSkipTable,
+    ::testing::Values(SkipCase{"all", true, true, true, {1, 2, 0}},
+                      SkipCase{"noFirstPerson", false, true, true, {2, 0, 2}},
+                      SkipCase{"noOrbit", true, false, true, {1, 0, 1}},
+                      // Nothing to sit in: first-person is unavailable too.
+                      SkipCase{"noTarget", true, true, false, {2, 0, 2}},
+                      // Both others gone: never settles in an unavailable view.
+                      SkipCase{"onlyChase", false, false, true, {0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChaseCameraTest, ResetToChaseThenSwitchReentersFirstPerson) {
+    cam->setTarget(bus);
+    cam->switchView();
+    calls().clear();
+    // What the game does when boarding ends in first-person view.
+    cam->setViewCount(0);
+    EXPECT_TRUE(calls().empty());
+    cam->switchView();
+    EXPECT_EQ(cam->viewCount(), 1);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"fps"}));
+}
+
+TEST_F(ChaseCameraTest, PlayerSwitchesThroughInputButNotWhileBoarding) {
+    cam->setTarget(bus);
+    bool boarding = false;
+    ChaseCamera::setBoardingView([&] { return boarding; }, nullptr, nullptr);
+    Input::pressCameraSwitch();
+    Engine::get().frame(0.02f);
+    EXPECT_EQ(cam->viewCount(), 1);
+    boarding = true;
+    Input::pressCameraSwitch();
+    Engine::get().frame(0.02f);
+    EXPECT_EQ(cam->viewCount(), 1);
+    boarding = false;
+    Engine::get().frame(0.02f);
+    EXPECT_EQ(cam->viewCount(), 2);  // the press waited
+}
+
+TEST_F(ChaseCameraTest, BoardingViewMovesTowardPointLooksAndSetsLens) {
+    cam->setTarget(bus);
+    cam->fieldOfView = 50;
+    GameObject* point = GameObject::create("campos");
+    point->transform().setPosition({10, 0, 0});
+    GameObject* look = GameObject::create("look");
+    look->transform().setPosition({10, 0, 10});
+    bool boarding = true;
+    ChaseCamera::setBoardingView([&] { return boarding; }, [&] { return point; }, [&] { return look; });
+    lensCam->orthographic = true;
+    Transform& t = cam->transform();
+    t.setPosition({0, 0, 0});
+
+    Engine::get().frame(0.1f);  // p + (t - p) * 0.2
+    EXPECT_NEAR(t.position().x, 2, 1e-4);
+    Engine::get().frame(0.1f);
+    EXPECT_NEAR(t.position().x, 3.6f, 1e-4);
+    Vec3 fwd = t.forward();
+    Vec3 want = normalize(look->transform().position() - t.position());
+    EXPECT_NEAR(dot(fwd, want), 1, 1e-4);
+    EXPECT_FLOAT_EQ(lensCam->fieldOfView, 60);
+    EXPECT_FALSE(lensCam->orthographic);
+    EXPECT_EQ(lens->transform().localPosition(), Vec3{});
+
+    // A long frame does not overshoot: the factor stops at 1.
+    Engine::get().frame(0.75f);
+    EXPECT_NEAR(t.position().x, 10, 1e-4);
+
+    // Without a look point it keeps its heading.
+    ChaseCamera::setBoardingView([&] { return boarding; }, [&] { return point; }, [] { return nullptr; });
+    const Quat before = t.rotation();
+    Engine::get().frame(0.1f);
+    EXPECT_EQ(t.rotation(), before);
+
+    // Boarding over: it follows the bus again with its own lens.
+    boarding = false;
+    Engine::get().frame(0.02f);
+    EXPECT_FLOAT_EQ(lensCam->fieldOfView, 50);
+    EXPECT_LT(t.position().z, bus->transform().position().z);
+}
+
+TEST_F(ChaseCameraTest, FallbackTargetFollowedAtDistanceSixHeightTwo) {
+    GameObject* spare = GameObject::create("spare");
+    spare->transform().setPosition({5, 0, 5});
+    spare->transform().setEulerAngles({0, 90, 0});  // facing +x
+    ChaseCamera::setFallbackTarget([&] { return spare; });
+    Engine::get().frame(0.02f);
+    EXPECT_EQ(cam->followed(), spare);
+    Vec3 p = cam->transform().position();
+    EXPECT_NEAR(p.x, 5 - 6, 1e-3);
+    EXPECT_NEAR(p.y, 2, 1e-3);
+    EXPECT_NEAR(p.z, 5, 1e-3);
+    // A target of its own wins; when it goes, the fallback is back.
+    cam->setTarget(bus);
+    EXPECT_EQ(cam->followed(), bus);
+    GameObject::destroyImmediate(bus);
+    EXPECT_EQ(cam->followed(), spare);
+    ChaseCamera::setFallbackTarget(nullptr);
+    EXPECT_EQ(cam->followed(), nullptr);
+    Engine::get().frame(0.02f);  // nothing to follow: stays put
+}
