@@ -219,6 +219,39 @@ TEST_F(PrefsTest, ABadFileIsMovedAsideAndTheStoreStartsFresh) {
     }
 }
 
+// Another program's database killed with unmerged writes leaves its log beside it. What goes
+// aside keeps those writes, and nothing of the log finds its way into the fresh store.
+TEST_F(PrefsTest, ALeftoverLogGoesAsideWithItsFile) {
+    ASSERT_EQ(inChild([&] {
+                  sqlite3* db = nullptr;
+                  if (sqlite3_open(file_.c_str(), &db) != SQLITE_OK) return 1;
+                  sqlite3_exec(db, "PRAGMA journal_mode = WAL; CREATE TABLE scores (name TEXT, points INTEGER);"
+                                   "INSERT INTO scores VALUES ('x', 1)", nullptr, nullptr, nullptr);
+                  return 0;  // killed before closing, so nothing is merged into the main file
+              }, /*kill=*/true), 0);
+    fs::path wal = file_.string() + "-wal";
+    ASSERT_TRUE(fs::exists(wal) && fs::file_size(wal) > 0);
+
+    ASSERT_TRUE(PlayerPrefs::open(file_));
+    EXPECT_TRUE(PlayerPrefs::isOpen());
+    EXPECT_TRUE(PlayerPrefs::all().empty());
+    std::vector<fs::path> aside = asideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(aside.front().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT points FROM scores WHERE name = 'x'", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 1);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    PlayerPrefs::SetInt("Levelsunlocked", 2);
+    PlayerPrefs::close();
+    ASSERT_TRUE(PlayerPrefs::open(file_));
+    EXPECT_EQ(PlayerPrefs::GetInt("Levelsunlocked"), 2);
+    EXPECT_EQ(asideFiles().size(), 1u);
+}
+
 TEST_F(PrefsTest, WithoutAUsableFileTheStoreKeepsToMemory) {
     PlayerPrefs::SetInt("before open", 1);
     EXPECT_FALSE(PlayerPrefs::isOpen());
