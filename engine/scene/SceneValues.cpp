@@ -117,6 +117,11 @@ bool Compiler::value(const TypeDesc& t, const json& j, PlanValue& out, Entry& e,
                 int64_t n = 0;
                 if (!asInt32(j, n)) return wrong();
                 x = static_cast<int>(n);
+                if (info && !info->nameOf(x)) {
+                    fault(e.name, label, fmt::format("bad enum value {} for {} (one of: {})", x, info->name,
+                                                     enumNames(*info)));
+                    return false;
+                }
             }
             out.value.kind = Kind::Enum;
             out.value.i = x;

@@ -67,6 +67,8 @@ std::vector<BadFile> badFiles() {
           "F: object \"A\": rotation: expected [x, y, z], got a list of 3"}},
         {"bad enum name", text(probe(R"("mood": "Furious")")),
          {"F: object \"A\": SceneTestProbe.mood: bad enum name \"Furious\" for SceneTestMood (one of: Calm, Angry)"}},
+        {"enum number that is no value", text(probe(R"("mood": 3)")),
+         {"F: object \"A\": SceneTestProbe.mood: bad enum value 3 for SceneTestMood (one of: Calm, Angry)"}},
         {"bad list element", text(probe(R"("numbers": [1, "two", 3], "moods": ["Calm", "Sleepy"])")),
          {"F: object \"A\": SceneTestProbe.moods[1]: bad enum name \"Sleepy\" for SceneTestMood (one of: Calm, Angry)",
           "F: object \"A\": SceneTestProbe.numbers[1]: expected int, got string \"two\""}},
