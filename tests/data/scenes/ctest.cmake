@@ -1,0 +1,2 @@
+# Every scene and template shipped in content/ passes the loader's checks.
+add_test(NAME content/validate COMMAND $<TARGET_FILE:kerbside> --content ${CMAKE_SOURCE_DIR}/content validate)
