@@ -24,8 +24,14 @@ OutcomeReport readOutcomeScreens(int cashBefore) {
         else if (shown(ui->Levelfailobj)) r.screen = "fail";
         else if (shown(ui->Resumepage)) r.screen = "continue";
         else if (shown(ui->Pausepage)) r.screen = "pause";
+        // The fail source is given its clip when the fail screen opens (it may have ended since);
+        // named here by the HUD's clip that was chosen.
         if (r.screen == "fail")
-            if (AudioSource* fail = ui->Failbg.get(); fail && fail->isPlaying()) r.failSound = fail->clip.name;
+            if (AudioSource* fail = ui->Failbg.get()) {
+                if (fail->clip == ui->Timerup) r.failSound = "Timerup";
+                else if (fail->clip == ui->Crashed) r.failSound = "Crashed";
+                else r.failSound = fail->clip.name;
+            }
     }
     r.levelsUnlocked = PlayerPrefs::GetInt(Menupage::Levelsunlocked);
     r.cashPaid = PlayerPrefs::GetInt(Menupage::Totalcash) - cashBefore;

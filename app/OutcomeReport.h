@@ -8,7 +8,7 @@ namespace kb::app {
 
 struct OutcomeReport {
     std::string screen = "none";  // "complete", "fail", "continue" (page still up), "pause" or "none"
-    std::string failSound;        // the clip the fail screen played; empty without a fail screen
+    std::string failSound;        // "Timerup" or "Crashed": the fail screen's clip; empty unless it is up
     int levelsUnlocked = 0;       // the stored "Levelsunlocked" after the run
     int cashPaid = 0;             // wallet after the run minus cashBefore
 };

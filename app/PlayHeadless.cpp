@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
+#include "app/OutcomeReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
@@ -37,6 +38,7 @@ struct Summary {
     int stars = 0, health = 0;
     int cashBefore = 0, cashAfter = 0;
     bool finishReached = false;
+    OutcomeReport screens;
 };
 
 bool isSeated(const Charactermove& p, const CheckTrigger* bus) {
@@ -81,7 +83,11 @@ void print(const Summary& s, bool json) {
                             {"stars", s.stars},
                             {"health", s.health},
                             {"cashBefore", s.cashBefore},
-                            {"cashAfter", s.cashAfter}};
+                            {"cashAfter", s.cashAfter},
+                            {"screen", s.screens.screen},
+                            {"failSound", s.screens.failSound},
+                            {"levelsUnlocked", s.screens.levelsUnlocked},
+                            {"cashPaid", s.screens.cashPaid}};
         std::printf("%s\n", j.dump(2).c_str());
         return;
     }
@@ -92,6 +98,9 @@ void print(const Summary& s, bool json) {
     std::printf("  stars       %d\n", s.stars);
     std::printf("  health      %d of 10\n", s.health);
     std::printf("  cash        %d -> %d\n", s.cashBefore, s.cashAfter);
+    std::printf("  screen      %s\n", s.screens.screen.c_str());
+    if (!s.screens.failSound.empty()) std::printf("  fail sound  %s\n", s.screens.failSound.c_str());
+    std::printf("  unlocked    %d levels, %d cash paid\n", s.screens.levelsUnlocked, s.screens.cashPaid);
 }
 
 int runDemo(const PlayOptions& o) {
@@ -154,6 +163,7 @@ int runPlayHeadless(const PlayOptions& o) {
             forceFail(o.fail);
             failForced = true;
         }
+        if (failForced && !o.fail.empty()) declineContinuePage();
         if (outcomeAt < 0 && (ui->IsLevelcomplete || ui->IsLevelfail)) outcomeAt = Time::time();
         if (outcomeAt >= 0) {
             // Passengers still walking get a little longer to reach their seats.
@@ -174,6 +184,7 @@ int runPlayHeadless(const PlayOptions& o) {
         s.health = ui->Damagecount;
     }
     countPassengers(s);
+    s.screens = readOutcomeScreens(s.cashBefore);
     s.cashAfter = PlayerPrefs::GetInt("Totalcash");
     print(s, o.json);
     return s.outcome == "timeout" ? 3 : 0;
