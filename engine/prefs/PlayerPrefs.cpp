@@ -115,42 +115,38 @@ bool prepareAll(Store& s) {
     return true;
 }
 
+// A store held by another program is in use, not bad: it is left where it is.
+bool inUse(sqlite3* db) {
+    int code = db ? (sqlite3_extended_errcode(db) & 0xff) : SQLITE_OK;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
 // Opens `target` (a path or ":memory:") into s; on failure leaves s closed and says why.
-bool tryOpen(Store& s, const std::string& target, bool isFile, std::string& why) {
+bool tryOpen(Store& s, const std::string& target, bool isFile, std::string& why, bool* busy = nullptr) {
     closeDb(s);
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(target.c_str(), &s.db, flags, nullptr) != SQLITE_OK) {
-        why = s.db ? sqlite3_errmsg(s.db) : "cannot open";
+    auto fail = [&](std::string reason) {
+        if (why.empty()) why = std::move(reason);
+        if (busy) *busy = inUse(s.db);
         closeDb(s);
         return false;
-    }
+    };
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(target.c_str(), &s.db, flags, nullptr) != SQLITE_OK)
+        return fail(s.db ? sqlite3_errmsg(s.db) : "cannot open");
     sqlite3_extended_result_codes(s.db, 1);
     sqlite3_busy_timeout(s.db, 2000);
     Shape shape = Shape::Empty;
     if (isFile) {
         std::string check = pragmaText(s.db, "PRAGMA quick_check");
-        if (check != "ok") {
-            why = check.empty() ? sqlite3_errmsg(s.db) : "integrity check: " + check;
-            closeDb(s);
-            return false;
-        }
+        if (check != "ok") return fail(check.empty() ? sqlite3_errmsg(s.db) : "integrity check: " + check);
         shape = shapeOf(s.db, why);
-        if (shape == Shape::Foreign) {
-            closeDb(s);
-            return false;
-        }
-        if (pragmaText(s.db, "PRAGMA journal_mode = WAL") != "wal") {
-            why = std::string("cannot use a write-ahead log: ") + sqlite3_errmsg(s.db);
-            closeDb(s);
-            return false;
-        }
+        if (shape == Shape::Foreign) return fail(why);
+        if (pragmaText(s.db, "PRAGMA journal_mode = WAL") != "wal")
+            return fail(std::string("cannot use a write-ahead log: ") + sqlite3_errmsg(s.db));
     }
     if (!exec(s.db, "PRAGMA synchronous = FULL") || (shape == Shape::Empty && !exec(s.db, kSchema)) ||
-        !prepareAll(s)) {
-        if (why.empty()) why = sqlite3_errmsg(s.db);
-        closeDb(s);
-        return false;
-    }
+        !prepareAll(s))
+        return fail(sqlite3_errmsg(s.db));
     s.onFile = isFile;
     return true;
 }
@@ -185,9 +181,10 @@ bool moveAside(const std::filesystem::path& file, std::filesystem::path& moved) 
     }
     std::string base = file.string() + ".corrupt-" + utcStamp();
     moved = base;
-    for (int n = 1; fs::exists(fs::symlink_status(moved, ec)) || fs::exists(fs::symlink_status(moved.string() + "-wal", ec));
-         ++n)
-        moved = base + "-" + std::to_string(n);
+    auto taken = [&](const fs::path& p) {
+        return fs::exists(fs::symlink_status(p, ec)) || fs::exists(fs::symlink_status(p.string() + "-wal", ec));
+    };
+    for (int n = 1; taken(moved); ++n) moved = base + "-" + std::to_string(n);
     fs::rename(file, moved, ec);
     if (ec) return false;
     // A stale log beside a new empty file would be replayed into it.
@@ -239,9 +236,16 @@ bool PlayerPrefs::open(const std::filesystem::path& file) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     std::string why;
-    if (tryOpen(s, file.string(), true, why)) {
+    bool busy = false;
+    if (tryOpen(s, file.string(), true, why, &busy)) {
         s.path = file;
         return true;
+    }
+    if (busy) {
+        log::warn("preference store {} is in use by another program ({}); keeping preferences in memory",
+                  file.string(), why);
+        openMemory(s);
+        return false;
     }
     std::filesystem::path moved;
     if (!moveAside(file, moved)) {

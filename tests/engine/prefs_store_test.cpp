@@ -252,6 +252,30 @@ TEST_F(PrefsTest, ALeftoverLogGoesAsideWithItsFile) {
     EXPECT_EQ(asideFiles().size(), 1u);
 }
 
+// A store another program holds locked is in use, not bad: it stays where it is, untouched.
+TEST_F(PrefsTest, AStoreInUseElsewhereIsLeftAlone) {
+    ASSERT_TRUE(PlayerPrefs::open(file_));
+    PlayerPrefs::SetInt("Totalcash", 321);
+    PlayerPrefs::close();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET value = value",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    EXPECT_FALSE(PlayerPrefs::open(file_));
+    EXPECT_FALSE(PlayerPrefs::isOpen());
+    EXPECT_TRUE(asideFiles().empty());
+    bool logged = false;
+    for (const std::string& line : kb::log::captured()) logged |= line.find("in use") != std::string::npos;
+    EXPECT_TRUE(logged);
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_TRUE(PlayerPrefs::open(file_));
+    EXPECT_EQ(PlayerPrefs::GetInt("Totalcash"), 321);
+}
+
 TEST_F(PrefsTest, WithoutAUsableFileTheStoreKeepsToMemory) {
     PlayerPrefs::SetInt("before open", 1);
     EXPECT_FALSE(PlayerPrefs::isOpen());
