@@ -94,7 +94,9 @@ void CheckTrigger::Update() {
     kb::Collider* zone = Colliderobj.get();
     if (!IsParking || !zone || IsPassengersBoarding || !zone->gameObject()->compareTag("Parkingslot")) return;
     kb::Rigidbody* body = _Thisrigidbody.get();
-    const float speed = body ? kb::length(body->velocity()) : 0.0f;
+    // Ground speed: the suspension's bounce does not count as moving.
+    const kb::Vec3 v = body ? body->velocity() : kb::Vec3{};
+    const float speed = kb::length(kb::Vec3{v.x, 0, v.z});
     if (speed < kStandingSpeed) {
         if (Fillcount < 1.0f) {
             Fillcount = kb::clamp01(Fillcount + kb::Time::deltaTime() / kStopFillSeconds);
