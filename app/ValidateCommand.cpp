@@ -17,19 +17,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every .json under content/scenes and content/templates, in a stable order.
+// Every .json below a folder, in a stable order.
+void jsonFilesUnder(const fs::path& dir, std::vector<std::string>& out) {
+    std::error_code ec;
+    std::vector<std::string> found;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".json") found.push_back(it->path().string());
+    std::sort(found.begin(), found.end());
+    out.insert(out.end(), found.begin(), found.end());
+}
+
 std::vector<std::string> contentFiles(const fs::path& content) {
     std::vector<std::string> out;
-    for (const char* sub : {"scenes", "templates"}) {
-        fs::path dir = content / sub;
-        std::error_code ec;
-        if (!fs::is_directory(dir, ec)) continue;
-        std::vector<std::string> found;
-        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
-            if (it->is_regular_file(ec) && it->path().extension() == ".json") found.push_back(it->path().string());
-        std::sort(found.begin(), found.end());
-        out.insert(out.end(), found.begin(), found.end());
+    std::error_code ec;
+    for (const char* sub : {"scenes", "templates"})
+        if (fs::is_directory(content / sub, ec)) jsonFilesUnder(content / sub, out);
+    return out;
+}
+
+// A folder named on the command line stands for the files below it.
+std::vector<std::string> expand(const std::vector<std::string>& args) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const std::string& a : args) {
+        if (fs::is_directory(a, ec)) jsonFilesUnder(a, out);
+        else out.push_back(a);
     }
     return out;
 }
@@ -38,7 +51,7 @@ std::vector<std::string> contentFiles(const fs::path& content) {
 
 int runValidate(const std::vector<std::string>& files) {
     const Engine& engine = Engine::get();
-    std::vector<std::string> todo = files.empty() ? contentFiles(engine.contentDir()) : files;
+    std::vector<std::string> todo = files.empty() ? contentFiles(engine.contentDir()) : expand(files);
     std::vector<std::string> faults;
     std::set<std::string> seen;  // a faulty template is reported once, not once per user
     auto add = [&](const std::string& f) {

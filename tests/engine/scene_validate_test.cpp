@@ -40,9 +40,16 @@ TEST(SceneValidateCommand, ChecksEveryContentFileAndReportsATemplateOnce) {
     EXPECT_EQ(r.code, 1);
 }
 
-TEST(SceneValidateCommand, GoodFilesPass) {
+TEST(SceneValidateCommand, NamedFilesAndFolders) {
     CommandRun r = kerbside("--content '" + kContent + "' validate '" + kContent + "/scenes/Good.json' '" + kContent +
-                     "/templates/Sign.json'");
+                            "/templates'");
+    EXPECT_EQ(r.out, kContent + "/templates/Props/BadSign.json: object \"BadSign\": layer: expected a layer number "
+                                "0..31, got number -1\n"
+                                "validate: 3 files checked, 1 fault\n");
+    EXPECT_EQ(r.code, 1);
+
+    r = kerbside("--content '" + kContent + "' validate '" + kContent + "/scenes/Good.json' '" + kContent +
+                 "/templates/Sign.json'");
     EXPECT_EQ(r.out, "validate: 2 files checked, 0 faults\n");
     EXPECT_EQ(r.code, 0);
 }
