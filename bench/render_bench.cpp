@@ -1,0 +1,90 @@
+// Frame cost of the window for the level scene at 1280×720 (run it under Xvfb with Mesa's
+// software GL for the reference numbers): the 3D view and the UI, and the simulation beside
+// them. Without a display it reports an error and measures nothing.
+//   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 build/bench/render_bench
+// KB_BENCH_SCREENSHOT=FILE also saves the measured frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/render/Display.h"
+#include "engine/view/MeshRenderer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The level scene when it is there (with the first level selected), else the renderer's own
+// showcase scene.
+bool loadScene() {
+    kb::Engine& e = kb::Engine::get();
+    e.reset();
+    e.setContentDir(KB_CONTENT_DIR);
+    if (const kb::ClassInfo* ui = kb::TypeRegistry::get().find("UIcontrol")) {
+        if (auto* s = ui->findStatic("Selectedlevelnumber")) s->set(kb::Value::ofInt(1));
+        if (auto* s = ui->findStatic("Selectedbus")) s->set(kb::Value::ofInt(1));
+    }
+    for (const kb::SceneEntry& s : e.buildList())
+        if (s.name == "LEVEL1_R" && fs::exists(e.contentDir() / s.file) && e.loadScene("LEVEL1_R")) return true;
+    return e.loadSceneFile(KB_RENDER_SHOWCASE);
+}
+
+kb::render::Display* display() {
+    static kb::render::Display* d = [] {
+        auto* disp = new kb::render::Display;
+        kb::render::DisplayOptions o;
+        o.vsync = false;
+        if (!disp->open(o)) {
+            delete disp;
+            return static_cast<kb::render::Display*>(nullptr);
+        }
+        return disp;
+    }();
+    return d;
+}
+
+bool ready(benchmark::State& state) {
+    if (!display()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return false;
+    }
+    if (!loadScene()) {
+        state.SkipWithError("no scene to draw");
+        return false;
+    }
+    // A few seconds in, as a player sees the level.
+    for (int i = 0; i < 180; ++i) kb::Engine::get().frame(1.0f / 60);
+    return true;
+}
+
+void BM_RenderFrame(benchmark::State& state) {
+    if (!ready(state)) return;
+    kb::render::Display& d = *display();
+    double scene = 0, ui = 0;
+    for (auto _ : state) {
+        d.layoutUi();
+        d.render();
+        scene += d.lastSceneMs();
+        ui += d.lastUiMs();
+    }
+    if (const char* shot = std::getenv("KB_BENCH_SCREENSHOT")) d.saveScreenshot(shot);
+    d.present();
+    double n = static_cast<double>(state.iterations());
+    state.counters["scene_ms"] = scene / n;
+    state.counters["ui_ms"] = ui / n;
+    state.counters["meshes"] = static_cast<double>(kb::MeshRenderer::all().size());
+}
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_SimulateFrame(benchmark::State& state) {
+    if (!ready(state)) return;
+    for (auto _ : state) kb::Engine::get().frame(1.0f / 60);
+}
+BENCHMARK(BM_SimulateFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

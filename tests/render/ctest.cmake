@@ -1,0 +1,40 @@
+# Window tests: screenshots under Xvfb with Mesa's software GL, checked by pixel statistics of
+# known regions (1280×720 coordinates), and a level driven by keyboard. They need xvfb-run and
+# the window build, and are kept out of the sanitizer run.
+if(TARGET kb_render)
+  add_executable(png_regions ${CMAKE_CURRENT_LIST_DIR}/png_regions.cpp)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(KB_PNG_STB REQUIRED IMPORTED_TARGET stb)
+  target_link_libraries(png_regions PRIVATE PkgConfig::KB_PNG_STB)
+
+  function(kb_window_test name after)
+    cmake_parse_arguments(W "AUTOPILOT" "LEVEL" "CHECKS" ${ARGN})
+    add_test(NAME render/${name}
+             COMMAND ${CMAKE_COMMAND} -DKERBSIDE=$<TARGET_FILE:kerbside> -DPNG_REGIONS=$<TARGET_FILE:png_regions>
+                     -DWORK=${CMAKE_CURRENT_BINARY_DIR}/render-work/${name} -DNAME=${name} -DAFTER=${after}
+                     -DLEVEL=${W_LEVEL} -DAUTOPILOT=${W_AUTOPILOT} "-DCHECKS=${W_CHECKS}"
+                     -P ${CMAKE_CURRENT_LIST_DIR}/run_window.cmake)
+    set_tests_properties(render/${name} PROPERTIES LABELS "no-sanitize;window" TIMEOUT 180 RUN_SERIAL TRUE)
+  endfunction()
+
+  # The start-up screen: the ad facade puts its loading overlay over the splash at once, so the
+  # whole window is the overlay's colour until the menu loads.
+  kb_window_test(splash 0.1 CHECKS "startup_overlay:0,0,1280,720:is=13,13,20,10@0.95")
+  # A level a few seconds in: the countdown has its digits on the panel, the health bar is full
+  # and green, the 3D view shows more than one colour.
+  kb_window_test(level_hud 4 LEVEL 1 AUTOPILOT CHECKS
+                 "countdown:560,22,160,46:is=255,255,255,40@0.08"
+                 "countdown_panel:560,22,160,46:not=255,255,255,40@0.5"
+                 "health_fill:260,30,240,30:is=50,217,85,30@0.9"
+                 "view3d:0,300,1280,200:varied=12")
+  # Boarding at the first stop: the boarding message in the lower band, the 3D view behind.
+  kb_window_test(level_boarding 12 LEVEL 1 AUTOPILOT CHECKS
+                 "board_text:300,650,680,50:is=255,255,255,40@0.05"
+                 "view3d:0,150,1280,400:varied=12")
+
+  add_test(NAME render/keyboard_drive
+           COMMAND xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1
+                   ${CMAKE_CURRENT_LIST_DIR}/keyboard_drive.sh $<TARGET_FILE:kerbside>
+                   ${CMAKE_CURRENT_BINARY_DIR}/render-work/keyboard_drive)
+  set_tests_properties(render/keyboard_drive PROPERTIES LABELS "no-sanitize;window" TIMEOUT 120 RUN_SERIAL TRUE)
+endif()
