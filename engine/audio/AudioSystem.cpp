@@ -17,8 +17,9 @@ AudioBackend* installed = nullptr;
 }  // namespace
 
 AudioBackend& audioBackend() {
-    static NullAudioBackend nullBackend;
-    return installed ? *installed : nullBackend;
+    // Never freed, like the system: sources may stop during static destruction.
+    static auto* nullBackend = new NullAudioBackend;
+    return installed ? *installed : *nullBackend;
 }
 
 void setAudioBackend(AudioBackend* backend) {
@@ -35,8 +36,8 @@ void setAudioBackend(AudioBackend* backend) {
 }
 
 AudioSystem& AudioSystem::get() {
-    static AudioSystem sys;
-    return sys;
+    static auto* sys = new AudioSystem;
+    return *sys;
 }
 
 AudioSystem::AudioSystem() { sources_.reserve(256); }

@@ -132,7 +132,8 @@ void Display::renderCameraImages() {
     if (cam) {
         view = ViewSetup::of(*cam);
     } else {
-        // A minimap image without a camera of its own: a top-down view ahead of the main camera.
+        // A minimap image without a camera of its own: a top-down view over the player (the
+        // object tagged "Player"), heading up; without one, ahead of the main camera.
         for (const UiElement& e : layout_.elements())
             if (e.image && e.object->name == "Mapcamimage") {
                 target = e.image;
@@ -142,10 +143,14 @@ void Display::renderCameraImages() {
         if (!target || !main) return;
         Vec3 eye = main->transform().position();
         Vec3 fwd = main->transform().forward();
+        Vec3 centre = eye + fwd * 10.0f;
+        if (const GameObject* player = GameObject::findWithTag("Player")) {
+            centre = player->transform().position();
+            fwd = player->transform().forward();
+        }
         fwd.y = 0;
         fwd = normalize(fwd);
         if (length(fwd) < 0.5f) fwd = Vec3::forward();
-        Vec3 centre = eye + fwd * 10.0f;
         view.eye = {centre.x, eye.y + 120, centre.z};
         view.forward = {0, -1, 0};
         view.up = fwd;
@@ -175,6 +180,7 @@ void Display::render() {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    glFinish();  // so the split between 3D and UI is measured, not queued
     sceneMs_ = msSince(t0);
     auto t1 = std::chrono::steady_clock::now();
     ImGui_ImplOpenGL3_NewFrame();

@@ -43,7 +43,8 @@ out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0);
+    // Sky light from above, less from below, plus the sun.
+    vec3 light = uAmbient * (0.8 + 0.2 * n.y) + uSunColor * max(dot(n, -uSunDir), 0.0);
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPos[i].xyz - vWorld;
         float dist = length(d);
@@ -88,6 +89,7 @@ ViewSetup ViewSetup::of(const Camera& c) {
     v.nearClip = c.nearClip;
     v.farClip = c.farClip;
     v.background = c.backgroundColor;
+    v.cullingMask = static_cast<unsigned>(c.cullingMask);
     return v;
 }
 
@@ -172,7 +174,7 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
     }
     glUniform3f(uSunDir_, sunDir.x, sunDir.y, sunDir.z);
     glUniform3f(uSunColor_, sun.r * sunIntensity, sun.g * sunIntensity, sun.b * sunIntensity);
-    glUniform3f(uAmbient_, 0.38f, 0.40f, 0.45f);
+    glUniform3f(uAmbient_, 0.55f, 0.57f, 0.62f);
     glUniform3f(uEye_, v.eye.x, v.eye.y, v.eye.z);
     float fogFar = v.farClip < 400 ? v.farClip : 400;
     glUniform2f(uFog_, fogFar * 0.45f, fogFar);
@@ -188,6 +190,8 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
     for (MeshRenderer* r : MeshRenderer::all()) {
         int k = static_cast<int>(r->mesh);
         if (k < 0 || k >= kPrimitiveCount) continue;
+        int layer = r->gameObject()->layer;
+        if (layer >= 0 && layer < 32 && !(v.cullingMask & (1u << layer))) continue;
         Mat4 model = r->transform().localToWorldMatrix();
         // Cheap reject: behind the camera by more than the object's own reach.
         Vec3 centre{model.at(0, 3), model.at(1, 3), model.at(2, 3)};

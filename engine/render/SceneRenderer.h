@@ -21,6 +21,7 @@ struct ViewSetup {
     float fieldOfView = 60, orthographicSize = 5;
     float nearClip = 0.3f, farClip = 1000;
     Color background{0.49f, 0.66f, 0.85f, 1};
+    unsigned cullingMask = ~0u;
 
     static ViewSetup of(const Camera& c);
 };

@@ -10,12 +10,13 @@ namespace kb {
 
 namespace {
 std::vector<Camera*>& liveCameras() {
-    static std::vector<Camera*> v = [] {
-        std::vector<Camera*> r;
-        r.reserve(16);
+    // Never freed: components may leave after static destruction has begun.
+    static auto* v = [] {
+        auto* r = new std::vector<Camera*>;
+        r->reserve(16);
         return r;
     }();
-    return v;
+    return *v;
 }
 }  // namespace
 
@@ -54,6 +55,7 @@ void Camera::reflect(ClassBuilder<Camera>& c) {
         .field("depth", &Camera::depth)
         .field("backgroundColor", &Camera::backgroundColor)
         .field("targetImage", &Camera::targetImage)
+        .field("cullingMask", &Camera::cullingMask)
         .staticGetter("main", &Camera::main);
 }
 

@@ -23,6 +23,7 @@ public:
     float depth = 0;
     Color backgroundColor{0.49f, 0.66f, 0.85f, 1};
     Ref<Image> targetImage;
+    int cullingMask = -1;  // bit n set: objects on layer n are drawn (a map layer kept off the main view)
 
     // The camera the window shows: among live cameras not drawing into an image, those tagged
     // "MainCamera" first, then the highest depth (the earliest enabled on a tie); null if none.

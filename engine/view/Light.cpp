@@ -8,12 +8,13 @@ namespace kb {
 
 namespace {
 std::vector<Light*>& live() {
-    static std::vector<Light*> v = [] {
-        std::vector<Light*> r;
-        r.reserve(1024);
+    // Never freed: components may leave after static destruction has begun.
+    static auto* v = [] {
+        auto* r = new std::vector<Light*>;
+        r->reserve(1024);
         return r;
     }();
-    return v;
+    return *v;
 }
 }  // namespace
 
@@ -26,7 +27,7 @@ void Light::OnEnable() {
 void Light::OnDisable() { live().erase(std::remove(live().begin(), live().end(), this), live().end()); }
 
 void Light::reflect(ClassBuilder<Light>& c) {
-    c.field("type", &Light::type)
+    c.field("lightType", &Light::type)
         .field("color", &Light::color)
         .field("intensity", &Light::intensity)
         .field("range", &Light::range);

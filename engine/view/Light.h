@@ -1,4 +1,4 @@
-// A light: a directional light shines along its object's forward (+Z); a point light lights
+// A light (scene data names its kind `lightType`, as `type` names the component): a directional light shines along its object's forward (+Z); a point light lights
 // what lies within `range` of its object, fading to nothing at the edge.
 #pragma once
 

@@ -8,12 +8,13 @@ namespace kb {
 
 namespace {
 std::vector<MeshRenderer*>& live() {
-    static std::vector<MeshRenderer*> v = [] {
-        std::vector<MeshRenderer*> r;
-        r.reserve(1024);
+    // Never freed: components may leave after static destruction has begun.
+    static auto* v = [] {
+        auto* r = new std::vector<MeshRenderer*>;
+        r->reserve(1024);
         return r;
     }();
-    return v;
+    return *v;
 }
 }  // namespace
 
