@@ -103,7 +103,7 @@ bool Autopilot::walkerNear(const CheckTrigger& bus) const {
 }
 
 void Autopilot::Update() {
-    if (!Engaged || phase_ == Phase::Done) return;
+    if (!Engaged) return;
     CheckTrigger* trigger = CheckTrigger::Obj.get();
     kb::GameObject* wp = waypoint(waypointIndex);
     if (!trigger || !wp) return;

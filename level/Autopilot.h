@@ -1,6 +1,7 @@
 // Test and demo driver of our own (not one of the game's rules): steers the player bus along the
-// selected level's route through the player input, stops in each stop zone on the route until
-// boarding has released the bus, and stops in the finish zone.
+// selected level's route (taking the bus's controller off player input), stops in each stop zone
+// on the route until boarding has released the bus and nearby passengers have sat down, and
+// stops in the finish zone.
 //
 // Scene data: `Routes`, one route object per level (index = level number - 1); a route's direct
 // children are its waypoints in driving order. A waypoint named "Stop..." is a stop inside a
@@ -40,7 +41,7 @@ public:
     static void reflect(kb::ClassBuilder<Autopilot>& c);
 
 private:
-    enum class Phase { Driving, Waiting, Done };
+    enum class Phase { Driving, Waiting };
     kb::GameObject* route() const;
     kb::GameObject* waypoint(int i) const;
     bool walkerNear(const CheckTrigger& bus) const;
