@@ -75,6 +75,7 @@ struct BodyState {
     bool gravity = true;
     float mass = 1;
     Vec3 com;
+    bool hasCom = false;
     Vec3 lastPos;  // object pose last written to or read from the transform
     Quat lastRot;
     btTransform comOffset() const { return btTransform(btQuaternion::getIdentity(), toBt(com)); }

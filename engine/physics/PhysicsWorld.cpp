@@ -313,12 +313,15 @@ struct PhysicsWorld::Impl {
     bool inStep = false;
     bool dispatching = false;
     bool dirtyBodies = false;
+    bool boundsStale = false;
     uint64_t steps = 0;
     Vec3 gravity{1e30f, 0, 0};
     uint32_t layerVersion = 0;
 
     Impl() {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        // Static objects' bounds are refreshed when they move (syncIn), not every step.
+        world.setForceUpdateAllAabbs(false);
         world.getSolverInfo().m_splitImpulse = 1;
         world.setGravity(toBt(Physics::gravity));
         gravity = Physics::gravity;
@@ -338,6 +341,7 @@ struct PhysicsWorld::Impl {
     void dispatchEvents();
     void purgeContacts(const ColliderState* cs);
     void applyWheelInputs(BodyState& b, float dt);
+    void refreshStaleBounds();
     Rigidbody* nearestBody(GameObject* go) const {
         for (GameObject* g = go; g; g = g->parent())
             if (auto* rb = g->getComponent<Rigidbody>(); rb && rb->state()) return rb;
@@ -453,6 +457,9 @@ void PhysicsWorld::Impl::attachCollider(ColliderState& cs, BodyState* b) {
         cs.object->setUserPointer(&cs);
         cs.object->setFriction(0.6f);
         cs.object->setWorldTransform(toBt(cs.lastPos, cs.lastRot) * centre);
+        // Asleep for Bullet: its bounds are not recomputed every step (we refresh them when it
+        // moves), and a pair of it and a sleeping body is left alone.
+        cs.object->setActivationState(ISLAND_SLEEPING);
         world.addCollisionObject(cs.object.get());
         statics.push_back(&cs);
     }
@@ -521,6 +528,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     b.gravity = rb.useGravity;
     b.mass = rb.mass;
     b.com = rb.centerOfMass;
+    b.hasCom = !(b.com == Vec3{});
     Transform& t = rb.gameObject()->transform();
     b.lastPos = t.position();
     b.lastRot = t.rotation();
@@ -818,7 +826,8 @@ void PhysicsWorld::Impl::syncIn() {
             // Moved by game code: the body follows (a kinematic one sweeps there, pushing).
             b.lastPos = p;
             b.lastRot = q;
-            btTransform to = toBt(p, q) * b.comOffset();
+            btTransform to = toBt(p, q);
+            if (b.hasCom) to = to * b.comOffset();
             b.body->setWorldTransform(to);
             if (!b.kinematic) b.body->setInterpolationWorldTransform(to);
             b.body->activate(true);
@@ -841,19 +850,27 @@ void PhysicsWorld::Impl::syncOut() {
         btVector3 w = body.getAngularVelocity();
         if (w.length2() > maxW * maxW) body.setAngularVelocity(w * (maxW / w.length()));
         if (!body.isActive()) continue;
-        btTransform obj = body.getWorldTransform() * b.comOffset().inverse();
+        const btTransform& bw = body.getWorldTransform();
+        const btVector3 origin = b.hasCom ? bw(-toBt(b.com)) : bw.getOrigin();
         Transform& t = b.rb->gameObject()->transform();
-        t.setPosition(fromBt(obj.getOrigin()));
-        t.setRotation(fromBt(obj.getRotation()));
+        t.setPosition(fromBt(origin));
+        t.setRotation(fromBt(bw.getRotation()));
         b.lastPos = t.position();
         b.lastRot = t.rotation();
-        // Bullet refreshes bounds before it moves bodies; ray casts between steps need them where
-        // the bodies are now.
-        world.updateSingleAabb(&body);
-        for (ColliderState* cs : b.triggers) {
-            cs->object->setWorldTransform(body.getWorldTransform() * cs->local);
-            world.updateSingleAabb(cs->object.get());
-        }
+        for (ColliderState* cs : b.triggers) cs->object->setWorldTransform(body.getWorldTransform() * cs->local);
+    }
+    // Bullet refreshes bounds before it moves bodies; the first ray cast after the step brings
+    // them to where the bodies are now.
+    boundsStale = true;
+}
+
+void PhysicsWorld::Impl::refreshStaleBounds() {
+    boundsStale = false;
+    for (auto& bp : bodies) {
+        BodyState& b = *bp;
+        if (b.kinematic || !b.body->isActive()) continue;
+        world.updateSingleAabb(b.body.get());
+        for (ColliderState* cs : b.triggers) world.updateSingleAabb(cs->object.get());
     }
 }
 
@@ -997,6 +1014,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& dir, float maxDistanc
     Impl& m = *impl_;
     Vec3 d = normalize(dir);
     if (!(maxDistance > 0) || (d.x == 0 && d.y == 0 && d.z == 0)) return false;
+    if (m.boundsStale) m.refreshStaleBounds();
     RayQuery q;
     const btVector3 from = toBt(origin), to = toBt(origin + d * maxDistance);
     q.prepare(from, to);
