@@ -42,6 +42,8 @@ struct Pointer {
     float x = 0, y = 0, downX = 0;
     Ref<Button> button;          // pressed on down; runs on up over the same button
     Ref<DriveControl> control;   // held while down
+    Ref<GameObject> named;       // a control known by its name (no DriveControl on it)
+    DriveAxis namedAxis = DriveAxis::Throttle;
     Ref<Scrollbar> scrollbar;    // dragged while down
     const UiElement* barElement = nullptr;
 };
@@ -83,6 +85,37 @@ T* controlAt(const UiLayout& layout, float x, float y, const UiElement** where =
                 return c;
             }
         return nullptr;  // the topmost target takes the touch
+    }
+    return nullptr;
+}
+
+// HUDs built without DriveControl components name their controls; these names drive.
+struct NamedControl {
+    const char* word;
+    DriveAxis axis;
+};
+constexpr NamedControl kNamedControls[] = {
+    {"accelerator", DriveAxis::Throttle}, {"throttle", DriveAxis::Throttle}, {"gas", DriveAxis::Throttle},
+    {"handbrake", DriveAxis::Handbrake},  {"brake", DriveAxis::Brake},       {"steering", DriveAxis::SteeringWheel},
+    {"steerleft", DriveAxis::SteerLeft},  {"steerright", DriveAxis::SteerRight},
+};
+
+// The object under a point that is a named control, and its axis: the topmost target decides.
+GameObject* namedControlAt(const UiLayout& layout, float x, float y, DriveAxis& axis) {
+    const auto& els = layout.elements();
+    for (size_t i = els.size(); i-- > 0;) {
+        const UiElement& e = els[i];
+        if (!layout.canvases()[static_cast<size_t>(e.canvas)].touchable || !e.contains(x, y)) continue;
+        if (!((e.image && e.image->raycastTarget) || (e.text && e.text->raycastTarget))) continue;
+        for (GameObject* g = e.object; g; g = g->parent()) {
+            if (g->getComponent<Button>()) return nullptr;  // a button is not a pedal
+            for (const NamedControl& n : kNamedControls)
+                if (containsNoCase(g->name, n.word) && !containsNoCase(g->name, "dummy")) {
+                    axis = n.axis;
+                    return g;
+                }
+        }
+        return nullptr;
     }
     return nullptr;
 }
@@ -140,6 +173,10 @@ void WindowLoop::pointerDown(int64_t id, float x, float y) {
     }
     if (auto* c = controlAt<DriveControl>(l, x, y)) {
         p->control = c;
+        return;
+    }
+    if (GameObject* g = namedControlAt(l, x, y, p->namedAxis)) {
+        p->named = g;
         return;
     }
     p->button = GraphicRaycaster::hitTest(l, x, y);
@@ -253,22 +290,28 @@ void WindowLoop::updateDriveInput() {
         }
     }
     for (Pointer& p : pointers_) {
-        DriveControl* c = p.id >= 0 || p.id == -2 ? p.control.get() : nullptr;
-        if (!c) continue;
-        switch (c->axis) {
-            case DriveAxis::Throttle: c->value = 1; throttle = 1; break;
-            case DriveAxis::Brake: c->value = 1; brake = 1; break;
-            case DriveAxis::SteerLeft: c->value = 1; left = 1; break;
-            case DriveAxis::SteerRight: c->value = 1; right = 1; break;
-            case DriveAxis::Handbrake: c->value = 1; handbrake = true; break;
+        if (p.id == -1) continue;
+        DriveControl* c = p.control.get();
+        GameObject* g = c ? c->gameObject() : p.named.get();
+        // A control hidden under the finger (controls hidden for boarding) lets go.
+        if (!g || !display_.layout().find(g)) continue;
+        float v = 1;
+        DriveAxis axis = c ? c->axis : p.namedAxis;
+        switch (axis) {
+            case DriveAxis::Throttle: throttle = 1; break;
+            case DriveAxis::Brake: brake = 1; break;
+            case DriveAxis::SteerLeft: left = 1; break;
+            case DriveAxis::SteerRight: right = 1; break;
+            case DriveAxis::Handbrake: handbrake = true; break;
             case DriveAxis::SteeringWheel: {
-                const UiElement* e = display_.layout().find(c->gameObject());
+                const UiElement* e = display_.layout().find(g);
                 float half = e ? std::max(e->width / 2, 1.0f) : 100;
-                c->value = clamp((p.x - p.downX) / half, -1, 1);
-                wheel = c->value;
+                v = clamp((p.x - p.downX) / half, -1, 1);
+                wheel = v;
                 break;
             }
         }
+        if (c) c->value = v;
     }
     if (pad_) {
         auto axis = [&](SDL_GameControllerAxis a) { return static_cast<float>(SDL_GameControllerGetAxis(pad_, a)) / 32767.0f; };

@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
-# Drives the first level by keyboard: W held from the moment the window shows, through XTEST
-# (xdotool) as a player's key would arrive. Passes when the bus moved forward.
-#   keyboard_drive.sh KERBSIDE WORKDIR   (run inside an X server: xvfb-run)
+# Drives the first level as a player does, through XTEST (xdotool) from the moment the window
+# shows: `key` holds W, `pointer` holds the mouse on the HUD's accelerator pedal. Passes when
+# the bus moved forward.
+#   drive_by_input.sh KERBSIDE WORKDIR [key|pointer]   (run inside an X server: xvfb-run)
 set -euo pipefail
-kerbside=$1 work=$2
+kerbside=$1 work=$2 mode=${3:-key}
 rm -rf "$work" && mkdir -p "$work"
-"$kerbside" play --mute --prefs "$work/prefs.sqlite3" --level 1 --screenshot "$work/keyboard.png" --after 6 \
+"$kerbside" play --mute --prefs "$work/prefs.sqlite3" --level 1 --screenshot "$work/drive.png" --after 6 \
   >"$work/out.txt" 2>"$work/err.txt" &
 pid=$!
 win=$(xdotool search --sync --name Kerbside | head -1)
 xdotool windowfocus --sync "$win" 2>/dev/null || true
-xdotool keydown --window "$win" w 2>/dev/null || xdotool keydown w
-xdotool keydown w
+if [ "$mode" = pointer ]; then
+  # The pedal's centre in the 1280×720 window (anchored bottom-right, 60 px in, 80 px up).
+  xdotool mousemove --window "$win" 1220 640 mousedown 1
+else
+  xdotool keydown w
+fi
 wait "$pid"
-xdotool keyup w || true
+xdotool keyup w mouseup 1 2>/dev/null || true
 cat "$work/out.txt"
 line=$(grep '^bus: start' "$work/out.txt" || true)
 [ -n "$line" ] || { echo "no bus position reported"; cat "$work/err.txt"; exit 1; }
