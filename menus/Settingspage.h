@@ -3,14 +3,31 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/reflect/Reflect.h"
+
+namespace kb {
+class Animator;
+}
 
 class Settingspage : public kb::Component {
 public:
     static inline kb::Ref<Settingspage> Obj;
+    kb::Ref<kb::Animator> _Thisanim;     // the settings panel: "Open", "Close"
     static inline bool IsMute = false;
+    kb::Ref<kb::GameObject> MuteObj;     // shown while the flag is set
+    kb::Ref<kb::GameObject> Unmuteobj;   // shown while the flag is clear
 
     void Awake() override;
 
+    void Settingsup();
+    void Settingsdown();
+    void ShowMenupagenow();
+    void Mutenow();
+    void UnMuteNow();
+
     static void reflect(kb::ClassBuilder<Settingspage>& c);
+
+private:
+    void Checkbuttonstatus();
 };

@@ -1,0 +1,95 @@
+#include "menus/Levelselection.h"
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Scrollbar.h"
+#include "level/CheckCash.h"
+#include "level/UIcontrol.h"
+#include "menus/Menupage.h"
+#include "menus/Upgradepage.h"
+
+void Levelselection::reflect(kb::ClassBuilder<Levelselection>& c) {
+    c.staticField("Obj", &Levelselection::Obj)
+        .field("_Thisanim", &Levelselection::_Thisanim)
+        .field("Lockobj", &Levelselection::Lockobj)
+        .field("Themeimages", &Levelselection::Themeimages)
+        .field("Loadingset", &Levelselection::Loadingset)
+        .field("Themenumbers", &Levelselection::Themenumbers)
+        .field("_Checkcashref", &Levelselection::_Checkcashref)
+        .field("_Levelscrollbar", &Levelselection::_Levelscrollbar)
+        .field("levelno", &Levelselection::levelno)
+        .field("col", &Levelselection::col)
+        .op("LevelUp", &Levelselection::LevelUp)
+        .op("LevelDown", &Levelselection::LevelDown)
+        .op("CheckLevels", &Levelselection::CheckLevels)
+        .op("ClikedOnLevel", &Levelselection::ClikedOnLevel)
+        .op("ShowUpgradeNow", &Levelselection::ShowUpgradeNow);
+}
+KB_COMPONENT(Levelselection)
+
+void Levelselection::Awake() { Obj = this; }
+
+void Levelselection::LevelUp() {
+    if (kb::Animator* a = _Thisanim.get()) a->setTrigger("Open");
+    CheckLevels();
+    if (CheckCash* cash = _Checkcashref.get()) cash->Checkcashnow();
+}
+
+void Levelselection::LevelDown() {
+    if (kb::Animator* a = _Thisanim.get()) a->setTrigger("Close");
+    gameObject()->setActive(false);
+}
+
+void Levelselection::CheckLevels() {
+    const int unlocked = kb::PlayerPrefs::GetInt(Menupage::Levelsunlocked);
+    for (size_t k = 0; k < Lockobj.size(); ++k) {
+        kb::GameObject* lock = Lockobj[k].get();
+        kb::Image* picture = k < Themeimages.size() ? Themeimages[k].get() : nullptr;
+        if (lock) lock->setActive(true);
+        if (picture) {
+            col = picture->color;
+            col.a = 0.3f;
+            picture->color = col;
+        }
+        if (static_cast<int>(k) < unlocked) {
+            if (lock) lock->setActive(false);
+            if (picture) {
+                col.a = 1;
+                picture->color = col;
+            }
+        }
+    }
+    if (kb::Scrollbar* bar = _Levelscrollbar.get()) bar->value = static_cast<float>(unlocked) / 20.0f;
+}
+
+void Levelselection::ClikedOnLevel(int Levelnumber) {
+    const int unlocked = kb::PlayerPrefs::GetInt(Menupage::Levelsunlocked);
+    // A level number the theme table does not cover has no scene to go to: it is refused like
+    // a locked level rather than read past the table.
+    const bool known = Levelnumber >= 1 && Levelnumber <= static_cast<int>(Themenumbers.size());
+    if (unlocked >= Levelnumber && known) {
+        levelno = Levelnumber;
+        if (kb::GameObject* loading = Loadingset.get()) loading->setActive(true);
+        UIcontrol::Selectedlevelnumber = Levelnumber;
+        const int theme = Themenumbers[static_cast<size_t>(Levelnumber - 1)];
+        kb::SceneManager::LoadScene("LEVEL" + std::to_string(theme) + "_R");
+    }
+    if (Menupage* menu = Menupage::Obj.get()) menu->Playbuttonsound();
+}
+
+void Levelselection::ShowUpgradeNow() {
+    LevelDown();
+    if (Upgradepage* garage = Upgradepage::Obj.get()) {
+        garage->gameObject()->setActive(true);
+        garage->Invoke("Upgradeup", 0.5f);
+    }
+    if (Menupage* menu = Menupage::Obj.get()) {
+        menu->PlayMenusound();
+        menu->Playbuttonsound();
+    }
+}
