@@ -8,6 +8,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstring>
+#include <initializer_list>
 #include <cmath>
 #include <thread>
 
@@ -54,18 +55,21 @@ bool containsNoCase(const std::string& s, const char* word) {
     return it != s.end();
 }
 
-// The visible, pressable button a key stands for: named for the word, or bound to an
-// operation whose name has it. The topmost wins.
-Button* findButtonFor(const UiLayout& layout, const char* word) {
+// The visible, pressable button a key stands for: the topmost one named for one of the words,
+// or bound to an operation whose name has one (the pause button, or on the pause page the
+// resume button above it).
+Button* findButtonFor(const UiLayout& layout, std::initializer_list<const char*> words) {
     const auto& els = layout.elements();
     for (size_t i = els.size(); i-- > 0;) {
         const UiElement& e = els[i];
         if (!layout.canvases()[static_cast<size_t>(e.canvas)].touchable) continue;
         auto* b = e.object->getComponent<Button>();
         if (!b || !b->pressable()) continue;
-        if (containsNoCase(e.object->name, word)) return b;
-        for (const CallBinding& cb : b->onClick)
-            if (cb.op && containsNoCase(cb.op->name, word)) return b;
+        for (const char* word : words) {
+            if (containsNoCase(e.object->name, word)) return b;
+            for (const CallBinding& cb : b->onClick)
+                if (cb.op && containsNoCase(cb.op->name, word)) return b;
+        }
     }
     return nullptr;
 }
@@ -214,9 +218,7 @@ void WindowLoop::pointerUp(int64_t id, float x, float y) {
 
 void WindowLoop::pressKeyButton() {
     const UiLayout& l = display_.layout();
-    Button* b = findButtonFor(l, "pause");
-    if (!b) b = findButtonFor(l, "resume");
-    if (b) b->press();
+    if (Button* b = findButtonFor(l, {"resume", "pause"})) b->press();
 }
 
 void WindowLoop::handle(const SDL_Event& ev) {

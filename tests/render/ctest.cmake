@@ -32,12 +32,13 @@ if(TARGET kb_render)
                  "board_text:300,650,680,50:is=255,255,255,40@0.05"
                  "view3d:0,150,1280,400:varied=12")
 
-  # A level driven by the W key, and by holding the on-screen accelerator with the mouse.
-  foreach(mode key pointer)
+  # A level driven by the W key, and by holding the on-screen accelerator with the mouse; the P
+  # key pressing the pause button.
+  foreach(mode key pointer pause)
     add_test(NAME render/drive_${mode}
              COMMAND xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1
                      ${CMAKE_CURRENT_LIST_DIR}/drive_by_input.sh $<TARGET_FILE:kerbside>
-                     ${CMAKE_CURRENT_BINARY_DIR}/render-work/drive_${mode} ${mode})
+                     ${CMAKE_CURRENT_BINARY_DIR}/render-work/drive_${mode} ${mode} $<TARGET_FILE:png_regions>)
     set_tests_properties(render/drive_${mode} PROPERTIES LABELS "no-sanitize;window" TIMEOUT 120 RUN_SERIAL TRUE)
   endforeach()
 endif()
