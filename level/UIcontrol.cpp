@@ -286,6 +286,9 @@ void UIcontrol::ShowLevelComplete() {
     setActive(Cinematicview, false);
     setImageObjectActive(Mapcamimage, false);
     setActive(Healthsetup, false);
+    // The countdown can run out in the second between the finish stop and this screen; the
+    // continue page it opened must not fail the completed run when its bar runs out.
+    setActive(Resumepage, false);
     writeStatistics(LCstopstext.get(), LCpassengerstext.get(), LCtimetakentext.get());
     for (size_t i = 0; i < Assignstars.size(); ++i)
         if (static_cast<int>(i) < Starcount) setImageObjectActive(Assignstars[i], true);
