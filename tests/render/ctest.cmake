@@ -42,3 +42,11 @@ if(TARGET kb_render)
     set_tests_properties(render/drive_${mode} PROPERTIES LABELS "no-sanitize;window" TIMEOUT 120 RUN_SERIAL TRUE)
   endforeach()
 endif()
+
+# Real audio through SDL2_mixer, written by SDL's disk driver: the level's music is mixed.
+if(TARGET kb_render)
+  add_test(NAME render/audio_mixed
+           COMMAND ${CMAKE_COMMAND} -DKERBSIDE=$<TARGET_FILE:kerbside>
+                   -DWORK=${CMAKE_CURRENT_BINARY_DIR}/render-work/audio_mixed -P ${CMAKE_CURRENT_LIST_DIR}/run_audio.cmake)
+  set_tests_properties(render/audio_mixed PROPERTIES LABELS "no-sanitize;window" TIMEOUT 120 RUN_SERIAL TRUE)
+endif()
