@@ -275,7 +275,10 @@ void UIcontrol::writeStatistics(kb::Text* stops, kb::Text* passengers, kb::Text*
         timetaken->text = std::to_string(std::abs(Totaltimetaken / 60)) + " : " + std::to_string(std::abs(Totaltimetaken % 60));
 }
 
+// The complete and fail screens are final: a late delayed call (the cargo watch's fail, a finish
+// reached behind the fail screen) must not turn one into the other, or pay for a failed run.
 void UIcontrol::ShowLevelComplete() {
+    if (IsLevelfail) return;
     IsTimerStopped = true;
     CancelInvoke("CheckTimervalue");
     kb::AudioListener::setPause(false);
@@ -298,6 +301,7 @@ void UIcontrol::ShowLevelComplete() {
 }
 
 void UIcontrol::ShowLevelFail() {
+    if (kb::GameObject* done = Levelcompletobj.get(); done && done->activeSelf()) return;
     IsTimerStopped = true;
     CancelInvoke("CheckTimervalue");
     kb::AudioListener::setPause(false);
