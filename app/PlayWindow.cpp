@@ -2,6 +2,7 @@
 // level list would start it (the selection statics set, then the level scene); otherwise the
 // game starts at build index 0. Game classes are reached by name through the registry.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/Commands.h"
@@ -55,6 +56,9 @@ void printVec(const char* what, const Vec3& p) { std::printf("%s (%.3f, %.3f, %.
 }  // namespace
 
 int runPlayWindow(const PlayOptions& o) {
+    // Tests ask for no window; the run summary and forced fails belong to the headless run.
+    if (const char* h = std::getenv("KERBSIDE_HEADLESS"); h && *h && std::string(h) != "0") return -1;
+    if (o.json || !o.fail.empty()) return -1;
     Vec3 busStart{};
     bool haveStart = false;
     render::GameWindowOptions w;
