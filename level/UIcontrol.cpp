@@ -310,6 +310,9 @@ void UIcontrol::ShowLevelFail() {
     setActive(Levelcompletobj, false);
     setActive(Prelevelcompleteobj, false);
     setActive(Levelfailobj, true);
+    // A fail from elsewhere (the cargo watch) while the continue page is up: the page must not
+    // resume the failed run behind the fail screen.
+    setActive(Resumepage, false);
     setActive(Cinematicview, false);
     setImageObjectActive(Mapcamimage, false);
     setActive(Healthsetup, false);
