@@ -3,6 +3,7 @@
 //                (lengths 5, 5, 5, 50, 40, 2) from its FixedUpdate, then the physics step
 //   BareStep/N   the same bodies and rays in a bare Bullet world built here
 //   .../N/0      the same without the rays: the step alone
+//   OurWorldStep/N   the physics world's fixed step alone, called directly (no engine frame)
 // ours / bare is the cost of our own work per step (pose sync, drag, reports, dispatch); our
 // ray casts use exact primitive tests over Bullet's broadphase, cheaper than Bullet's own.
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Reflect.h"
 
@@ -49,7 +51,7 @@ struct Sensor : Component {
 };
 KB_COMPONENT_NAMED(Sensor, BenchSensor)
 
-void OurStep(benchmark::State& state) {
+void buildOurs(int n) {
     log::setMinimumLevel(log::Level::Warn);
     Engine& e = Engine::get();
     e.reset();
@@ -60,8 +62,6 @@ void OurStep(benchmark::State& state) {
     gb->size = {200, 1, 200};
     gb->setEnabled(false);
     gb->setEnabled(true);
-    const int n = static_cast<int>(state.range(0));
-    Sensor::on = state.range(1) != 0;
     for (int k = 0; k < n; ++k) {
         GameObject* g = GameObject::create("body");
         g->transform().setPosition(slot(k));
@@ -71,9 +71,27 @@ void OurStep(benchmark::State& state) {
         rb->setVelocity(drift(k));
     }
     e.frame(Time::fixedDeltaTime());
+}
+
+void OurStep(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Sensor::on = state.range(1) != 0;
+    buildOurs(n);
+    Engine& e = Engine::get();
     for (auto _ : state) e.frame(Time::fixedDeltaTime());
     state.SetItemsProcessed(state.iterations() * n);
     e.reset();
+    Physics::gravity = {0, -9.81f, 0};
+}
+
+void OurWorldStep(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Sensor::on = false;
+    buildOurs(n);
+    PhysicsWorld& w = PhysicsWorld::get();
+    for (auto _ : state) w.fixedStep(Time::fixedDeltaTime());
+    state.SetItemsProcessed(state.iterations() * n);
+    Engine::get().reset();
     Physics::gravity = {0, -9.81f, 0};
 }
 
@@ -132,6 +150,7 @@ void BareStep(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(OurStep)->ArgsProduct({{100, 1000}, {1, 0}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(OurWorldStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareStep)->ArgsProduct({{100, 1000}, {1, 0}})->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -492,7 +492,7 @@ void PhysicsWorld::Impl::setBodyMassProps(BodyState& b) {
     } else {
         btScalar mass = btMax(btScalar(1e-4f), btScalar(b.mass));
         btVector3 inertia(0, 0, 0);
-        if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(mass, inertia);
+        if (b.compound->getNumChildShapes() > 0) body.getCollisionShape()->calculateLocalInertia(mass, inertia);
         else btSphereShape(0.5f).calculateLocalInertia(mass, inertia);
         body.setMassProps(mass, inertia);
     }
@@ -510,6 +510,11 @@ void PhysicsWorld::Impl::rebuildCompound(BodyState& b) {
     }
     b.compound->recalculateLocalAabb();
     world.removeRigidBody(b.body.get());
+    // One shape at the centre of mass needs no compound around it; Bullet's compound pairs cost
+    // more than plain ones.
+    const bool single = b.solids.size() == 1 && b.solids[0]->local.getOrigin().isZero() &&
+                        b.solids[0]->local.getBasis() == btMatrix3x3::getIdentity();
+    b.body->setCollisionShape(single ? b.solids[0]->shape.get() : static_cast<btCollisionShape*>(b.compound.get()));
     setBodyMassProps(b);
     world.addRigidBody(b.body.get());
     if (!b.gravity) b.body->setGravity(btVector3(0, 0, 0));
@@ -820,8 +825,9 @@ void PhysicsWorld::Impl::syncIn() {
         }
         if (b.wheelsDirty) rebuildVehicle(b);
         Transform& t = rb.gameObject()->transform();
-        Vec3 p = t.position();
-        Quat q = t.rotation();
+        const bool root = !t.parent();
+        const Vec3 p = root ? t.localPosition() : t.position();
+        const Quat q = root ? t.localRotation() : t.rotation();
         if (!(p == b.lastPos) || !(q == b.lastRot)) {
             // Moved by game code: the body follows (a kinematic one sweeps there, pushing).
             b.lastPos = p;
@@ -853,10 +859,17 @@ void PhysicsWorld::Impl::syncOut() {
         const btTransform& bw = body.getWorldTransform();
         const btVector3 origin = b.hasCom ? bw(-toBt(b.com)) : bw.getOrigin();
         Transform& t = b.rb->gameObject()->transform();
-        t.setPosition(fromBt(origin));
-        t.setRotation(fromBt(bw.getRotation()));
-        b.lastPos = t.position();
-        b.lastRot = t.rotation();
+        if (!t.parent()) {
+            t.setLocalPosition(fromBt(origin));
+            t.setLocalRotation(fromBt(bw.getRotation()));
+            b.lastPos = t.localPosition();
+            b.lastRot = t.localRotation();
+        } else {
+            t.setPosition(fromBt(origin));
+            t.setRotation(fromBt(bw.getRotation()));
+            b.lastPos = t.position();
+            b.lastRot = t.rotation();
+        }
         for (ColliderState* cs : b.triggers) cs->object->setWorldTransform(body.getWorldTransform() * cs->local);
     }
     // Bullet refreshes bounds before it moves bodies; the first ray cast after the step brings
