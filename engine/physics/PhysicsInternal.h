@@ -44,6 +44,7 @@ struct ColliderState {
     Vec3 lastPos;        // static: object pose last given to Bullet
     Quat lastRot;
     bool trigger = false;
+    bool fresh = false;  // static, enabled since the last step: meets sleeping bodies once
     // Scaled dimensions, for the ray's start-inside test.
     ColliderShape kind = ColliderShape::Box;
     Vec3 half;

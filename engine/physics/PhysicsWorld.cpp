@@ -63,8 +63,12 @@ class Dispatcher : public btCollisionDispatcher {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        if (!a->isActive() && !b->isActive()) return false;
+        // Two sleepers keep their contacts as they were, unless one of them was just enabled.
+        if (!a->isActive() && !b->isActive() && !isFresh(a) && !isFresh(b)) return false;
         return pairAllowed(a, b);
+    }
+    static bool isFresh(const btCollisionObject* o) {
+        return o->getUserIndex() == kOwnerCollider && static_cast<const ColliderState*>(o->getUserPointer())->fresh;
     }
 };
 
@@ -302,6 +306,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyState>> bodies;  // creation order
     std::vector<std::unique_ptr<ColliderState>> colliders;
     std::vector<ColliderState*> statics;  // own objects posed from their transforms
+    std::vector<ColliderState*> fresh;    // statics added since the last step
     std::vector<std::unique_ptr<WheelState>> wheels;
     std::vector<std::unique_ptr<PerVehicleRaycaster>> raycasters;  // one per vehicle, reused
     uint32_t nextSerial = 1;
@@ -462,11 +467,17 @@ void PhysicsWorld::Impl::attachCollider(ColliderState& cs, BodyState* b) {
         cs.object->setActivationState(ISLAND_SLEEPING);
         world.addCollisionObject(cs.object.get());
         statics.push_back(&cs);
+        cs.fresh = true;
+        fresh.push_back(&cs);
     }
 }
 
 void PhysicsWorld::Impl::detachCollider(ColliderState& cs) {
     purgeContacts(&cs);
+    if (cs.fresh) {
+        fresh.erase(std::remove(fresh.begin(), fresh.end(), &cs), fresh.end());
+        cs.fresh = false;
+    }
     if (cs.object) {
         world.removeCollisionObject(cs.object.get());
         cs.object.reset();
@@ -1015,6 +1026,8 @@ void PhysicsWorld::fixedStep(float dt) {
     }
     m.world.stepSimulation(dt, 0, dt);
     ++m.steps;
+    for (ColliderState* cs : m.fresh) cs->fresh = false;
+    m.fresh.clear();
     m.syncOut();
     m.collectContacts();
     m.inStep = false;

@@ -168,6 +168,17 @@ TEST_F(PhysicsTest, DisablingEndsContactsSilentlyAndEnablingReportsEnterNextStep
     zone->setActive(true);
     steps(1);
     EXPECT_EQ(take(), (Events{"zone:enter:ball"}));
+
+    // A sleeping body inside a newly enabled zone is reported too.
+    box->setEnabled(false);
+    Rigidbody* ball = GameObject::find("ball")->getComponent<Rigidbody>();
+    ball->sleep();
+    steps(2);
+    ASSERT_TRUE(ball->isSleeping());
+    box->setEnabled(true);
+    steps(1);
+    EXPECT_EQ(take(), (Events{"zone:enter:ball"}));
+    EXPECT_TRUE(ball->isSleeping());
 }
 
 // Reports are handed out after the step: a callback may destroy the other side or itself.
@@ -228,6 +239,38 @@ INSTANTIATE_TEST_SUITE_P(Physics, RayTable,
                                            RayCase{"ignoreRaycast", 4.9f, 5, false, 2, false},
                                            RayCase{"layer8", 3, 5, false, 8, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Exact hits on each primitive, turned and offset.
+TEST_F(PhysicsTest, RayHitsSphereCapsuleAndTurnedBoxExactly) {
+    GameObject* ball = GameObject::create("ball");
+    ball->transform().setPosition({0, 0, 10});
+    ball->addComponent<SphereCollider>()->radius = 2;
+    ball->getComponent<SphereCollider>()->setEnabled(false);
+    ball->getComponent<SphereCollider>()->setEnabled(true);
+    GameObject* pill = GameObject::create("pill");
+    pill->transform().setPosition({10, 0, 0});
+    auto* cap = pill->addComponent<CapsuleCollider>();
+    cap->direction = 2;  // along z: 2 m long, radius 0.5
+    cap->setEnabled(false);
+    cap->setEnabled(true);
+    GameObject* crate = GameObject::create("crate");
+    crate->transform().setPosition({-10, 0, 0});
+    crate->transform().setEulerAngles({0, 45, 0});
+    crate->addComponent<BoxCollider>()->center = {0, 0, 0};
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 20, hit));
+    EXPECT_EQ(hit.gameObject, ball);
+    EXPECT_NEAR(hit.distance, 8, 1e-4);
+    ASSERT_TRUE(Physics::raycast({10, 0, 5}, {0, 0, -1}, 20, hit));  // onto the cap end
+    EXPECT_EQ(hit.gameObject, pill);
+    EXPECT_NEAR(hit.distance, 4, 1e-4);
+    ASSERT_TRUE(Physics::raycast({10, 5, 0.3f}, {0, -1, 0}, 20, hit));  // onto the side
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4);
+    EXPECT_NEAR(hit.normal.y, 1, 1e-4);
+    ASSERT_TRUE(Physics::raycast({-15, 0, 0}, {1, 0, 0}, 20, hit));  // onto a corner-on edge
+    EXPECT_EQ(hit.gameObject, crate);
+    EXPECT_NEAR(hit.distance, 5 - std::sqrt(0.5f), 1e-4);
+}
 
 TEST_F(PhysicsTest, RayPicksNearestSkipsItsStartColliderAndMaskedLayers) {
     GameObject* near = staticBox("near", {0, 0, 3}, {1, 1, 1});
