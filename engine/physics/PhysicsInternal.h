@@ -70,6 +70,7 @@ struct BodyState {
     std::vector<ColliderState*> solids;    // compound children, by child index
     std::vector<ColliderState*> triggers;  // own objects following the body
     std::vector<WheelState*> wheels;
+    std::unique_ptr<btVehicleRaycaster> raycaster;  // before vehicle: it outlives it
     std::unique_ptr<btRaycastVehicle> vehicle;
     bool wheelsDirty = false;
     bool kinematic = false;

@@ -308,7 +308,6 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderState*> statics;  // own objects posed from their transforms
     std::vector<ColliderState*> fresh;    // statics added since the last step
     std::vector<std::unique_ptr<WheelState>> wheels;
-    std::vector<std::unique_ptr<PerVehicleRaycaster>> raycasters;  // one per vehicle, reused
     uint32_t nextSerial = 1;
 
     std::vector<Contact> prev, cur;
@@ -745,16 +744,13 @@ void PhysicsWorld::Impl::rebuildVehicle(BodyState& b) {
     if (b.wheels.empty()) return;
     std::sort(b.wheels.begin(), b.wheels.end(),
               [](const WheelState* x, const WheelState* y) { return x->serial < y->serial; });
-    PerVehicleRaycaster* caster = nullptr;
-    for (auto& r : raycasters)
-        if (r->body == &b) caster = r.get();
-    if (!caster) {
-        raycasters.push_back(std::make_unique<PerVehicleRaycaster>());
-        caster = raycasters.back().get();
+    if (!b.raycaster) {
+        auto caster = std::make_unique<PerVehicleRaycaster>();
         caster->world = &world;
         caster->body = &b;
+        b.raycaster = std::move(caster);
     }
-    b.vehicle = std::make_unique<btRaycastVehicle>(tuning, b.body.get(), caster);
+    b.vehicle = std::make_unique<btRaycastVehicle>(tuning, b.body.get(), b.raycaster.get());
     b.vehicle->setCoordinateSystem(0, 1, 2);
     Transform& bt = b.rb->gameObject()->transform();
     for (size_t k = 0; k < b.wheels.size(); ++k) {
