@@ -2,7 +2,7 @@
 // software GL for the reference numbers): the 3D view and the UI, and the simulation beside
 // them. Without a display it reports an error and measures nothing.
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 build/bench/render_bench
-// KB_BENCH_SCREENSHOT=FILE also saves the measured frame.
+// KB_BENCH_SCREENSHOT=FILE also saves the measured frame; KB_BENCH_SCENE=FILE draws that scene file.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -27,6 +27,7 @@ bool loadScene() {
         if (auto* s = ui->findStatic("Selectedlevelnumber")) s->set(kb::Value::ofInt(1));
         if (auto* s = ui->findStatic("Selectedbus")) s->set(kb::Value::ofInt(1));
     }
+    if (const char* file = std::getenv("KB_BENCH_SCENE")) return e.loadSceneFile(file);
     for (const kb::SceneEntry& s : e.buildList())
         if (s.name == "LEVEL1_R" && fs::exists(e.contentDir() / s.file) && e.loadScene("LEVEL1_R")) return true;
     return e.loadSceneFile(KB_RENDER_SHOWCASE);

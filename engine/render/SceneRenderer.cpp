@@ -41,8 +41,8 @@ uniform vec4 uPointPos[8];
 uniform vec3 uPointColor[8];
 out vec4 fragColor;
 void main() {
+    // The meshes' normals point outward; no facing test (the left-handed world mirrors winding).
     vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
     // Sky light from above, less from below, plus the sun.
     vec3 light = uAmbient * (0.8 + 0.2 * n.y) + uSunColor * max(dot(n, -uSunDir), 0.0);
     for (int i = 0; i < uPointCount; ++i) {
@@ -174,7 +174,7 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
     }
     glUniform3f(uSunDir_, sunDir.x, sunDir.y, sunDir.z);
     glUniform3f(uSunColor_, sun.r * sunIntensity, sun.g * sunIntensity, sun.b * sunIntensity);
-    glUniform3f(uAmbient_, 0.55f, 0.57f, 0.62f);
+    glUniform3f(uAmbient_, 0.42f, 0.44f, 0.48f);
     glUniform3f(uEye_, v.eye.x, v.eye.y, v.eye.z);
     float fogFar = v.farClip < 400 ? v.farClip : 400;
     glUniform2f(uFog_, fogFar * 0.45f, fogFar);
