@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""Writes the level HUD template content/templates/HUD.json: the canvas with the HUD controller
+and every reference it holds, the driving HUD, and the complete, fail, pre-complete, pause and
+continue panels. The JSON file is committed; re-run this (tools/make_hud_template.py) after
+changing it, not as part of the build. Ids are the parts a level scene may override."""
+import json
+import os
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "templates", "HUD.json")
+
+objs = []
+def rt(anchor=(0.5,0.5), pos=(0,0), size=(100,100), pivot=None, stretch=False):
+    if stretch: return {"type": "RectTransform", "stretch": True}
+    r = {"type": "RectTransform", "anchor": [anchor[0], anchor[1], 0], "position": [pos[0], pos[1], 0], "size": [size[0], size[1], 0]}
+    if pivot: r["pivot"] = [pivot[0], pivot[1], 0]
+    return r
+def obj(id, parent, comps, name=None, active=True):
+    o = {"id": id}
+    if name: o["name"] = name
+    if parent: o["parent"] = parent
+    if not active: o["active"] = False
+    o["components"] = comps
+    objs.append(o); return id
+def img(color, **kw):
+    c = {"type": "Image", "color": color}
+    c.update(kw); return c
+def txt(text, size=24, color=(1,1,1,1), align="MiddleCenter"):
+    return {"type": "Text", "text": text, "fontSize": size, "color": list(color), "alignment": align}
+def panel(id, name, parent="hud", active=False, color=(0,0,0,0.75)):
+    return obj(id, parent, [rt(stretch=True), img(list(color))], name=name, active=active)
+def label(id, parent, text, anchor=(0.5,0.5), pos=(0,0), size=(300,40), fs=24, color=(1,1,1,1), align="MiddleCenter", name=None):
+    return obj(id, parent, [rt(anchor, pos, size), txt(text, fs, color, align)], name=name)
+def button(id, parent, text, calls, anchor=(0.5,0.5), pos=(0,0), size=(220,64), color=(0.98,0.76,0.12,1), fs=26, name=None, tcolor=(0.1,0.1,0.1,1)):
+    obj(id, parent, [rt(anchor, pos, size), img(list(color)), {"type": "Button", "onClick": calls}], name=name)
+    label(id + "_label", id, text, size=size, fs=fs, color=tcolor, name="Text")
+    return id
+def stat_block(prefix, parent, y0):
+    rows = [("STOPS", "stops"), ("PASSENGERS", "passengers"), ("TIME TAKEN", "time")]
+    for k, (title, key) in enumerate(rows):
+        y = y0 - 48 * k
+        label(f"{prefix}_{key}_title", parent, title, pos=(-110, y), size=(240, 40), fs=24, align="MiddleLeft", name=title.title().replace(" ", "") + "Title")
+        label(f"{prefix}_{key}", parent, "0 : 0" if key == "time" else "0", pos=(130, y), size=(160, 40), fs=26, color=(0.98,0.76,0.12,1), align="MiddleRight", name=title.title().replace(" ", "") + "Value")
+
+H = "#hud:UIcontrol"
+levels = 15
+ui = {"type": "UIcontrol",
+      "Resumepage": "#resume", "Canvasdashboard": "#dashboard", "Controllerbuttons": "#controls",
+      "Topbuttons": "#topbuttons", "Cinematicview": "#cinematic", "Pausebtn": "#pausebtn",
+      "Healthsetup": "#health", "Signaljump": "#signaljump", "Targetnotachieved": "#targetnotachieved",
+      "Parkpropery": "#parkproperly", "Levelcompletobj": "#complete", "Levelfailobj": "#fail",
+      "Prelevelcompleteobj": "#precomplete", "Pausepage": "#pause", "Loadingpage": "#loading",
+      "Totaltimervalues": [240 + 20 * i for i in range(levels)],
+      "Rewardtext": "#complete_reward:Text",
+      "Lfstopstext": "#lf_stops:Text", "Lfpassengerstext": "#lf_passengers:Text", "LfTimetakentext": "#lf_time:Text",
+      "LCstopstext": "#lc_stops:Text", "LCpassengerstext": "#lc_passengers:Text", "LCtimetakentext": "#lc_time:Text",
+      "Timertext": "#timertext:Text", "_Checktriggerobj": None,
+      "Mapcamimage": "#minimap:Image", "Steeringcontrol": "#steering:Image", "Steeringimgdummy": "#steering_dummy:Image",
+      "Smokeobj": None, "Fireobj": None, "Helpset": "#help", "_Boardtext": "#boardtext:Text",
+      "Allleveltargets": [min(2 + i // 3, 4) for i in range(levels)],
+      "Totalrewardvalues": [500 + 100 * i for i in range(levels)],
+      "Healthimg": "#healthbar:Image", "Staranim": "#stars:Animator",
+      "Stars": ["#star1", "#star2", "#star3", "#star4"],
+      "Assignstars": ["#lc_star1:Image", "#lc_star2:Image", "#lc_star3:Image", "#lc_star4:Image"],
+      "Playbg": "#playbg:AudioSource", "Completebg": "#completebg:AudioSource", "Failbg": "#failbg:AudioSource",
+      "Buttonsoundsource": "#buttonsound:AudioSource", "Timerup": "siren", "Crashed": "fail",
+      "Parkingfillbarimg": "#parkingbar:Image", "Parkingset": "#parking", "Checkcashobj": ["#cash:CheckCash"]}
+objs.append({"id": "hud", "name": "HUD", "components": [
+    {"type": "Canvas", "sortingOrder": 10},
+    {"type": "CanvasScaler", "referenceResolution": [1280, 720, 0], "matchWidthOrHeight": 0.5},
+    {"type": "GraphicRaycaster"}, ui]})
+
+# sounds
+obj("playbg", "hud", [{"type": "AudioSource", "clip": "music_level", "loop": True, "playOnAwake": False, "volume": 0.6}], name="Playbg")
+obj("completebg", "hud", [{"type": "AudioSource", "clip": "complete", "playOnAwake": False}], name="Completebg")
+obj("failbg", "hud", [{"type": "AudioSource", "clip": None, "playOnAwake": False}], name="Failbg")
+obj("buttonsound", "hud", [{"type": "AudioSource", "clip": "click", "playOnAwake": False}], name="Buttonsound")
+
+# driving HUD
+obj("dashboard", "hud", [rt((0.5, 0), (0, 40), (520, 80)), img([0, 0, 0, 0.45], raycastTarget=False)], name="Canvasdashboard")
+label("dashboard_label", "dashboard", "CITY BUS", size=(520, 80), fs=22, color=(1, 1, 1, 0.8), name="Dashboardtitle")
+obj("controls", "hud", [rt((1, 0), (-170, 130), (300, 220))], name="Controllerbuttons")
+obj("accelerator", "controls", [rt((1, 0), (-60, 80), (100, 150)), img([0.2, 0.75, 0.3, 1], sprite="pedal"), {"type": "DriveControl", "axis": "Throttle"}], name="Accelerator")
+label("accelerator_label", "accelerator", "GO", size=(100, 150), fs=26, name="Text")
+obj("brake", "controls", [rt((0, 0), (80, 60), (120, 110)), img([0.85, 0.2, 0.2, 1], sprite="pedal"), {"type": "DriveControl", "axis": "Brake"}], name="Brake")
+label("brake_label", "brake", "BRAKE", size=(120, 110), fs=22, name="Text")
+obj("steering", "hud", [rt((0, 0), (150, 150), (220, 220)), img([1, 1, 1, 0.85], sprite="steeringwheel"), {"type": "DriveControl", "axis": "SteeringWheel"}], name="Steeringcontrol")
+obj("steering_dummy", "steering", [rt(stretch=True), img([1, 1, 1, 0], raycastTarget=False)], name="Steeringimgdummy")
+obj("topbuttons", "hud", [rt((1, 1), (-200, -50), (160, 70))], name="Topbuttons")
+button("camerabtn", "topbuttons", "VIEW", [f"{H}.Buttonsound"], size=(140, 60), color=(0.2, 0.45, 0.85, 1), tcolor=(1, 1, 1, 1), name="Camerabutton")
+button("pausebtn", "hud", "II", [f"{H}.ShowPausepoppup"], anchor=(0, 1), pos=(60, -50), size=(80, 70), name="Pausebtn")
+obj("health", "hud", [rt((0.5, 1), (-260, -45), (260, 36)), img([0, 0, 0, 0.6], raycastTarget=False)], name="Healthsetup")
+label("health_label", "health", "HEALTH", pos=(-175, 0), size=(90, 36), fs=18, align="MiddleRight", name="Healthlabel")
+obj("healthbar", "health", [rt(stretch=True), img([0.2, 0.85, 0.3, 1], fillAmount=1, fillMethod="Horizontal", raycastTarget=False)], name="Healthimg")
+obj("minimap", "hud", [rt((1, 1), (-110, -200), (200, 200)), img([0.15, 0.2, 0.15, 0.85], raycastTarget=False)], name="Mapcamimage")
+obj("timerbg", "hud", [rt((0.5, 1), (0, -45), (180, 56)), img([0, 0, 0, 0.6], raycastTarget=False)], name="Timer")
+label("timertext", "timerbg", "--:--", size=(180, 56), fs=36, name="Timertext")
+obj("cash", "hud", [rt((0.5, 1), (255, -45), (160, 40)), txt("0", 26, (0.98, 0.76, 0.12, 1), "MiddleLeft"), {"type": "CheckCash", "_Cashtext": "#cash:Text"}], name="Cashtext")
+label("cash_label", "hud", "CASH", anchor=(0.5, 1), pos=(125, -45), size=(80, 40), fs=18, align="MiddleRight", name="Cashlabel")
+obj("stars", "hud", [rt((0.5, 1), (-260, -100), (200, 50)), {"type": "Animator", "parameters": ["Star1", "Star2", "Star3", "Star4"]}], name="Stars")
+for k in range(4):
+    obj(f"star{k+1}", "stars", [rt((0, 0.5), (25 + 50 * k, 0), (44, 44)), img([1, 0.85, 0.1, 1], sprite="star", raycastTarget=False)], name=f"Star{k+1}", active=False)
+obj("signaljump", "hud", [rt((0.5, 0.7), (0, 0), (520, 70)), img([0.85, 0.1, 0.1, 0.85], raycastTarget=False)], name="Signaljump", active=False)
+label("signaljump_text", "signaljump", "RED LIGHT JUMPED! -20 SEC", size=(520, 70), fs=28, name="Text")
+obj("parking", "hud", [rt((0.5, 0.25), (0, 0), (360, 30)), img([0, 0, 0, 0.6], raycastTarget=False)], name="Parkingset", active=False)
+obj("parkingbar", "parking", [rt(stretch=True), img([0.2, 0.6, 1, 1], fillAmount=0, fillMethod="Horizontal", raycastTarget=False)], name="Parkingfillbar")
+label("parking_label", "parking", "STOP THE BUS", pos=(0, 34), size=(360, 30), fs=20, name="Parkinglabel")
+obj("help", "hud", [rt((0.5, 0.82), (0, 0), (620, 60)), img([0, 0, 0, 0.5], raycastTarget=False)], name="Helpset", active=False)
+label("help_text", "help", "Drive to every bus stop and stand still in it, then reach the finish stop.", size=(600, 60), fs=20, name="Text")
+panel("targetnotachieved", "Targetnotachieved")
+label("targetnotachieved_text", "targetnotachieved", "TARGET NOT ACHIEVED", size=(600, 80), fs=44, name="Title")
+panel("parkproperly", "Parkpropery")
+label("parkproperly_text", "parkproperly", "PARK PROPERLY", size=(600, 80), fs=44, name="Title")
+obj("cinematic", "hud", [rt(stretch=True)], name="Cinematicview", active=False)
+obj("cinematic_top", "cinematic", [rt((0.5, 1), (0, -45), (1280, 90)), img([0, 0, 0, 1], raycastTarget=False)], name="Topbar")
+obj("cinematic_bottom", "cinematic", [rt((0.5, 0), (0, 45), (1280, 90)), img([0, 0, 0, 1], raycastTarget=False)], name="Bottombar")
+label("boardtext", "cinematic_bottom", "", size=(1200, 90), fs=30, name="Boardtext")
+
+# outcome screens
+def card(id, parent, title, color):
+    obj(id + "_card", parent, [rt(size=(560, 460)), img([0.12, 0.14, 0.2, 0.95])], name="Card")
+    label(id + "_title", id + "_card", title, pos=(0, 185), size=(520, 60), fs=42, color=color, name="Title")
+    return id + "_card"
+panel("complete", "Levelcomplete")
+c = card("complete", "complete", "LEVEL COMPLETE", (0.98, 0.76, 0.12, 1))
+for k in range(4):
+    obj(f"lc_slot{k+1}", c, [rt(pos=(-96 + 64 * k, 115), size=(56, 56)), img([1, 1, 1, 0.15], sprite="star", raycastTarget=False)], name=f"Starslot{k+1}")
+    obj(f"lc_star{k+1}", f"lc_slot{k+1}", [rt(stretch=True), img([1, 0.85, 0.1, 1], sprite="star", raycastTarget=False)], name=f"Star{k+1}", active=False)
+stat_block("lc", c, 45)
+label("complete_reward", c, "Every passenger delivered!", pos=(0, -99), size=(500, 40), fs=22, color=(0.8, 0.85, 0.95, 1), name="Rewardtext")
+button("complete_next", c, "NEXT", [f"{H}.LevelcompleteNextclicked"], pos=(0, -180), name="Nextbutton")
+
+panel("fail", "Levelfail")
+c = card("fail", "fail", "LEVEL FAILED", (0.95, 0.3, 0.25, 1))
+stat_block("lf", c, 90)
+button("fail_retry", c, "RETRY", [f"{H}.Levelfailretryclicked"], pos=(0, -150), name="Retrybutton")
+
+objs.append({"id": "precomplete", "name": "Prelevelcomplete", "parent": "hud", "active": False, "components": [
+    rt(stretch=True), img([0, 0, 0, 0.75]), {"type": "Prelevelcomplete", "Rewardtext": "#precomplete_reward:Text"}]})
+c = card("precomplete", "precomplete", "ROUTE COMPLETE!", (0.98, 0.76, 0.12, 1))
+label("precomplete_reward_title", c, "REWARD", pos=(0, 80), size=(300, 40), fs=26, name="RewardTitle")
+label("precomplete_reward", c, "", pos=(0, 20), size=(300, 70), fs=56, color=(0.98, 0.76, 0.12, 1), name="RewardValue")
+button("precomplete_continue", c, "CONTINUE", [f"#precomplete:Prelevelcomplete.Showlevelcompletenow"], pos=(0, -150), name="Continuebutton")
+
+panel("pause", "Pausepage")
+c = card("pause", "pause", "PAUSED", (1, 1, 1, 1))
+button("pause_resume", c, "RESUME", [f"{H}.PauseResumeClicked"], pos=(0, 70), name="Resumebutton")
+button("pause_retry", c, "RETRY", [f"{H}.PauseRetryClicked"], pos=(0, -20), name="Retrybutton")
+button("pause_home", c, "HOME", [f"{H}.PauseHomeClicked"], pos=(0, -110), name="Homebutton")
+
+# continue page: active in the data; it hides itself when created
+objs.append({"id": "resume", "name": "Resumepage", "parent": "hud", "components": [
+    rt(stretch=True), img([0, 0, 0, 0.75]),
+    {"type": "Resumepage", "Countdownimg": "#resume_bar:Image", "Causetext": "#resume_cause:Text"}]})
+c = card("resume", "resume", "CONTINUE?", (1, 1, 1, 1))
+label("resume_cause", c, "", pos=(0, 120), size=(520, 50), fs=32, color=(0.95, 0.3, 0.25, 1), name="Causetext")
+obj("resume_barbg", c, [rt(pos=(0, 50), size=(420, 24)), img([1, 1, 1, 0.2], raycastTarget=False)], name="Countdownbg")
+obj("resume_bar", "resume_barbg", [rt(stretch=True), img([0.98, 0.76, 0.12, 1], fillAmount=1, fillMethod="Horizontal", raycastTarget=False)], name="Countdownimg")
+button("resume_watch", c, "WATCH VIDEO TO CONTINUE", ["#resume:Resumepage.Watchvideobuttonclicked"], pos=(0, -40), size=(420, 70), fs=24, color=(0.2, 0.75, 0.3, 1), tcolor=(1, 1, 1, 1), name="Watchvideobutton")
+button("resume_reward", c, "BONUS: +1000 CASH", ["#resume:Resumepage.WatchvideoRewardclicked"], pos=(0, -125), size=(420, 60), fs=22, name="Rewardbutton")
+button("resume_close", c, "X", ["#resume:Resumepage.Closebtnclicked"], anchor=(1, 1), pos=(-30, -30), size=(50, 50), color=(0.85, 0.2, 0.2, 1), tcolor=(1, 1, 1, 1), name="Closebutton")
+
+panel("loading", "Loadingpage", active=True, color=(0.05, 0.05, 0.08, 1))
+label("loading_text", "loading", "LOADING...", size=(400, 60), fs=36, name="Text")
+
+def dump(o):
+    head = {k: v for k, v in o.items() if k != "components"}
+    s = "    " + json.dumps(head)[:-1]
+    comps = o.get("components", [])
+    if not comps: return s + " }"
+    s += ",\n      \"components\": [\n"
+    def comp(c):
+        if len(c) <= 6: return "        " + json.dumps(c)
+        items = list(c.items())
+        return "        {" + ",\n         ".join(json.dumps(k) + ": " + json.dumps(v) for k, v in items) + "}"
+    s += ",\n".join(comp(c) for c in comps)
+    return s + " ] }"
+out = '{ "name": "HUD",\n  "objects": [\n' + ",\n".join(dump(o) for o in objs) + " ] }\n"
+open(OUT, "w").write(out)
