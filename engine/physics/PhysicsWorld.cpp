@@ -257,15 +257,18 @@ int ColliderState::layer() const { return c->gameObject()->layer; }
 
 // ---- the world ----
 
+// Bullet casts the wheels' rays in wheel order once per step; each ray takes its wheel's layer.
 struct PerVehicleRaycaster : btVehicleRaycaster {
     btDiscreteDynamicsWorld* world = nullptr;
     const BodyState* body = nullptr;
+    size_t next = 0;  // the wheel whose ray comes next; reset before each step
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         RayQuery q;
         q.prepare(from, to);
         q.solidsOnly = true;
         q.skipBody = body;
-        q.rayLayer = body->rb->gameObject()->layer;
+        const size_t n = body->wheels.size();
+        q.rayLayer = n ? body->wheels[next++ % n]->w->gameObject()->layer : body->rb->gameObject()->layer;
         world->getBroadphase()->rayTest(from, to, q);
         if (!q.hit || q.length <= 0) return nullptr;
         result.m_hitPointInWorld = from + q.dir * q.hitT;
@@ -776,6 +779,7 @@ void PhysicsWorld::Impl::rebuildVehicle(BodyState& b) {
 
 void PhysicsWorld::Impl::applyWheelInputs(BodyState& b, float dt) {
     if (!b.vehicle) return;
+    static_cast<PerVehicleRaycaster*>(b.raycaster.get())->next = 0;
     const btScalar mass = b.body->getInvMass() > 0 ? 1 / b.body->getInvMass() : 0;
     const int n = b.vehicle->getNumWheels();
     const btVector3 fwd = b.body->getWorldTransform().getBasis().getColumn(2);

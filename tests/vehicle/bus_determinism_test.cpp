@@ -107,3 +107,18 @@ TEST_F(BusFixtureTest, ControllerIgnoresPlayerInputWhenNotPlayerControlled) {
     run(2);
     EXPECT_GT(bus->speedKmh(), 10);
 }
+
+// A wheel's ray follows the layer switches of the wheel's own layer (AI wheels on layer 14 pass
+// over what layer 14 ignores).
+TEST_F(BusFixtureTest, WheelRaysHonourTheWheelsLayer) {
+    BusController* bus = load();
+    ASSERT_NE(bus, nullptr);
+    run(0.5f);
+    ASSERT_EQ(bus->wheels().size(), 4u);
+    for (WheelCollider* w : bus->wheels()) EXPECT_TRUE(w->grounded);
+    Physics::IgnoreLayerCollision(14, 15);  // the road is on 15
+    bus->wheels()[0]->gameObject()->layer = 14;
+    run(0.2f);
+    EXPECT_FALSE(bus->wheels()[0]->grounded);
+    for (size_t k = 1; k < 4; ++k) EXPECT_TRUE(bus->wheels()[k]->grounded);
+}
