@@ -223,6 +223,11 @@ void WindowLoop::pressKeyButton() {
 
 void WindowLoop::handle(const SDL_Event& ev) {
     ImGui_ImplSDL2_ProcessEvent(&ev);
+    // Mouse positions come in window points; the UI is laid out in drawable pixels (HiDPI).
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(display_.window(), &ww, &wh);
+    const float sx = static_cast<float>(display_.width()) / static_cast<float>(ww > 0 ? ww : 1);
+    const float sy = static_cast<float>(display_.height()) / static_cast<float>(wh > 0 ? wh : 1);
     switch (ev.type) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_KEYDOWN:
@@ -235,14 +240,14 @@ void WindowLoop::handle(const SDL_Event& ev) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
-                pointerDown(-2, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+                pointerDown(-2, static_cast<float>(ev.button.x) * sx, static_cast<float>(ev.button.y) * sy);
             break;
         case SDL_MOUSEMOTION:
-            if (ev.motion.which != SDL_TOUCH_MOUSEID) pointerMove(-2, static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+            if (ev.motion.which != SDL_TOUCH_MOUSEID) pointerMove(-2, static_cast<float>(ev.motion.x) * sx, static_cast<float>(ev.motion.y) * sy);
             break;
         case SDL_MOUSEBUTTONUP:
             if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
-                pointerUp(-2, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+                pointerUp(-2, static_cast<float>(ev.button.x) * sx, static_cast<float>(ev.button.y) * sy);
             break;
         case SDL_FINGERDOWN:
             pointerDown(ev.tfinger.fingerId, ev.tfinger.x * static_cast<float>(display_.width()),

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Drives the first level as a player does, through XTEST (xdotool) from the moment the window
 # shows: `key` holds W, `pointer` holds the mouse on the HUD's accelerator pedal; both pass
-# when the bus moved forward. `pause` presses P and passes when the pause page is up (its card
-# in the middle of the last frame, checked with PNG_REGIONS) and the bus stood still.
-#   drive_by_input.sh KERBSIDE WORKDIR [key|pointer|pause] [PNG_REGIONS]   (inside xvfb-run)
+# when the bus moved forward. `pause` presses P, `click` clicks the HUD's pause button with the
+# mouse; both pass when the pause page is up (its card in the middle of the last frame, checked
+# with PNG_REGIONS) and the bus stood still.
+#   drive_by_input.sh KERBSIDE WORKDIR [key|pointer|pause|click] [PNG_REGIONS]   (inside xvfb-run)
 set -euo pipefail
 kerbside=$1 work=$2 mode=${3:-key} regions=${4:-}
 rm -rf "$work" && mkdir -p "$work"
@@ -15,6 +16,10 @@ xdotool windowfocus --sync "$win" 2>/dev/null || true
 if [ "$mode" = pause ]; then
   sleep 1
   xdotool key p
+elif [ "$mode" = click ]; then
+  sleep 1
+  # The pause button, top-left of the HUD.
+  xdotool mousemove --window "$win" 60 50 click 1
 elif [ "$mode" = pointer ]; then
   # The pedal's centre in the 1280×720 window (anchored bottom-right, 60 px in, 80 px up).
   xdotool mousemove --window "$win" 1220 640 mousedown 1
@@ -28,7 +33,7 @@ line=$(grep '^bus: start' "$work/out.txt" || true)
 [ -n "$line" ] || { echo "no bus position reported"; cat "$work/err.txt"; exit 1; }
 # "bus: start (x, y, z) end (x, y, z) moved d": forward is +Z at the start point.
 read -r z0 z1 moved < <(echo "$line" | sed -E 's/.*start \([^,]*, [^,]*, ([^)]*)\) end \([^,]*, [^,]*, ([^)]*)\) moved (.*)/\1 \2 \3/')
-if [ "$mode" = pause ]; then
+if [ "$mode" = pause ] || [ "$mode" = click ]; then
   "$regions" "$work/drive.png" "pause_card:380,200,520,40:is=29,33,48,16@0.8"
   awk -v m="$moved" 'BEGIN { if (m < 0.5) { print "bus stood still"; exit 0 } print "bus moved while paused"; exit 1 }'
   exit
