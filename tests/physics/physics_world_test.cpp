@@ -386,3 +386,43 @@ TEST_F(PhysicsTest, SameSceneSameBits) {
     const uint64_t second = runPile();
     EXPECT_EQ(first, second);
 }
+
+// Colliders below a body make one compound; with the body switched off they stay behind as
+// static colliders, and come back to it when it is on again.
+TEST_F(PhysicsTest, ChildCollidersFollowTheirBodyAndStayWhenItGoes) {
+    staticBox("ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* cart = GameObject::create("cart");
+    cart->transform().setPosition({0, 3, 0});
+    auto* rb = cart->addComponent<Rigidbody>();
+    for (float x : {-1.0f, 1.0f}) {
+        GameObject* part = GameObject::create("part");
+        part->transform().setParent(&cart->transform(), false);
+        part->transform().setLocalPosition({x, 0, 0});
+        part->addComponent<BoxCollider>();
+    }
+    steps(150);
+    // Resting level on both parts: bottoms on the ground.
+    EXPECT_NEAR(cart->transform().position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(cart->transform().eulerAngles().z, 0, 0.5f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({1, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.gameObject, cart);
+    EXPECT_NEAR(hit.distance, 4, 0.05f);
+
+    rb->setEnabled(false);
+    EXPECT_EQ(PhysicsWorld::get().bodyCount(), 0);
+    ASSERT_TRUE(Physics::raycast({1, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.gameObject->name, "part");  // static now: the collider's own object
+    // Lifted, the parts stay where they are put: nothing moves them any more.
+    cart->transform().setPosition({0, 6, 0});
+    steps(10);
+    EXPECT_NEAR(cart->transform().position().y, 6, 1e-5);
+    ASSERT_TRUE(Physics::raycast({1, 10, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-3);
+
+    rb->setEnabled(true);
+    steps(100);
+    EXPECT_NEAR(cart->transform().position().y, 0.5f, 0.05f);
+    ASSERT_TRUE(Physics::raycast({-1, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.gameObject, cart);
+}
