@@ -222,10 +222,10 @@ def level_scene():
                            "Playerpositions": [f"#Playerpos{n}" for n in levels],
                            "Playerobj": "#playerdummy", "Mapbaseset": "#mapbase"}]})
     s.add({"id": "autopilot", "name": "Autopilot", "components": [{"type": "Autopilot", "Routes": routes}]})
-    hud = {"template": "HUD", "id": "hud"}
-    hud_over = os.environ.get("HUD_OVERRIDES")
-    if hud_over:
-        hud["overrides"] = json.loads(hud_over)
+    # The HUD template cannot name this scene's camera, so its view button is bound here.
+    hud = {"template": "HUD", "id": "hud",
+           "overrides": {"camerabtn": {"Button": {"onClick": ["#hud:UIcontrol.Buttonsound",
+                                                              "#camera:ChaseCamera.SwitchView"]}}}}
     s.add(hud)
     return {"name": "LEVEL1_R", "objects": s.objs}
 
