@@ -12,6 +12,7 @@ bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistan
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    if (layersCollide(a, b) != ignore) return;  // already so: repeated calls cost nothing
     if (ignore) {
         collideMask_[a] &= ~(1u << b);
         collideMask_[b] &= ~(1u << a);

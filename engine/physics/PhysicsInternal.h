@@ -45,6 +45,7 @@ struct ColliderState {
     Quat lastRot;
     bool trigger = false;
     bool fresh = false;  // static, enabled since the last step: meets sleeping bodies once
+    int layerSeen = -1;  // own object's layer at the last step
     // Scaled dimensions, for the ray's start-inside test.
     ColliderShape kind = ColliderShape::Box;
     Vec3 half;
@@ -78,6 +79,7 @@ struct BodyState {
     float mass = 1;
     Vec3 com;
     bool hasCom = false;
+    int layerSeen = -1;
     Vec3 lastPos;  // object pose last written to or read from the transform
     Quat lastRot;
     btTransform comOffset() const { return btTransform(btQuaternion::getIdentity(), toBt(com)); }

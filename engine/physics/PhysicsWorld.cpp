@@ -79,11 +79,23 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
-// Drops the cached pairs that the layer switches no longer allow.
+void wake(btCollisionObject* o) {
+    if (o->getUserIndex() == kOwnerBody && !o->isStaticOrKinematicObject()) o->activate(true);
+}
+
+// Drops the cached pairs that the layer switches no longer allow (or, with `only` set, every
+// pair of that proxy), waking the bodies in them: a sleeper resting on a dropped contact falls.
 struct PairCleaner : btOverlapCallback {
+    const btBroadphaseProxy* only = nullptr;
     bool processOverlap(btBroadphasePair& pair) override {
-        return !pairAllowed(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject),
-                            static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+        auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const bool drop = only ? (pair.m_pProxy0 == only || pair.m_pProxy1 == only) : !pairAllowed(a, b);
+        if (drop) {
+            wake(a);
+            wake(b);
+        }
+        return drop;
     }
 };
 
@@ -349,6 +361,8 @@ struct PhysicsWorld::Impl {
     void purgeContacts(const ColliderState* cs);
     void applyWheelInputs(BodyState& b, float dt);
     void refreshStaleBounds();
+    void relayer(btCollisionObject& o, int& seen, int layer);
+    void reinsert(btCollisionObject& o);
     Rigidbody* nearestBody(GameObject* go) const {
         for (GameObject* g = go; g; g = g->parent())
             if (auto* rb = g->getComponent<Rigidbody>(); rb && rb->state()) return rb;
@@ -428,6 +442,7 @@ void PhysicsWorld::Impl::purgeContacts(const ColliderState* cs) {
 // Puts a collider into the world, on body b or (b null) as a static object.
 void PhysicsWorld::Impl::attachCollider(ColliderState& cs, BodyState* b) {
     cs.body = b;
+    cs.layerSeen = cs.c->gameObject()->layer;
     Transform& t = cs.c->gameObject()->transform();
     btTransform centre(btQuaternion::getIdentity(), toBt(cs.c->center));
     if (b) {
@@ -547,6 +562,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     b.mass = rb.mass;
     b.com = rb.centerOfMass;
     b.hasCom = !(b.com == Vec3{});
+    b.layerSeen = rb.gameObject()->layer;
     Transform& t = rb.gameObject()->transform();
     b.lastPos = t.position();
     b.lastRot = t.rotation();
@@ -806,6 +822,33 @@ void PhysicsWorld::Impl::applyWheelInputs(BodyState& b, float dt) {
 
 // ---- the step ----
 
+// An object moved to another layer: its cached pairs are dropped, so the broadphase finds them
+// again under the new layer's switches (a pair the switches now forbid would keep its contacts).
+void PhysicsWorld::Impl::relayer(btCollisionObject& o, int& seen, int layer) {
+    if (seen == layer) return;
+    seen = layer;
+    if (btBroadphaseProxy* proxy = o.getBroadphaseHandle()) {
+        PairCleaner cleaner;
+        cleaner.only = proxy;
+        broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&cleaner, &dispatcher);
+    }
+    reinsert(o);
+}
+
+// Out of the world and back in: the broadphase looks for its pairs afresh, which it otherwise
+// does only for objects that move.
+void PhysicsWorld::Impl::reinsert(btCollisionObject& o) {
+    if (o.getUserIndex() == kOwnerBody) {
+        auto* b = static_cast<BodyState*>(o.getUserPointer());
+        world.removeRigidBody(b->body.get());
+        world.addRigidBody(b->body.get());
+        if (!b->gravity) b->body->setGravity(btVector3(0, 0, 0));
+    } else {
+        world.removeCollisionObject(&o);
+        world.addCollisionObject(&o);
+    }
+}
+
 void PhysicsWorld::Impl::syncIn() {
     if (Physics::gravity != gravity) {
         gravity = Physics::gravity;
@@ -817,8 +860,16 @@ void PhysicsWorld::Impl::syncIn() {
         layerVersion = Physics::layerVersion();
         PairCleaner cleaner;
         broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&cleaner, &dispatcher);
+        // Pairs a switch now allows are found only by looking again.
+        for (ColliderState* cs : statics) reinsert(*cs->object);
+        for (auto& b : bodies) {
+            reinsert(*b->body);
+            b->body->activate(true);
+            for (ColliderState* cs : b->triggers) reinsert(*cs->object);
+        }
     }
     for (ColliderState* cs : statics) {
+        relayer(*cs->object, cs->layerSeen, cs->c->gameObject()->layer);
         Transform& t = cs->c->gameObject()->transform();
         Vec3 p = t.position();
         Quat q = t.rotation();
@@ -835,6 +886,8 @@ void PhysicsWorld::Impl::syncIn() {
             PhysicsWorld::get().refreshBody(rb);
         }
         if (b.wheelsDirty) rebuildVehicle(b);
+        relayer(*b.body, b.layerSeen, rb.gameObject()->layer);
+        for (ColliderState* cs : b.triggers) relayer(*cs->object, cs->layerSeen, cs->c->gameObject()->layer);
         Transform& t = rb.gameObject()->transform();
         const bool root = !t.parent();
         const Vec3 p = root ? t.localPosition() : t.position();

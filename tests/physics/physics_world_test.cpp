@@ -320,10 +320,33 @@ TEST_F(PhysicsTest, CollisionEnterOncePerNewContactNoneForIgnoredLayers) {
     EXPECT_TRUE(take().empty());
     EXPECT_LT(b->transform().position().y, -1);
 
+    // Moving a resting ball onto an ignored layer drops it through.
+    Rigidbody* c = sphereBody("c", {0, 2, 3});
+    steps(100);
+    ASSERT_NEAR(c->transform().position().y, 0.5f, 0.05f);
+    take();
+    c->gameObject()->layer = 9;
+    steps(25);
+    EXPECT_LT(c->transform().position().y, -0.5f);
+
     // Switching a pair off while resting on it takes effect at the next step.
     Physics::IgnoreLayerCollision(0, 0);
     steps(25);
     EXPECT_LT(a->transform().position().y, -0.5f);
+    EXPECT_TRUE(take().empty());
+
+    // Switched back on, an overlap that was ignored is found without anything moving.
+    Physics::gravity = {};
+    GameObject* zone = staticBox("zone", {0, 20, 0}, {2, 2, 2}, true);
+    zone->layer = 9;
+    zone->addComponent<kbtest::ContactProbe>();
+    Rigidbody* d = sphereBody("d", {0, 20, 0}, 0.25f, false);
+    steps(2);
+    EXPECT_TRUE(take().empty());
+    Physics::IgnoreLayerCollision(0, 9, false);
+    steps(1);
+    EXPECT_EQ(take(), (Events{"zone:enter:d"}));
+    (void)d;
 }
 
 TEST_F(PhysicsTest, StaticAndKinematicSolidsDoNotReportToEachOther) {
