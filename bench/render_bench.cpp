@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Display.h"
 #include "engine/view/MeshRenderer.h"
@@ -23,6 +24,9 @@ bool loadScene() {
     kb::Engine& e = kb::Engine::get();
     e.reset();
     e.setContentDir(KB_CONTENT_DIR);
+    // The autopilot drives, so the simulation has a moving bus, traffic and triggers to run.
+    if (const kb::ClassInfo* ap = kb::TypeRegistry::get().find("Autopilot"))
+        if (auto* s = ap->findStatic("Engaged")) s->set(kb::Value::ofBool(true));
     if (const kb::ClassInfo* ui = kb::TypeRegistry::get().find("UIcontrol")) {
         if (auto* s = ui->findStatic("Selectedlevelnumber")) s->set(kb::Value::ofInt(1));
         if (auto* s = ui->findStatic("Selectedbus")) s->set(kb::Value::ofInt(1));
@@ -58,6 +62,8 @@ bool ready(benchmark::State& state) {
     }
     // A few seconds in, as a player sees the level.
     for (int i = 0; i < 180; ++i) kb::Engine::get().frame(1.0f / 60);
+    if (const kb::GameObject* bus = kb::GameObject::findWithTag("Player"))
+        state.counters["bus_z_at_3s"] = bus->transform().position().z;
     return true;
 }
 
@@ -80,9 +86,19 @@ void BM_RenderFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The first 20 s of the level, reloaded as often as the measurement needs.
 void BM_SimulateFrame(benchmark::State& state) {
     if (!ready(state)) return;
-    for (auto _ : state) kb::Engine::get().frame(1.0f / 60);
+    int frames = 0;
+    for (auto _ : state) {
+        kb::Engine::get().frame(1.0f / 60);
+        if (++frames == 1200) {
+            state.PauseTiming();
+            ready(state);
+            frames = 0;
+            state.ResumeTiming();
+        }
+    }
 }
 BENCHMARK(BM_SimulateFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
