@@ -1048,11 +1048,9 @@ void PhysicsWorld::Impl::dispatchEvents() {
         Event& e = events[k];
         Collider* a = e.a.get();
         Collider* b = e.b.get();
-        if (!a || !b || (!a->state() && e.kind != EventKind::TriggerExit) ||
-            (!b->state() && e.kind != EventKind::TriggerExit))
-            continue;
+        if (!a || !b || !a->state() || !b->state()) continue;
         send(e.kind, *a, *b, e.point, e.normalOnB);
-        if (!e.a.get() || !e.b.get()) continue;
+        if (!e.a.get() || !e.b.get() || !a->state() || !b->state()) continue;
         send(e.kind, *b, *a, e.point, -e.normalOnB);
     }
     dispatching = false;
