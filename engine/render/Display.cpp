@@ -7,6 +7,7 @@
 #include <stb/stb_image_write.h>
 
 #include <chrono>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -28,6 +29,14 @@ float msSince(std::chrono::steady_clock::time_point t) {
 
 bool Display::open(const DisplayOptions& o) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    // SDL falls back to drivers that show nothing to anyone; those are no display.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy") ||
+        !std::strcmp(driver, "evdev")) {
+        log::info("window: no display (video driver {})", driver ? driver : "none");
+        SDL_Quit();
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
