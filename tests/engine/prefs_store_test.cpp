@@ -126,9 +126,13 @@ TEST_F(PrefsTest, KeysAndValuesRoundTripVerbatim) {
     std::vector<PlayerPrefs::Entry> all = PlayerPrefs::all();
     ASSERT_EQ(all.size(), strings.size() + ints.size()) << "no statement ran as text";
     EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.key < b.key; }));
-    for (const PlayerPrefs::Entry& e : all)
-        if (e.key == "max") EXPECT_TRUE(e.isInt && e.intValue == INT_MAX);
-        else if (e.key == "it's") EXPECT_TRUE(!e.isInt && e.stringValue == "O'Brien's \"bus\"");
+    for (const PlayerPrefs::Entry& e : all) {
+        if (e.key == "max") {
+            EXPECT_TRUE(e.isInt && e.intValue == INT_MAX);
+        } else if (e.key == "it's") {
+            EXPECT_TRUE(!e.isInt && e.stringValue == "O'Brien's \"bus\"");
+        }
+    }
 }
 
 TEST_F(PrefsTest, MissingKeysAndOneTypePerKey) {

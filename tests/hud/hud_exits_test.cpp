@@ -100,7 +100,9 @@ TEST_F(HudInProcess, EveryWayOutOfThePauseScreenLiftsThePauseAndRestoresTime) {
         EXPECT_EQ(CheckTrigger::IsPassengersBoarding, !x.toMenu);
         UIcontrol* ui = UIcontrol::Obj.get();
         ASSERT_NE(ui, nullptr);
-        if (x.toMenu) EXPECT_TRUE(ui->Loadingpage->activeSelf());
+        if (x.toMenu) {
+            EXPECT_TRUE(ui->Loadingpage->activeSelf());
+        }
         CheckTrigger::IsPassengersBoarding = false;
     }
 }
