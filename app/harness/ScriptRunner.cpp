@@ -239,7 +239,7 @@ int ScriptRunner::cmdExpectSame(const Words& w) {
     if (!resolvePath(w[2], b, error)) return bad("bad path " + w[2] + ": " + error);
     Value va = a.read(), vb = b.read();
     if (!sameValues(va, vb, tol, a.angles && b.angles))
-        return expectFailed(w[1] + " = " + formatValue(va) + ", wanted " + formatValue(vb) + " (" + w[2] + ")");
+        return expectFailed(w[1] + " = " + formatValue(va) + ", wanted " + formatValue(vb));
     return kOk;
 }
 

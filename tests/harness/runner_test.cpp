@@ -153,10 +153,10 @@ TEST_F(HarnessRunner, FailingExpectsPrintFoundAndWantedAndStopWithOne) {
         {"expect #Probe.items [Other, Root]", "expect failed: #Probe.items = [Other, Hidden], wanted [Other, Root]\n"},
         {"expect #Probe.rotation (0, 89, 0)", "expect failed: #Probe.rotation = (0, 90, 0), wanted (0, 89, 0)\n"},
         {"expect scene \"Elsewhere\"", "expect failed: scene = \"HarnessProbeScene\", wanted \"Elsewhere\"\n"},
-        {"expect-same #Probe.target #Probe", "expect failed: #Probe.target = Other, wanted Probe (#Probe)\n"},
-        {"expect-same #Probe.count #Other.count", "expect failed: #Probe.count = 2, wanted 0 (#Other.count)\n"},
+        {"expect-same #Probe.target #Probe", "expect failed: #Probe.target = Other, wanted Probe\n"},
+        {"expect-same #Probe.count #Other.count", "expect failed: #Probe.count = 2, wanted 0\n"},
         {"expect-same #Probe.position #Other.position 1",
-         "expect failed: #Probe.position = (15, 0, 0), wanted (0, 0, 40) (#Other.position)\n"},
+         "expect failed: #Probe.position = (15, 0, 0), wanted (0, 0, 40)\n"},
         {"expect-log never written", "expect failed: log has no line containing \"never written\" since the last expect-log\n"},
     };
     for (const FailedExpect& c : cases) {
