@@ -354,7 +354,8 @@ struct PhysicsWorld::Impl {
     void rebuildCompound(BodyState& b);
     void rebuildVehicle(BodyState& b);
     void setBodyMassProps(BodyState& b);
-    void syncIn();
+    void syncIn(float dt);
+    void applyForcesAndDrag(BodyState& b, float dt);
     void syncOut();
     void collectContacts();
     void dispatchEvents();
@@ -849,7 +850,7 @@ void PhysicsWorld::Impl::reinsert(btCollisionObject& o) {
     }
 }
 
-void PhysicsWorld::Impl::syncIn() {
+void PhysicsWorld::Impl::syncIn(float dt) {
     if (Physics::gravity != gravity) {
         gravity = Physics::gravity;
         world.setGravity(toBt(gravity));
@@ -903,7 +904,23 @@ void PhysicsWorld::Impl::syncIn() {
             b.body->activate(true);
         }
         for (ColliderState* cs : b.triggers) cs->object->setWorldTransform(b.body->getWorldTransform() * cs->local);
+        if (!b.kinematic) applyForcesAndDrag(b, dt);
     }
+}
+
+// Constant torque, drag and wheel inputs for the coming step (one pass with the pose sync, so
+// each body's memory is visited once before Bullet runs).
+void PhysicsWorld::Impl::applyForcesAndDrag(BodyState& b, float dt) {
+    btRigidBody& body = *b.body;
+    Rigidbody& rb = *b.rb;
+    if (rb.constantRelativeTorque.x != 0 || rb.constantRelativeTorque.y != 0 || rb.constantRelativeTorque.z != 0) {
+        body.applyTorque(body.getWorldTransform().getBasis() * toBt(rb.constantRelativeTorque));
+        body.activate(true);
+    }
+    if (!body.isActive()) return;
+    if (rb.drag > 0) body.setLinearVelocity(body.getLinearVelocity() * (1 / (1 + btScalar(dt) * rb.drag)));
+    if (rb.angularDrag > 0) body.setAngularVelocity(body.getAngularVelocity() * (1 / (1 + btScalar(dt) * rb.angularDrag)));
+    applyWheelInputs(b, dt);
 }
 
 void PhysicsWorld::Impl::syncOut() {
@@ -1059,22 +1076,7 @@ void PhysicsWorld::Impl::dispatchEvents() {
 void PhysicsWorld::fixedStep(float dt) {
     Impl& m = *impl_;
     m.inStep = true;
-    m.syncIn();
-    for (auto& bp : m.bodies) {
-        BodyState& b = *bp;
-        if (b.kinematic) continue;
-        btRigidBody& body = *b.body;
-        Rigidbody& rb = *b.rb;
-        if (rb.constantRelativeTorque.x != 0 || rb.constantRelativeTorque.y != 0 || rb.constantRelativeTorque.z != 0) {
-            body.applyTorque(body.getWorldTransform().getBasis() * toBt(rb.constantRelativeTorque));
-            body.activate(true);
-        }
-        if (!body.isActive()) continue;
-        if (rb.drag > 0) body.setLinearVelocity(body.getLinearVelocity() * (1 / (1 + btScalar(dt) * rb.drag)));
-        if (rb.angularDrag > 0)
-            body.setAngularVelocity(body.getAngularVelocity() * (1 / (1 + btScalar(dt) * rb.angularDrag)));
-        m.applyWheelInputs(b, dt);
-    }
+    m.syncIn(dt);
     m.world.stepSimulation(dt, 0, dt);
     ++m.steps;
     for (ColliderState* cs : m.fresh) cs->fresh = false;
