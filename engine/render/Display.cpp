@@ -45,7 +45,15 @@ bool Display::open(const DisplayOptions& o) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    window_ = SDL_CreateWindow(o.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    int w = o.width, h = o.height;
+    SDL_DisplayMode desktop;
+    // Full screen at the desktop's size from the start: without a window manager nobody tells
+    // the window it was resized.
+    if (o.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        w = desktop.w;
+        h = desktop.h;
+    }
+    window_ = SDL_CreateWindow(o.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         SDL_Quit();
         return false;
