@@ -96,7 +96,9 @@ def level_scene():
     s.add({"name": "Directional Light", "rotation": [50, -30, 0],
            "components": [{"type": "Light", "color": [1, 0.97, 0.9, 1], "intensity": 1.1}]})
     s.add({"id": "camera", "name": "Main Camera", "position": [2.5, 4, -10],
-           "components": [{"type": "Camera", "fieldOfView": 60}, {"type": "ChaseCamera", "distance": 16, "height": 5.5}]})
+           # Everything but layer 20, the minimap's backdrop, which only the map camera shows.
+           "components": [{"type": "Camera", "fieldOfView": 60, "cullingMask": -1048577},
+                          {"type": "ChaseCamera", "distance": 16, "height": 5.5}]})
     # Ground and roads: static colliders on the drivable layer, tagged "Base" (cargo that falls
     # onto them counts as dropped).
     s.add({"id": "ground", "name": "Ground", "tag": "Base", "layer": 15, "position": [150, -0.05, 200],
