@@ -1,0 +1,365 @@
+#include "traffic/MovingAICar.h"
+
+#include <cmath>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
+#include "engine/log/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/view/Light.h"
+#include "engine/view/MeshRenderer.h"
+#include "menus/Settingspage.h"
+#include "traffic/TrafficRandom.h"
+
+namespace {
+constexpr float kRearRadiusOffset = 0.15f;
+constexpr float kCloseDragStep = 15;
+constexpr float kTriggerDrag = 10;
+
+void setupSource(kb::AudioSource& s, float volume, float maxDistance, float minDistance, const kb::AudioClip& clip) {
+    s.dopplerLevel = 0;
+    s.volume = volume;
+    s.maxDistance = maxDistance;
+    s.minDistance = minDistance;
+    s.clip = clip;
+    s.mute = Settingspage::IsMute;
+    s.loop = true;
+    s.play();
+}
+}  // namespace
+
+void MovingAICar::reflect(kb::ClassBuilder<MovingAICar>& c) {
+    c.field("FrontLeftWheel", &MovingAICar::FrontLeftWheel)
+        .field("FrontRightWheel", &MovingAICar::FrontRightWheel)
+        .field("RearLeftWheel", &MovingAICar::RearLeftWheel)
+        .field("RearRightWheel", &MovingAICar::RearRightWheel)
+        .field("vehicleCenterOfMass", &MovingAICar::vehicleCenterOfMass)
+        .field("steeringSharpness", &MovingAICar::steeringSharpness)
+        .field("Speedofvehicle", &MovingAICar::Speedofvehicle)
+        .field("waypointContainer", &MovingAICar::waypointContainer)
+        .field("waypoints", &MovingAICar::waypoints)
+        .field("currentWaypoint", &MovingAICar::currentWaypoint)
+        .field("inputSteer", &MovingAICar::inputSteer)
+        .field("Myrigidbody", &MovingAICar::Myrigidbody)
+        .field("Ismoving", &MovingAICar::Ismoving)
+        .field("Istwoway", &MovingAICar::Istwoway)
+        .field("Dragvalue", &MovingAICar::Dragvalue)
+        .field("Initialmass", &MovingAICar::Initialmass)
+        .field("Initialpos", &MovingAICar::Initialpos)
+        .field("Initialrot", &MovingAICar::Initialrot)
+        .field("CarBody", &MovingAICar::CarBody)
+        .field("CarBodyMaterial", &MovingAICar::CarBodyMaterial)
+        .field("Vehiclesound", &MovingAICar::Vehiclesound)
+        .field("Sirensoundclip", &MovingAICar::Sirensoundclip)
+        .field("Thisaudio", &MovingAICar::Thisaudio)
+        .field("Siresound", &MovingAICar::Siresound)
+        .field("IsRedSignal", &MovingAICar::IsRedSignal)
+        .field("Raycastobj", &MovingAICar::Raycastobj)
+        .field("RaycastobjLeft", &MovingAICar::RaycastobjLeft)
+        .field("RaycastobjRight", &MovingAICar::RaycastobjRight)
+        .field("IsShowLogs", &MovingAICar::IsShowLogs)
+        .field("Brakelights", &MovingAICar::Brakelights)
+        .field("initialradiusvalue", &MovingAICar::initialradiusvalue)
+        .field("Started", &MovingAICar::Started)
+        .field("currentangles", &MovingAICar::currentangles)
+        .field("Hittransformangles", &MovingAICar::Hittransformangles)
+        .field("Isslowdown", &MovingAICar::Isslowdown)
+        .field("Isgrounded", &MovingAICar::Isgrounded)
+        .field("Lengthofray", &MovingAICar::Lengthofray)
+        .field("Iscop", &MovingAICar::Iscop)
+        .op("Muteallsounds", &MovingAICar::Muteallsounds)
+        .op("Setwheelstatus", &MovingAICar::Setwheelstatus)
+        .op("GetWaypointsAI", &MovingAICar::GetWaypointsAI)
+        .op("CheckRedSignal", &MovingAICar::CheckRedSignal)
+        .op("Drivingstep", &MovingAICar::Drivingstep)
+        .op("NavigateTowardsWaypoint", &MovingAICar::NavigateTowardsWaypoint)
+        .op("MoveNow", &MovingAICar::MoveNow)
+        .op("Resetcar", &MovingAICar::Resetcar)
+        .op("Resetnow", &MovingAICar::Resetnow)
+        .op("MoveAIenemyCar", &MovingAICar::MoveAIenemyCar)
+        .op("Makenormalspeed", &MovingAICar::Makenormalspeed)
+        .op("ShowRightIndication", &MovingAICar::ShowRightIndication)
+        .op("ShowLifetIndication", &MovingAICar::ShowLifetIndication)
+        .op("ShowLightIndication", &MovingAICar::ShowLightIndication)
+        .op("StopAllIndicators", &MovingAICar::StopAllIndicators)
+        .op("ChangeTrack", &MovingAICar::ChangeTrack)
+        .op("Forwardforce", &MovingAICar::Forwardforce)
+        .op("Safetrack", &MovingAICar::Safetrack)
+        .op("Harnnow", &MovingAICar::Harnnow)
+        .op("Downforce", &MovingAICar::Downforce)
+        .op("checkPlayerDistance", &MovingAICar::checkPlayerDistance);
+}
+KB_COMPONENT(MovingAICar)
+
+void MovingAICar::Start() {
+    pickBodyPaint();
+    Myrigidbody = gameObject()->getComponent<kb::Rigidbody>();
+    if (kb::Rigidbody* rb = Myrigidbody.get()) {
+        rb->centerOfMass = {rb->centerOfMass.x, vehicleCenterOfMass, rb->centerOfMass.z};
+        rb->interpolate = true;
+        Dragvalue = rb->drag;
+        Initialmass = rb->mass;
+    }
+    Initialpos = transform().localPosition();
+    Initialrot = transform().localEulerAngles();
+    if (kb::WheelCollider* w = FrontLeftWheel.get()) initialradiusvalue = w->radius;
+    Setwheelstatus(false);
+    kb::Physics::IgnoreLayerCollision(kAILayer, kAIContactLayer, false);
+    if (kb::AudioSource* s = Thisaudio.get()) setupSource(*s, 0.75f, 25, 20, Vehiclesound);
+    if (kb::AudioSource* s = Siresound.get()) setupSource(*s, 0.15f, 20, 15, Sirensoundclip);
+    setBrakelights(false);
+    Invoke("MoveNow", 2);
+}
+
+void MovingAICar::MoveNow() {
+    GetWaypointsAI();
+    Ismoving = true;
+    Setwheelstatus(true);
+    Started = true;
+}
+
+void MovingAICar::GetWaypointsAI() {
+    waypoints.clear();
+    kb::GameObject* container = waypointContainer.get();
+    if (!container) return;
+    const int n = container->transform().childCount();
+    waypoints.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const int slot = Istwoway ? n - 1 - i : i;
+        waypoints[static_cast<size_t>(slot)] = container->transform().child(i)->gameObject();
+    }
+    kb::GameObject* ahead = nullptr;
+    if (kb::GameObject* o = Raycastobj.get()) {
+        if (castFrom(Raycastobj, o->transform().forward(), kSignalRay) && hit.gameObject &&
+            hit.gameObject->compareTag("Waypoint"))
+            ahead = hit.gameObject;
+    }
+    if (!ahead) return;
+    for (size_t i = 0; i < waypoints.size(); ++i) {
+        if (kb::GameObject* w = waypoints[i].get(); w && w->name == ahead->name) {
+            currentWaypoint = static_cast<int>(i);
+            return;
+        }
+    }
+}
+
+void MovingAICar::Setwheelstatus(bool Enablestatus) {
+    if (!gameObject()->getComponent<kb::Rigidbody>()) return;
+    Isgrounded = true;
+    const float r = Enablestatus ? initialradiusvalue : 0.0f;
+    kb::WheelCollider* front[2] = {FrontLeftWheel.get(), FrontRightWheel.get()};
+    kb::WheelCollider* rear[2] = {RearLeftWheel.get(), RearRightWheel.get()};
+    // The radius is read when a wheel is enabled, so it is set first.
+    for (kb::WheelCollider* w : front)
+        if (w) { w->radius = r; w->setEnabled(Enablestatus); w->gameObject()->layer = kWheelLayer; }
+    for (kb::WheelCollider* w : rear)
+        if (w) { w->radius = r - kRearRadiusOffset; w->setEnabled(Enablestatus); w->gameObject()->layer = kWheelLayer; }
+    kb::Physics::IgnoreLayerCollision(kAILayer, kWheelLayer, true);
+}
+
+void MovingAICar::LateUpdate() {
+    if (kb::Input::getKeyDown(kb::Key::Space)) {
+        GetWaypointsAI();
+        Ismoving = true;
+        Setwheelstatus(true);
+    }
+    CheckRedSignal();
+    Drivingstep();
+}
+
+bool MovingAICar::castFrom(const kb::Ref<kb::GameObject>& origin, const kb::Vec3& dir, float length) {
+    hit = {};
+    kb::GameObject* o = origin.get();
+    if (!o) return false;
+    return kb::Physics::raycast(o->transform().position(), dir, length, hit);
+}
+
+void MovingAICar::setBrakelights(bool on) {
+    for (size_t i = 0; i < Brakelights.size() && i < 2; ++i)
+        if (kb::Light* l = Brakelights[i].get()) l->setEnabled(on);
+}
+
+void MovingAICar::hold(bool held) {
+    IsRedSignal = held;
+    if (kb::Rigidbody* rb = Myrigidbody.get()) rb->setKinematic(held);
+    setBrakelights(held);
+}
+
+void MovingAICar::CheckRedSignal() {
+    kb::Rigidbody* rb = Myrigidbody.get();
+
+    // A: something close ahead, from the centre, then the left, then the right ray origin.
+    bool close = false;
+    for (const kb::Ref<kb::GameObject>* origin : {&Raycastobj, &RaycastobjLeft, &RaycastobjRight}) {
+        kb::GameObject* o = origin->get();
+        if (o && castFrom(*origin, o->transform().forward(), kCloseRay)) {
+            close = true;
+            break;
+        }
+    }
+    if (close && hit.gameObject && (hit.gameObject->compareTag("AI") || hit.gameObject->compareTag("Player"))) {
+        if (IsShowLogs) kb::log::info("Hit transform 111");
+        if (!Isslowdown) {
+            Isslowdown = true;
+            setBrakelights(true);
+        }
+        if (rb) rb->drag += kCloseDragStep;
+    } else {
+        if (IsShowLogs) kb::log::info("Hit transform222 ");
+        Isslowdown = false;
+    }
+
+    kb::GameObject* front = Raycastobj.get();
+    if (!front) return;
+    const kb::Vec3 forward = front->transform().forward();
+
+    // B: a red light facing this vehicle holds it; anything else ahead, or nothing, releases it.
+    if (castFrom(Raycastobj, forward, kSignalRay) && hit.gameObject) {
+        currentangles = transform().eulerAngles();
+        Hittransformangles = hit.gameObject->transform().eulerAngles();
+        if (IsShowLogs) {
+            kb::log::info("current ::: {}", currentangles.y);
+            kb::log::info(" hitt :::{}", Hittransformangles.y);
+            kb::log::info("Hit transform {}", hit.gameObject->name);
+        }
+        const float d = std::fabs(currentangles.y - Hittransformangles.y);
+        if (hit.gameObject->compareTag("Redsignal") && d >= 170) {
+            if (!IsRedSignal) hold(true);
+        } else if (IsRedSignal) {
+            hold(false);
+        }
+        if (hit.gameObject->compareTag("Greensignal") || hit.gameObject->compareTag("Orangesignal")) hold(false);
+    } else if (IsRedSignal) {
+        hold(false);
+    }
+
+    // C: queue behind a vehicle that is held, and leave the queue with it.
+    if (castFrom(Raycastobj, forward, kQueueRay) && hit.gameObject && hit.gameObject->compareTag("AI")) {
+        if (MovingAICar* other = hit.gameObject->getComponent<MovingAICar>()) hold(other->IsRedSignal);
+    }
+
+    // D: the road under the front.
+    if (!castFrom(Raycastobj, -front->transform().up(), kGroundRay)) Ismoving = false;
+    else if (hit.gameObject && hit.gameObject->layer == kRoadLayer) Ismoving = true;
+}
+
+void MovingAICar::Drivingstep() {
+    if (IsRedSignal || !Started || !Ismoving || !Isgrounded || !Myrigidbody.get() || kb::Time::timeScale() < 1) return;
+    NavigateTowardsWaypoint();
+    const float steer = inputSteer * steeringSharpness;
+    if (kb::WheelCollider* w = FrontLeftWheel.get()) w->steerAngle = steer;
+    if (kb::WheelCollider* w = FrontRightWheel.get()) w->steerAngle = steer;
+}
+
+void MovingAICar::NavigateTowardsWaypoint() {
+    kb::Rigidbody* rb = Myrigidbody.get();
+    if (!rb) return;
+    const float v = kb::length(rb->velocity());
+    if (v < kTopSpeed) {
+        if (!Isslowdown) rb->drag = v / 10;
+        for (kb::WheelCollider* w : {FrontLeftWheel.get(), FrontRightWheel.get(), RearLeftWheel.get(), RearRightWheel.get()})
+            if (w) w->motorTorque = Speedofvehicle * kTorquePerSpeed;
+    } else {
+        rb->drag += 1;
+    }
+    if (waypoints.empty()) return;
+    // A route started on its last waypoint (or a one-waypoint route) would run past the end.
+    if (currentWaypoint < 0 || currentWaypoint >= static_cast<int>(waypoints.size())) currentWaypoint = 0;
+    kb::GameObject* target = waypoints[static_cast<size_t>(currentWaypoint)].get();
+    if (!target) return;
+    kb::Vec3 point = target->transform().position();
+    point.y = transform().position().y;
+    const kb::Vec3 p = transform().inverseTransformPoint(point);
+    const float dist = kb::length(p);
+    inputSteer = dist > 0 ? p.x / dist : 0;
+    if (dist < kArrivalRadius) {
+        ++currentWaypoint;
+        if (currentWaypoint == static_cast<int>(waypoints.size()) - 1) currentWaypoint = 0;
+        if (currentWaypoint >= static_cast<int>(waypoints.size())) currentWaypoint = 0;
+    }
+}
+
+void MovingAICar::OnTriggerEnter(kb::Collider& other) {
+    if (other.gameObject()->name != "AI_TRIGGER") return;
+    CancelInvoke("ChangeTrack");
+    Ismoving = false;
+    if (kb::Rigidbody* rb = Myrigidbody.get()) rb->drag = kTriggerDrag;
+    kb::log::info("AI_TRIGGER...HIT..");
+}
+
+void MovingAICar::OnCollisionEnter(kb::Collision& collision) {
+    if (!collision.gameObject || !collision.gameObject->compareTag("Obstacle")) return;
+    Ismoving = false;
+    Setwheelstatus(false);
+}
+
+void MovingAICar::Muteallsounds() {
+    if (kb::AudioSource* s = Thisaudio.get()) s->pause();
+    if (kb::AudioSource* s = Siresound.get()) s->pause();
+}
+
+void MovingAICar::pickBodyPaint() {
+    if (CarBodyMaterial.empty()) return;
+    kb::GameObject* body = CarBody.get();
+    kb::MeshRenderer* r = body ? body->getComponent<kb::MeshRenderer>() : nullptr;
+    if (!r) return;
+    r->color = CarBodyMaterial[static_cast<size_t>(traffic::randomRange(0, static_cast<int>(CarBodyMaterial.size()) - 1))];
+}
+
+void MovingAICar::setWheelMass(float mass) {
+    if (!gameObject()->getComponent<kb::Rigidbody>()) return;
+    for (kb::WheelCollider* w : {FrontLeftWheel.get(), FrontRightWheel.get(), RearLeftWheel.get(), RearRightWheel.get()})
+        if (w) w->mass = mass;
+}
+
+void MovingAICar::Resetcar() {
+    Setwheelstatus(false);
+    if (kb::Rigidbody* rb = gameObject()->getComponent<kb::Rigidbody>()) {
+        // Removing the component is not offered by the engine; a fresh body is the same as the
+        // old one reset, so Resetnow reuses it.
+        rb->setVelocity({});
+        rb->setAngularVelocity({});
+    }
+    Invoke("Resetnow", 0.05f);
+}
+
+void MovingAICar::Resetnow() {
+    kb::Rigidbody* rb = gameObject()->getComponent<kb::Rigidbody>();
+    if (!rb) rb = gameObject()->addComponent<kb::Rigidbody>();
+    Myrigidbody = rb;
+    rb->setVelocity({});
+    rb->setAngularVelocity({});
+    Ismoving = false;
+    transform().setLocalPosition(Initialpos);
+    transform().setLocalEulerAngles(Initialrot);
+    rb->drag = Dragvalue;
+    rb->mass = Initialmass;
+    Speedofvehicle = 30;
+    Setwheelstatus(false);
+    pickBodyPaint();
+}
+
+void MovingAICar::MoveAIenemyCar() {
+    if (kb::Rigidbody* rb = Myrigidbody.get()) rb->sleep();
+    Setwheelstatus(true);
+    Ismoving = true;
+    GetWaypointsAI();
+    Speedofvehicle += 30;
+    Invoke("Makenormalspeed", 3);
+    Invoke("StopAllIndicators", 0.5f);
+    CancelInvoke("ChangeTrack");
+    const float r = static_cast<float>(traffic::randomRange(6, 9));
+    InvokeRepeating("Harnnow", 0, r);
+    if (kb::AudioSource* s = Thisaudio.get()) s->volume = 0.75f;
+    setWheelMass(1500);
+}
+
+void MovingAICar::Makenormalspeed() {
+    CancelInvoke("Downforce");
+    Speedofvehicle -= 35;
+    setWheelMass(1000);
+}

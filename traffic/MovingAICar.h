@@ -1,0 +1,132 @@
+// The driver of one AI vehicle: follows a route of waypoints by steering the front wheels toward
+// the current one and driving all four with a fixed torque, regulating speed through the body's
+// linear drag. Each frame it looks ahead with rays: it brakes behind another AI vehicle or the
+// bus, freezes at a red light that faces it and behind a vehicle held at one, and stops driving
+// when its front is no longer over the road.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Physics.h"
+#include "engine/reflect/Reflect.h"
+
+namespace kb {
+class WheelCollider;
+class Rigidbody;
+class AudioSource;
+class Light;
+class Collider;
+struct Collision;
+}  // namespace kb
+
+class MovingAICar : public kb::Component {
+public:
+    kb::Ref<kb::WheelCollider> FrontLeftWheel;
+    kb::Ref<kb::WheelCollider> FrontRightWheel;
+    kb::Ref<kb::WheelCollider> RearLeftWheel;
+    kb::Ref<kb::WheelCollider> RearRightWheel;
+    float vehicleCenterOfMass = 0;
+    float steeringSharpness = 12;
+    float Speedofvehicle = 10;
+    kb::Ref<kb::GameObject> waypointContainer;
+    std::vector<kb::Ref<kb::GameObject>> waypoints;
+    int currentWaypoint = 0;
+
+private:
+    float inputSteer = 0;
+    kb::Ref<kb::Rigidbody> Myrigidbody;
+
+public:
+    bool Ismoving = false;
+    bool Istwoway = false;
+
+private:
+    float Dragvalue = 0;
+    float Initialmass = 0;
+    kb::Vec3 Initialpos;
+    kb::Vec3 Initialrot;
+
+public:
+    kb::Ref<kb::GameObject> CarBody;
+    std::vector<kb::Color> CarBodyMaterial;  // body paints; one is picked at random
+    kb::AudioClip Vehiclesound;
+    kb::AudioClip Sirensoundclip;
+    kb::Ref<kb::AudioSource> Thisaudio;
+    kb::Ref<kb::AudioSource> Siresound;
+    bool IsRedSignal = false;
+    kb::Ref<kb::GameObject> Raycastobj;
+    kb::Ref<kb::GameObject> RaycastobjLeft;
+    kb::Ref<kb::GameObject> RaycastobjRight;
+    bool IsShowLogs = false;
+    std::vector<kb::Ref<kb::Light>> Brakelights;
+
+private:
+    float initialradiusvalue = 0.5f;
+    bool Started = false;
+    kb::Vec3 currentangles;
+    kb::Vec3 Hittransformangles;
+
+public:
+    bool Isslowdown = false;
+    bool Isgrounded = false;
+    float Lengthofray = 80;  // kept for the templates; the sensing rays have fixed lengths
+    bool Iscop = false;
+
+private:
+    kb::RaycastHit hit;
+
+public:
+    static constexpr float kCloseRay = 5;
+    static constexpr float kSignalRay = 50;
+    static constexpr float kQueueRay = 40;
+    static constexpr float kGroundRay = 2;
+    static constexpr float kArrivalRadius = 15;
+    static constexpr float kTopSpeed = 30;
+    static constexpr float kTorquePerSpeed = 500;
+    static constexpr int kAILayer = 8;
+    static constexpr int kAIContactLayer = 13;
+    static constexpr int kWheelLayer = 14;
+    static constexpr int kRoadLayer = 15;
+
+    void Start() override;
+    void LateUpdate() override;
+    void OnTriggerEnter(kb::Collider& other) override;
+    void OnCollisionEnter(kb::Collision& collision) override;
+
+    void Muteallsounds();
+    void Setwheelstatus(bool Enablestatus);
+    void GetWaypointsAI();
+    void CheckRedSignal();
+    void Drivingstep();
+    void NavigateTowardsWaypoint();
+    void MoveNow();
+    void Resetcar();
+    void Resetnow();
+    void MoveAIenemyCar();
+    void Makenormalspeed();
+
+    // Kept for scene bindings; they do nothing.
+    void ShowRightIndication() {}
+    void ShowLifetIndication() {}
+    void ShowLightIndication() {}
+    void StopAllIndicators() {}
+    void ChangeTrack() {}
+    void Forwardforce() {}
+    void Safetrack() {}
+    void Harnnow() {}
+    void Downforce() {}
+    void checkPlayerDistance() {}
+
+    static void reflect(kb::ClassBuilder<MovingAICar>& c);
+
+private:
+    void pickBodyPaint();
+    void setBrakelights(bool on);
+    void hold(bool held);
+    bool castFrom(const kb::Ref<kb::GameObject>& origin, const kb::Vec3& dir, float length);
+    void setWheelMass(float mass);
+};
