@@ -1,0 +1,89 @@
+// Which of a light's colliders and glows is switched on, through whole cycles: the script harness
+// reads objects' active flags but not a component's enabled flag.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "app/harness/ScriptRunner.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/log/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/view/Light.h"
+#include "traffic/CheckSignal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kData = fs::path(__FILE__).parent_path() / "data";
+
+class TrafficLight : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kb::log::setSink(kb::log::Sink::None);
+        previousContent_ = kb::Engine::get().contentDir();
+        kb::Engine::get().reset();
+        kb::Engine::get().setContentDir(KB_CONTENT_DIR);
+        kb::Input::reset();
+    }
+    void TearDown() override {
+        kb::Engine::get().reset();
+        if (!previousContent_.empty()) kb::Engine::get().setContentDir(previousContent_);
+        kb::log::setSink(kb::log::Sink::Stderr);
+    }
+    void run(const std::string& lines) {
+        std::ostringstream out, err;
+        std::istringstream in(lines);
+        kb::harness::ScriptRunner r(out, err, "t.kbs", kData);
+        ASSERT_EQ(r.run(in), 0) << err.str();
+    }
+    static kb::GameObject* part(const char* light, const char* path) {
+        kb::GameObject* root = kb::GameObject::find(light);
+        kb::Transform* t = root ? root->transform().find(path) : nullptr;
+        return t ? t->gameObject() : nullptr;
+    }
+    static bool zoneOn(const char* light, const char* zone) {
+        kb::GameObject* g = part(light, zone);
+        return g && g->getComponent<kb::BoxCollider>()->enabled();
+    }
+    static bool glowOn(const char* light, const char* glow) {
+        kb::GameObject* g = part(light, glow);
+        return g && g->getComponent<kb::Light>()->enabled();
+    }
+    fs::path previousContent_;
+};
+
+// Exactly the state's own zone, glow and lit lamp are on, second by second over two cycles.
+TEST_F(TrafficLight, OneZoneGlowAndLampPerStateThroughTwoCycles) {
+    run("load-file lights.json\nframes 1\n");
+    for (int second = 0; second < 125; ++second) {
+        for (const char* light : {"LightR", "LightG"}) {
+            SCOPED_TRACE(std::string(light) + " at " + std::to_string(second) + " s");
+            auto* signal = kb::GameObject::find(light)->getComponent<CheckSignal>();
+            const bool red = signal->Trafficsignal == CheckSignal::Signalenum::Red;
+            ASSERT_NE(signal->Trafficsignal, CheckSignal::Signalenum::Orange);
+            EXPECT_EQ(zoneOn(light, "Redzone"), red);
+            EXPECT_EQ(zoneOn(light, "Greenzone"), !red);
+            EXPECT_FALSE(zoneOn(light, "Orangezone"));
+            EXPECT_EQ(glowOn(light, "Head/Redglow"), red);
+            EXPECT_EQ(glowOn(light, "Head/Greenglow"), !red);
+            EXPECT_FALSE(glowOn(light, "Head/Orangeglow"));
+            EXPECT_EQ(part(light, "Head/Redlightsignal")->activeSelf(), red);
+            EXPECT_EQ(part(light, "Head/Greenlightsingal")->activeSelf(), !red);
+            EXPECT_TRUE(part(light, "Head/Defaultred")->activeSelf());
+            EXPECT_TRUE(part(light, "Head/Defaultgreen")->activeSelf());
+            EXPECT_TRUE(part(light, "Head/Defaultorange")->activeSelf());
+        }
+        // Started Orange: dark for good.
+        EXPECT_FALSE(zoneOn("LightO", "Redzone"));
+        EXPECT_FALSE(zoneOn("LightO", "Greenzone"));
+        EXPECT_FALSE(zoneOn("LightO", "Orangezone"));
+        EXPECT_FALSE(part("LightO", "Head/Orangelightsignal")->activeSelf());
+        run("step 1\n");
+    }
+}
+
+}  // namespace
