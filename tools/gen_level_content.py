@@ -80,6 +80,80 @@ def truck(n, body_color):
                      "scale": [1, 1, 1]})
     return {"name": f"TRUCK_{n}", "objects": objs}
 
+# ------------------------------------------------------------------ AI traffic
+# Eleven vehicles on one chassis: body shape and paints vary. The driver's object (the first
+# child) is on layer 8; its front ray origins stand ahead of every collider of its own, so the
+# rays never meet the vehicle itself.
+AI_SHAPES = {  # name: (body size, body centre height, cab)
+    "car": ([1.8, 1.0, 4.2], 1.0, ([1.6, 0.6, 2.0], 1.75, -0.3)),
+    "van": ([1.9, 1.9, 4.6], 1.45, None),
+    "truck": ([2.1, 2.2, 4.8], 1.6, None),
+}
+AI_KINDS = [("car", [[0.8, 0.1, 0.1, 1], [0.1, 0.3, 0.8, 1], [0.9, 0.9, 0.9, 1]]),
+            ("car", [[0.1, 0.1, 0.12, 1], [0.6, 0.6, 0.62, 1]]),
+            ("van", [[0.95, 0.95, 0.95, 1], [0.9, 0.8, 0.2, 1]]),
+            ("car", [[0.2, 0.55, 0.3, 1], [0.45, 0.2, 0.15, 1]]),
+            ("truck", [[0.25, 0.35, 0.6, 1], [0.7, 0.3, 0.1, 1]]),
+            ("car", [[0.95, 0.55, 0.1, 1]]),
+            ("van", [[0.3, 0.3, 0.3, 1], [0.55, 0.7, 0.85, 1]]),
+            ("car", [[0.6, 0.1, 0.5, 1], [0.85, 0.85, 0.5, 1]]),
+            ("truck", [[0.8, 0.8, 0.78, 1]]),
+            ("car", [[0.95, 0.85, 0.1, 1]]),         # taxi
+            ("car", [[0.1, 0.15, 0.35, 1]])]         # police, with a siren
+
+def ai_vehicle(n, kind, paints):
+    body, body_y, cab = AI_SHAPES[kind]
+    half = body[2] / 2
+    top = body_y + body[1] / 2
+    siren = n == 11
+    objs = [{"id": "root", "name": f"AI_Moving_Vehicle{n}"}]
+    wheels = [("FrontLeft", -0.8, 0.6, half - 0.8), ("FrontRight", 0.8, 0.6, half - 0.8),
+              ("RearLeft", -0.8, 0.45, -half + 0.8), ("RearRight", 0.8, 0.45, -half + 0.8)]
+    car = {"id": "car", "name": "Vehicle", "parent": "root", "tag": "AI", "layer": 8, "components": [
+        {"type": "Rigidbody", "mass": 1200, "drag": 0, "angularDrag": 0.5, "centerOfMass": [0, 0.3, 0]},
+        # Down to 0.2 above the road: the body rests there while the wheels are off (its first 2 s).
+        {"type": "BoxCollider", "size": [body[0], top - 0.2, body[2]], "center": [0, (top + 0.2) / 2, 0]},
+        {"type": "MovingAICar",
+         "FrontLeftWheel": "#FrontLeft:WheelCollider", "FrontRightWheel": "#FrontRight:WheelCollider",
+         "RearLeftWheel": "#RearLeft:WheelCollider", "RearRightWheel": "#RearRight:WheelCollider",
+         "vehicleCenterOfMass": 0.3, "steeringSharpness": 15, "Speedofvehicle": 3,
+         "CarBody": "#body", "CarBodyMaterial": paints, "Vehiclesound": "engine",
+         "Sirensoundclip": "siren" if siren else None,
+         "Thisaudio": "#car:AudioSource", "Siresound": "#sirenbox:AudioSource" if siren else None,
+         "Raycastobj": "#raycenter", "RaycastobjLeft": "#rayleft", "RaycastobjRight": "#rayright",
+         "Brakelights": ["#brakeL:Light", "#brakeR:Light"], "Iscop": siren},
+        {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1}]}
+    objs.append(car)
+    objs.append(box_visual("Body", "car", body, paints[0], (0, body_y, 0), oid="body", layer=8))
+    if cab:
+        size, y, z = cab
+        objs.append(box_visual("Cab", "car", size, [0.2, 0.25, 0.3, 1], (0, y, z), layer=8))
+    for name, x, y, z in wheels:
+        objs.append({"id": name, "name": name, "parent": "car", "layer": 14, "position": [x, y, z],
+                     "components": [{"type": "WheelCollider", "radius": 0.4, "suspensionDistance": 0.2, "mass": 20}]})
+        objs.append({"name": "Tyre", "parent": name, "layer": 14, "position": [0, -0.2, 0], "rotation": [0, 0, 90],
+                     "scale": [0.8, 0.12, 0.8],
+                     "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": [0.08, 0.08, 0.08, 1]}]})
+    for oid, x in (("rayleft", -0.7), ("raycenter", 0), ("rayright", 0.7)):
+        objs.append({"id": oid, "name": {"rayleft": "RaycastLeft", "raycenter": "Raycast",
+                                         "rayright": "RaycastRight"}[oid], "parent": "car", "layer": 8,
+                     "position": [x, 0.9, half + 0.4]})
+    for oid, x in (("brakeL", -0.6), ("brakeR", 0.6)):
+        objs.append({"id": oid, "name": "Brakelight", "parent": "car", "layer": 8, "position": [x, body_y, -half - 0.3],
+                     "components": [{"type": "Light", "lightType": "Point", "color": [1, 0.05, 0.05, 1],
+                                     "intensity": 1.2, "range": 3}]})
+    if siren:
+        objs.append({"id": "sirenbox", "name": "Siren", "parent": "car", "layer": 8,
+                     "position": [0, body_y + body[1] / 2 + 0.7, 0], "scale": [1.0, 0.15, 0.3],
+                     "components": [{"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1},
+                                    {"type": "MeshRenderer", "mesh": "box", "color": [0.2, 0.3, 1.0, 1]}]})
+    # The stop trigger sits inside the body's front, behind the ray origins.
+    objs.append({"id": "stoptrigger", "name": "Stoptrigger", "parent": "car", "layer": 8,
+                 "position": [0, body_y, half - 0.4],
+                 "components": [{"type": "BoxCollider", "size": [body[0], 0.8, 0.6], "isTrigger": True},
+                                {"type": "CheckAIplayers"}]})
+    return {"name": f"Prefabs/AI_Moving_Vehicle{n}", "objects": objs}
+
 # ------------------------------------------------------------------ the level scene
 class Scene:
     def __init__(self):
@@ -243,4 +317,6 @@ PAINT = [[0.95, 0.75, 0.1, 1], [0.85, 0.15, 0.12, 1], [0.15, 0.45, 0.85, 1], [0.
          [0.1, 0.2, 0.45, 1], [0.6, 0.1, 0.2, 1], [0.95, 0.85, 0.55, 1]]
 for n, paint in enumerate(PAINT, start=1):
     write(os.path.join(ROOT, f"content/templates/TRUCK_{n}.json"), truck(n, paint))
+for n, (kind, paints) in enumerate(AI_KINDS, start=1):
+    write(os.path.join(ROOT, f"content/templates/Prefabs/AI_Moving_Vehicle{n}.json"), ai_vehicle(n, kind, paints))
 write(os.path.join(ROOT, "content/scenes/LEVEL1_R.json"), level_scene())
