@@ -1,0 +1,12 @@
+#include "ui_effects/Disableit.h"
+
+#include "engine/core/GameObject.h"
+
+void Disableit::reflect(kb::ClassBuilder<Disableit>& c) {
+    c.field("Timervalue", &Disableit::Timervalue).op("Disableitnow", &Disableit::Disableitnow);
+}
+KB_COMPONENT(Disableit)
+
+void Disableit::OnEnable() { Invoke("Disableitnow", Timervalue); }
+
+void Disableit::Disableitnow() { gameObject()->setActive(false); }
