@@ -18,6 +18,18 @@
 #include "level/Resumepage.h"
 #include "menus/Settingspage.h"
 #include "profile/Storepage.h"
+#include "traffic/CreateAIplayers.h"
+#include "traffic/MovingAICar.h"
+
+namespace {
+// The outcome screens silence every AI vehicle; nothing resumes them.
+void muteTraffic() {
+    CreateAIplayers* spawner = CreateAIplayers::Obj.get();
+    if (!spawner) return;
+    for (const kb::Ref<MovingAICar>& car : spawner->Allmovingvehilces)
+        if (MovingAICar* c = car.get()) c->Muteallsounds();
+}
+}  // namespace
 
 void UIcontrol::reflect(kb::ClassBuilder<UIcontrol>& c) {
     c.staticField("Obj", &UIcontrol::Obj)
@@ -297,6 +309,7 @@ void UIcontrol::ShowLevelComplete() {
         if (static_cast<int>(i) < Starcount) setImageObjectActive(Assignstars[i], true);
     Storepage::Unlockandreward(Selectedlevelnumber, Rewardvalue);
     play(Completebg);
+    muteTraffic();
     Invoke("CALL_LCAD", 1);
 }
 
@@ -321,6 +334,7 @@ void UIcontrol::ShowLevelFail() {
         fail->clip = Timervalue <= 0 ? Timerup : Crashed;
         fail->play();
     }
+    muteTraffic();
     Invoke("CALL_LFAD", 1);
 }
 
