@@ -165,6 +165,38 @@ class Scene:
 def trigger_box(size, center_y=2.0):
     return {"type": "BoxCollider", "size": size, "center": [0, center_y, 0], "isTrigger": True}
 
+# AI traffic keeps to a loop of its own west of the bus's roads: south in the west lane of
+# RoadA, west along a connector, north along RoadD, east back along a second connector. The bus
+# never drives there, so traffic and its light neither block nor penalise the bus.
+AI_LOOP = [(-2.5, 240), (-2.5, 180), (-2.5, 120), (-2.5, 60), (-2.5, 0), (-2.5, -22), (-12, -35), (-27, -35),
+           (-37.5, -20), (-37.5, 40), (-37.5, 100), (-37.5, 215), (-37.5, 245), (-27, 256), (-12, 256)]
+AI_LIGHT = (-37.5, 160, 180)  # x, z, yaw: faces the northbound traffic on RoadD
+AI_MARKERS = [(-2.5, 210, 180), (-2.5, 90, 180), (-2.5, 30, 180), (-37.5, 10, 0), (-37.5, 70, 0)]
+
+def add_traffic(s):
+    s.add({"id": "airoads", "name": "Trafficroads"})
+    for name, x, z, sx, sz in [("RoadD", -40, 110, 12, 304), ("RoadS", -21, -35, 44, 12), ("RoadN", -21, 256, 44, 12)]:
+        s.add({"id": name, "name": name, "parent": "airoads", "tag": "Base", "layer": 15, "position": [x, 0, z],
+               "components": [{"type": "BoxCollider", "size": [sx, 0.2, sz], "center": [0, -0.1, 0]}]})
+        s.add(box_visual("Surface", name, [sx, 0.2, sz], GREY, (0, -0.1, 0), layer=15))
+    s.add({"id": "airoute", "name": "AIRoute"})
+    for k, (x, z) in enumerate(AI_LOOP):
+        s.add({"id": f"aiwp{k}", "name": f"AIWaypoint{k}", "parent": "airoute", "tag": "Waypoint",
+               "position": [x, 0, z],
+               "components": [{"type": "SphereCollider", "radius": 1.5, "center": [0, 1, 0], "isTrigger": True}]})
+    # The loop wraps one waypoint before the end of the list, so the last one is never a target.
+    s.add({"id": "aiwpend", "name": "AIWaypointEnd", "parent": "airoute", "position": [AI_LOOP[0][0], 0, AI_LOOP[0][1]]})
+    x, z, yaw = AI_LIGHT
+    s.add({"template": "Prefabs/TrafficLight", "id": "ailight", "name": "Trafficlight", "position": [x, 0, z],
+           "rotation": [0, yaw, 0]})
+    s.add({"id": "aimarkers", "name": "AIMarkers"})
+    for k, (x, z, yaw) in enumerate(AI_MARKERS):
+        s.add({"id": f"aimarker{k}", "name": f"AIMarker{k}", "parent": "aimarkers", "position": [x, 0, z],
+               "rotation": [0, yaw, 0]})
+    s.add({"id": "aispawner", "name": "AIspawner",
+           "components": [{"type": "CreateAIplayers", "Allvehicles": [f"#aimarker{k}" for k in range(len(AI_MARKERS))],
+                           "Waypointscontainers": ["#airoute"]}]})
+
 def level_scene():
     s = Scene()
     s.add({"name": "Directional Light", "rotation": [50, -30, 0],
@@ -272,14 +304,13 @@ def level_scene():
                     seat += 1
         s.add({"id": f"L{n}_passengers", "name": "Passengers", "parent": L,
                "components": [{"type": "CharactersHandler", "_Allchars": pas}]})
+        # A traffic light at each red-light zone, turned to face the bus's heading there, so
+        # AI traffic driving the same way also stops at it. Green first: the bus pays only on red.
         for k, (x, z) in enumerate(lv["red"]):
-            along_x = False
-            for kind, wx, wz in lv["route"]:
-                pass
-            s.add({"id": f"L{n}_red{k}", "name": f"Redsignal{k + 1}", "parent": L, "tag": "Redsignal",
-                   "position": [x, 0, z], "rotation": [0, 90 if abs(z - 197.5) < 1 and x > 10 else 0, 0],
-                   "components": [trigger_box([10, 4, 2])]})
-            s.add(box_visual("Stopline", f"L{n}_red{k}", [10, 0.04, 0.4], [0.9, 0.1, 0.1, 1], (0, 0.02, 0)))
+            heading = 90 if abs(z - 197.5) < 1 and x > 10 else 0
+            s.add({"template": "Prefabs/TrafficLight", "id": f"L{n}_red{k}", "name": f"Redsignal{k + 1}", "parent": L,
+                   "position": [x, 0, z], "rotation": [0, (heading + 180) % 360, 0],
+                   "overrides": {"light": {"CheckSignal": {"Trafficsignal": "Green"}}}})
         for k, (x, z) in enumerate(lv["stars"]):
             s.add({"id": f"L{n}_star{k}", "name": f"Star{k + 1}", "parent": L, "tag": "Star", "position": [x, 0, z],
                    "components": [{"type": "SphereCollider", "radius": 1.5, "center": [0, 1.5, 0], "isTrigger": True}]})
@@ -297,6 +328,7 @@ def level_scene():
            "components": [{"type": "Leveltarget", "Levels": [f"#Level{n}" for n in levels],
                            "Playerpositions": [f"#Playerpos{n}" for n in levels],
                            "Playerobj": "#playerdummy", "Mapbaseset": "#mapbase"}]})
+    add_traffic(s)
     s.add({"id": "autopilot", "name": "Autopilot", "components": [{"type": "Autopilot", "Routes": routes}]})
     # The HUD template cannot name this scene's camera, so its view button is bound here.
     hud = {"template": "HUD", "id": "hud",
