@@ -25,7 +25,7 @@ struct Tween {
     float to[2]{};
     float time = 0;
     float delay = 0;
-    float elapsed = 0;
+    double elapsed = 0;  // double: a long run of frame times adds up without drifting short
     EaseType ease = EaseType::linear;
     LoopType loop = LoopType::none;
     Ref<Component> receiver;
@@ -33,6 +33,8 @@ struct Tween {
     uint64_t startFrame = 0;
     bool dead = false;
 };
+
+constexpr float kTimeSlack = 1e-5f;  // seconds
 
 float& axisOf(Vec3& v, TweenAxis a) { return a == TweenAxis::x ? v.x : (a == TweenAxis::y ? v.y : v.z); }
 
@@ -141,7 +143,8 @@ private:
         }
         float legs = run / t.time;
         if (t.loop == LoopType::none) {
-            if (legs >= 1) { done = true; return 1; }
+            // Frame times rarely add up to the tween time exactly; a hair short counts as there.
+            if (run >= t.time - kTimeSlack) { done = true; return 1; }
             return legs;
         }
         float whole = std::floor(legs);
@@ -153,7 +156,7 @@ private:
     void step(size_t k, float dt) {
         Tween& t = tweens_[k];
         t.elapsed += dt;
-        float run = t.elapsed - t.delay;
+        float run = static_cast<float>(t.elapsed - t.delay);
         if (run < 0) return;
         bool done = false;
         float p = progress(t, run, done);
