@@ -111,8 +111,6 @@ def ai_vehicle(n, kind, paints):
               ("RearLeft", -0.8, 0.45, -half + 0.8), ("RearRight", 0.8, 0.45, -half + 0.8)]
     car = {"id": "car", "name": "Vehicle", "parent": "root", "tag": "AI", "layer": 8, "components": [
         {"type": "Rigidbody", "mass": 1200, "drag": 0, "angularDrag": 0.5, "centerOfMass": [0, 0.3, 0]},
-        # Down to 0.2 above the road: the body rests there while the wheels are off (its first 2 s).
-        {"type": "BoxCollider", "size": [body[0], top - 0.2, body[2]], "center": [0, (top + 0.2) / 2, 0]},
         {"type": "MovingAICar",
          "FrontLeftWheel": "#FrontLeft:WheelCollider", "FrontRightWheel": "#FrontRight:WheelCollider",
          "RearLeftWheel": "#RearLeft:WheelCollider", "RearRightWheel": "#RearRight:WheelCollider",
@@ -124,6 +122,11 @@ def ai_vehicle(n, kind, paints):
          "Brakelights": ["#brakeL:Light", "#brakeR:Light"], "Iscop": siren},
         {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1}]}
     objs.append(car)
+    # The hull is a child of the driver's object, so another vehicle's stop trigger that runs into
+    # it finds this driver on its parent. Down to 0.2 above the road: the vehicle rests on it while
+    # its wheels are off (its first 2 s).
+    objs.append({"id": "hull", "name": "Hull", "parent": "car", "layer": 8, "components": [
+        {"type": "BoxCollider", "size": [body[0], top - 0.2, body[2]], "center": [0, (top + 0.2) / 2, 0]}]})
     objs.append(box_visual("Body", "car", body, paints[0], (0, body_y, 0), oid="body", layer=8))
     if cab:
         size, y, z = cab
@@ -147,10 +150,10 @@ def ai_vehicle(n, kind, paints):
                      "position": [0, body_y + body[1] / 2 + 0.7, 0], "scale": [1.0, 0.15, 0.3],
                      "components": [{"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1},
                                     {"type": "MeshRenderer", "mesh": "box", "color": [0.2, 0.3, 1.0, 1]}]})
-    # The stop trigger sits inside the body's front, behind the ray origins.
+    # The stop trigger stands a little out of the front, short of the ray origins.
     objs.append({"id": "stoptrigger", "name": "Stoptrigger", "parent": "car", "layer": 8,
-                 "position": [0, body_y, half - 0.4],
-                 "components": [{"type": "BoxCollider", "size": [body[0], 0.8, 0.6], "isTrigger": True},
+                 "position": [0, body_y, half + 0.1],
+                 "components": [{"type": "BoxCollider", "size": [body[0], 0.8, 0.4], "isTrigger": True},
                                 {"type": "CheckAIplayers"}]})
     return {"name": f"Prefabs/AI_Moving_Vehicle{n}", "objects": objs}
 
