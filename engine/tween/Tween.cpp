@@ -99,6 +99,9 @@ public:
             if (tweens_[k].dead) continue;
             if (!tweens_[k].target.get()) { tweens_[k].dead = true; continue; }
             if (tweens_[k].startFrame == frame) continue;
+            // A hidden object's tween holds where it is: whatever puts the object back at rest
+            // when it is hidden is not undone behind its back.
+            if (!tweens_[k].target.get()->activeInHierarchy()) continue;
             step(k, dt);
         }
         std::erase_if(tweens_, [](const Tween& t) { return t.dead; });

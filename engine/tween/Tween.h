@@ -2,7 +2,8 @@
 // An object runs at most one tween; starting another replaces it, and stop removes it, leaving
 // the property where it stands. Tweens live in a pool that is advanced once per frame, after
 // LateUpdate; a tween takes its first step in the frame after the one that started it, and its
-// last step writes the end value exactly.
+// last step writes the end value exactly. The tween of an object that is not active in the
+// hierarchy holds until it is shown again.
 //
 //   kb::Tweens::moveFrom(go, kb::TweenAxis::y, 1000, 0.5f, 0, true, EaseType::spring);
 //   kb::Tweens::value(go, 0, 1, 2, 0, EaseType::linear, go, "OnUpdateProcess", true);

@@ -174,6 +174,18 @@ TEST_F(TweenTest, AnUnknownCallbackIsLoggedOnceAndTheNumberStillRuns) {
     EXPECT_FALSE(kb::Tweens::isTweening(*go));
 }
 
+TEST_F(TweenTest, AHiddenObjectsTweenHoldsUntilItIsShownAgain) {
+    kb::Tweens::scaleTo(*go, 2, 2, 1, EaseType::linear, LoopType::none);
+    run(0.5f);
+    go->setActive(false);
+    go->transform().setLocalScale({1, 1, 1});  // put back at rest while hidden
+    run(1);
+    EXPECT_EQ(go->transform().localScale().x, 1);
+    go->setActive(true);
+    run(0.25f);
+    EXPECT_NEAR(go->transform().localScale().x, 1.75f, 1e-4);
+}
+
 TEST_F(TweenTest, ATweenWhoseObjectIsDestroyedIsDropped) {
     kb::GameObject* other = kb::GameObject::create("Other");
     kb::Tweens::scaleTo(*other, 2, 2, 1, EaseType::linear, LoopType::loop);
