@@ -84,7 +84,13 @@ public:
         return n;
     }
 
-    void clear() { tweens_.clear(); }
+    void clear() {
+        if (!advancing_) {
+            tweens_.clear();
+            return;
+        }
+        for (Tween& t : tweens_) t.dead = true;  // called back from a step: the loop still walks them
+    }
 
     void frameEnd() override { advance(Time::deltaTime()); }
 
