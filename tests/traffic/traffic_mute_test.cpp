@@ -94,7 +94,9 @@ TEST_F(TrafficMute, CompleteAndFailScreensPauseEveryVehicle) {
         run(std::string("call UIcontrol.Obj.") + screen + "\nframes 1\n");
         for (const auto& car : cars()) {
             EXPECT_TRUE(car->Thisaudio->isPaused());
-            if (kb::AudioSource* s = car->Siresound.get()) EXPECT_TRUE(s->isPaused());
+            if (kb::AudioSource* s = car->Siresound.get()) {
+                EXPECT_TRUE(s->isPaused());
+            }
         }
         EXPECT_TRUE(siren->isPaused());
     }

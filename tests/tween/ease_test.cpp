@@ -68,7 +68,9 @@ TEST(EaseCurves, KnownValues) {
     // Every in-out curve is half way at half time.
     for (int k = 0; k < kb::kEaseTypeCount; ++k) {
         std::string name = kb::EnumTraits<EaseType>::info().nameOf(k);
-        if (name.rfind("easeInOut", 0) == 0) EXPECT_NEAR(ease(static_cast<EaseType>(k), 0.5f), 0.5f, 1e-5) << name;
+        if (name.rfind("easeInOut", 0) == 0) {
+            EXPECT_NEAR(ease(static_cast<EaseType>(k), 0.5f), 0.5f, 1e-5) << name;
+        }
     }
 }
 
