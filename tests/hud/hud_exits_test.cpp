@@ -1,19 +1,13 @@
 // What the script harness cannot read: the steering image's enabled flag and the engine-wide
 // audio pause and time scale, which the pause screen sets and every way out of it must lift.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 
-#include "app/harness/ScriptRunner.h"
+#include "tests/support/InProcessGame.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Input.h"
 #include "engine/core/Time.h"
-#include "engine/log/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "level/CheckTrigger.h"
 #include "level/UIcontrol.h"
@@ -24,39 +18,11 @@ namespace {
 
 const fs::path kData = fs::path(__FILE__).parent_path() / "data";
 
-class HudInProcess : public ::testing::Test {
+class HudInProcess : public kbtest::InProcessGame {
 protected:
-    void SetUp() override {
-        kb::log::setSink(kb::log::Sink::None);
-        previousContent_ = kb::Engine::get().contentDir();
-        kb::Engine::get().reset();
-        kb::Engine::get().setContentDir(KB_CONTENT_DIR);
-        kb::Input::reset();
-        kb::AudioListener::setPause(false);
-        // One file per process: CTest runs the tests of this binary side by side.
-        store_ = fs::temp_directory_path() / ("kb_hud_exits_" + std::to_string(::getpid()) + ".sqlite3");
-        fs::remove(store_);
-        kb::PlayerPrefs::close();
-        ASSERT_TRUE(kb::PlayerPrefs::open(store_));
-    }
-    void TearDown() override {
-        kb::Engine::get().reset();
-        kb::AudioListener::setPause(false);
-        kb::PlayerPrefs::close();
-        fs::remove(store_);
-        for (const char* suffix : {"-wal", "-shm"}) fs::remove(store_.string() + suffix);
-        if (!previousContent_.empty()) kb::Engine::get().setContentDir(previousContent_);
-        kb::log::setSink(kb::log::Sink::Stderr);
-    }
+    HudInProcess() : InProcessGame(kData, "kb_hud_exits") {}
     // Loads the HUD fixture, runs its first frame, then the given lines.
-    void run(const std::string& lines) {
-        std::ostringstream out, err;
-        std::istringstream in("load-file hud_level.json\nframes 1\n" + lines);
-        kb::harness::ScriptRunner r(out, err, "t.kbs", kData);
-        ASSERT_EQ(r.run(in), 0) << err.str();
-    }
-    fs::path store_;
-    fs::path previousContent_;
+    void run(const std::string& lines) { InProcessGame::run("load-file hud_level.json\nframes 1\n" + lines); }
 };
 
 TEST_F(HudInProcess, SteeringImageIsDisabledWithTheControlsAndBackOnResume) {

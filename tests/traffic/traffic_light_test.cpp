@@ -3,13 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 
-#include "app/harness/ScriptRunner.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Input.h"
-#include "engine/log/Log.h"
+#include "tests/support/InProcessGame.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/view/Light.h"
 #include "traffic/CheckSignal.h"
@@ -20,26 +16,9 @@ namespace {
 
 const fs::path kData = fs::path(__FILE__).parent_path() / "data";
 
-class TrafficLight : public ::testing::Test {
+class TrafficLight : public kbtest::InProcessGame {
 protected:
-    void SetUp() override {
-        kb::log::setSink(kb::log::Sink::None);
-        previousContent_ = kb::Engine::get().contentDir();
-        kb::Engine::get().reset();
-        kb::Engine::get().setContentDir(KB_CONTENT_DIR);
-        kb::Input::reset();
-    }
-    void TearDown() override {
-        kb::Engine::get().reset();
-        if (!previousContent_.empty()) kb::Engine::get().setContentDir(previousContent_);
-        kb::log::setSink(kb::log::Sink::Stderr);
-    }
-    void run(const std::string& lines) {
-        std::ostringstream out, err;
-        std::istringstream in(lines);
-        kb::harness::ScriptRunner r(out, err, "t.kbs", kData);
-        ASSERT_EQ(r.run(in), 0) << err.str();
-    }
+    TrafficLight() : InProcessGame(kData, "kb_traffic_light") {}
     static kb::GameObject* part(const char* light, const char* path) {
         kb::GameObject* root = kb::GameObject::find(light);
         kb::Transform* t = root ? root->transform().find(path) : nullptr;
@@ -53,7 +32,6 @@ protected:
         kb::GameObject* g = part(light, glow);
         return g && g->getComponent<kb::Light>()->enabled();
     }
-    fs::path previousContent_;
 };
 
 // Exactly the state's own zone, glow and lit lamp are on, second by second over two cycles.

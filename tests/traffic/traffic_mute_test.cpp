@@ -1,19 +1,13 @@
 // The outcome screens pause every spawned AI vehicle's engine and siren; the harness cannot read
 // whether a source is playing or paused.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 
-#include "app/harness/ScriptRunner.h"
+#include "tests/support/InProcessGame.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Input.h"
-#include "engine/log/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "menus/Settingspage.h"
 #include "traffic/CreateAIplayers.h"
 #include "traffic/MovingAICar.h"
@@ -24,39 +18,14 @@ namespace {
 
 const fs::path kData = fs::path(__FILE__).parent_path() / "data";
 
-class TrafficMute : public ::testing::Test {
+class TrafficMute : public kbtest::InProcessGame {
 protected:
-    void SetUp() override {
-        kb::log::setSink(kb::log::Sink::None);
-        previousContent_ = kb::Engine::get().contentDir();
-        kb::Engine::get().reset();
-        kb::Engine::get().setContentDir(KB_CONTENT_DIR);
-        kb::Input::reset();
-        kb::AudioListener::setPause(false);
-        store_ = fs::temp_directory_path() / ("kb_traffic_mute_" + std::to_string(::getpid()) + ".sqlite3");
-        fs::remove(store_);
-        kb::PlayerPrefs::close();
-        ASSERT_TRUE(kb::PlayerPrefs::open(store_));
-    }
+    TrafficMute() : InProcessGame(kData, "kb_traffic_mute") {}
     void TearDown() override {
-        kb::Engine::get().reset();
-        kb::AudioListener::setPause(false);
+        InProcessGame::TearDown();
         Settingspage::IsMute = false;
-        kb::PlayerPrefs::close();
-        fs::remove(store_);
-        for (const char* suffix : {"-wal", "-shm"}) fs::remove(store_.string() + suffix);
-        if (!previousContent_.empty()) kb::Engine::get().setContentDir(previousContent_);
-        kb::log::setSink(kb::log::Sink::Stderr);
-    }
-    void run(const std::string& lines) {
-        std::ostringstream out, err;
-        std::istringstream in(lines);
-        kb::harness::ScriptRunner r(out, err, "t.kbs", kData);
-        ASSERT_EQ(r.run(in), 0) << err.str();
     }
     static const std::vector<kb::Ref<MovingAICar>>& cars() { return CreateAIplayers::Obj->Allmovingvehilces; }
-    fs::path store_;
-    fs::path previousContent_;
 };
 
 TEST_F(TrafficMute, EngineSoundsLoopFromTheFirstFrameAndFollowTheMuteFlag) {
