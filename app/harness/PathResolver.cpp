@@ -209,6 +209,20 @@ bool applyDot(Place& p, const std::string& name, std::string& error) {
             p = fieldPlace(p.component, *f);
             return true;
         }
+        if (name == "enabled") {
+            // A component's own switch, for classes that do not list it as a field.
+            Ref<Component> ref(p.component);
+            Place e = valuePlace(Value::ofBool(p.component->enabled()), nullptr);
+            e.simple = Kind::Bool;
+            e.write = [ref](const Value& v) {
+                Component* comp = ref.get();
+                if (!comp || v.kind != Kind::Bool) return false;
+                comp->setEnabled(v.i != 0);
+                return true;
+            };
+            p = std::move(e);
+            return true;
+        }
         if (objectProperty(p.object, name, p)) return true;
         error = (p.component->classInfo() ? p.component->classInfo()->name : std::string("component")) +
                 " has no field or property \"" + name + "\"";
