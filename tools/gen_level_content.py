@@ -220,7 +220,9 @@ def level_scene():
                "components": [{"type": "BoxCollider", "size": [sx, 0.2, sz], "center": [0, -0.1, 0]}]})
         s.add(box_visual("Surface", name, [sx, 0.2, sz], GREY, (0, -0.1, 0), layer=15))
     s.add({"id": "mapbase", "name": "Mapbase", "active": False, "layer": 20})
-    s.add(box_visual("Mapplane", "mapbase", [900, 0.1, 900], [0.15, 0.2, 0.15, 1], (150, 25, 200), layer=20))
+    # The minimap looks straight down on the level, so its backdrop lies under the ground: it shows
+    # only where there is no ground, and never hides the roads and the icons.
+    s.add(box_visual("Mapplane", "mapbase", [900, 0.1, 900], [0.15, 0.2, 0.15, 1], (150, -2, 200), layer=20))
     s.add({"id": "playerdummy", "name": "Playerdummy"})
     # Loose traffic cones on the verge: still until something knocks them.
     s.add({"id": "cones", "name": "Cones"})

@@ -91,7 +91,7 @@ button("pausebtn", "hud", "II", [f"{H}.ShowPausepoppup"], anchor=(0, 1), pos=(60
 obj("health", "hud", [rt((0.5, 1), (-260, -45), (260, 36)), img([0, 0, 0, 0.6], raycastTarget=False)], name="Healthsetup")
 label("health_label", "health", "HEALTH", pos=(-175, 0), size=(90, 36), fs=18, align="MiddleRight", name="Healthlabel")
 obj("healthbar", "health", [rt(stretch=True), img([0.2, 0.85, 0.3, 1], fillAmount=1, fillMethod="Horizontal", raycastTarget=False)], name="Healthimg")
-obj("minimap", "hud", [rt((1, 1), (-110, -200), (200, 200)), img([0.15, 0.2, 0.15, 0.85], raycastTarget=False)], name="Mapcamimage")
+obj("minimap", "hud", [rt((1, 1), (-110, -200), (200, 200)), img([1, 1, 1, 0.9], raycastTarget=False)], name="Mapcamimage")
 obj("timerbg", "hud", [rt((0.5, 1), (0, -45), (180, 56)), img([0, 0, 0, 0.6], raycastTarget=False)], name="Timer")
 label("timertext", "timerbg", "--:--", size=(180, 56), fs=36, name="Timertext")
 obj("cash", "hud", [rt((0.5, 1), (255, -45), (160, 40)), txt("0", 26, (0.98, 0.76, 0.12, 1), "MiddleLeft"), {"type": "CheckCash", "_Cashtext": "#cash:Text"}], name="Cashtext")
