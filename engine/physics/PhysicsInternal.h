@@ -82,6 +82,13 @@ struct BodyState {
     int layerSeen = -1;
     Vec3 lastPos;  // object pose last written to or read from the transform
     Quat lastRot;
+    // A root transform still at this version holds lastPos and lastRot: no need to compare.
+    uint32_t seenVersion = 0;
+    bool versionKnown = false;
+    // Bullet's basis when lastRot was taken from it; unchanged bits give the same rotation, so
+    // a body that did not turn skips the matrix to quaternion conversion.
+    btMatrix3x3 lastBasis;
+    bool basisKnown = false;
     btTransform comOffset() const { return btTransform(btQuaternion::getIdentity(), toBt(com)); }
 };
 

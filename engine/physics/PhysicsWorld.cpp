@@ -79,6 +79,22 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+// As v != 0 per component (-0 counts as zero, NaN does not), on the bits: one test, no branches.
+bool nonZero(const Vec3& v) {
+    uint32_t x, y, z;
+    std::memcpy(&x, &v.x, 4);
+    std::memcpy(&y, &v.y, 4);
+    std::memcpy(&z, &v.z, 4);
+    return ((x | y | z) & 0x7fffffffu) != 0;
+}
+
+// Bitwise: -0 and 0 differ, so an unequal pair only costs a conversion.
+bool sameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
+    for (int r = 0; r < 3; ++r)
+        if (std::memcmp(&a[r][0], &b[r][0], 3 * sizeof(btScalar)) != 0) return false;
+    return true;
+}
+
 void wake(btCollisionObject* o) {
     if (o->getUserIndex() == kOwnerBody && !o->isStaticOrKinematicObject()) o->activate(true);
 }
@@ -355,7 +371,8 @@ struct PhysicsWorld::Impl {
     void rebuildVehicle(BodyState& b);
     void setBodyMassProps(BodyState& b);
     void syncIn(float dt);
-    void applyForcesAndDrag(BodyState& b, float dt);
+    // Once per body per step: the call would cost more than the usual no-op body.
+    [[gnu::always_inline]] inline void applyForcesAndDrag(BodyState& b, float dt);
     void syncOut();
     void collectContacts();
     void dispatchEvents();
@@ -891,17 +908,22 @@ void PhysicsWorld::Impl::syncIn(float dt) {
         for (ColliderState* cs : b.triggers) relayer(*cs->object, cs->layerSeen, cs->c->gameObject()->layer);
         Transform& t = rb.gameObject()->transform();
         const bool root = !t.parent();
-        const Vec3 p = root ? t.localPosition() : t.position();
-        const Quat q = root ? t.localRotation() : t.rotation();
-        if (!(p == b.lastPos) || !(q == b.lastRot)) {
-            // Moved by game code: the body follows (a kinematic one sweeps there, pushing).
-            b.lastPos = p;
-            b.lastRot = q;
-            btTransform to = toBt(p, q);
-            if (b.hasCom) to = to * b.comOffset();
-            b.body->setWorldTransform(to);
-            if (!b.kinematic) b.body->setInterpolationWorldTransform(to);
-            b.body->activate(true);
+        if (!root || !b.versionKnown || t.version() != b.seenVersion) {
+            const Vec3 p = root ? t.localPosition() : t.position();
+            const Quat q = root ? t.localRotation() : t.rotation();
+            if (!(p == b.lastPos) || !(q == b.lastRot)) {
+                // Moved by game code: the body follows (a kinematic one sweeps there, pushing).
+                b.lastPos = p;
+                b.lastRot = q;
+                btTransform to = toBt(p, q);
+                if (b.hasCom) to = to * b.comOffset();
+                b.body->setWorldTransform(to);
+                if (!b.kinematic) b.body->setInterpolationWorldTransform(to);
+                b.body->activate(true);
+                b.basisKnown = false;
+            }
+            b.versionKnown = root;
+            b.seenVersion = t.version();
         }
         for (ColliderState* cs : b.triggers) cs->object->setWorldTransform(b.body->getWorldTransform() * cs->local);
         if (!b.kinematic) applyForcesAndDrag(b, dt);
@@ -910,17 +932,17 @@ void PhysicsWorld::Impl::syncIn(float dt) {
 
 // Constant torque, drag and wheel inputs for the coming step (one pass with the pose sync, so
 // each body's memory is visited once before Bullet runs).
-void PhysicsWorld::Impl::applyForcesAndDrag(BodyState& b, float dt) {
+inline void PhysicsWorld::Impl::applyForcesAndDrag(BodyState& b, float dt) {
     btRigidBody& body = *b.body;
     Rigidbody& rb = *b.rb;
-    if (rb.constantRelativeTorque.x != 0 || rb.constantRelativeTorque.y != 0 || rb.constantRelativeTorque.z != 0) {
+    if (nonZero(rb.constantRelativeTorque)) {
         body.applyTorque(body.getWorldTransform().getBasis() * toBt(rb.constantRelativeTorque));
         body.activate(true);
     }
     if (!body.isActive()) return;
     if (rb.drag > 0) body.setLinearVelocity(body.getLinearVelocity() * (1 / (1 + btScalar(dt) * rb.drag)));
     if (rb.angularDrag > 0) body.setAngularVelocity(body.getAngularVelocity() * (1 / (1 + btScalar(dt) * rb.angularDrag)));
-    applyWheelInputs(b, dt);
+    if (b.vehicle) applyWheelInputs(b, dt);
 }
 
 void PhysicsWorld::Impl::syncOut() {
@@ -942,14 +964,23 @@ void PhysicsWorld::Impl::syncOut() {
         Transform& t = b.rb->gameObject()->transform();
         if (!t.parent()) {
             t.setLocalPosition(fromBt(origin));
-            t.setLocalRotation(fromBt(bw.getRotation()));
+            const btMatrix3x3& basis = bw.getBasis();
+            if (!b.basisKnown || !sameBits(basis, b.lastBasis)) {
+                t.setLocalRotation(fromBt(bw.getRotation()));
+                b.lastRot = t.localRotation();
+                b.lastBasis = basis;
+                b.basisKnown = true;
+            }
             b.lastPos = t.localPosition();
-            b.lastRot = t.localRotation();
+            b.seenVersion = t.version();
+            b.versionKnown = true;
         } else {
             t.setPosition(fromBt(origin));
             t.setRotation(fromBt(bw.getRotation()));
             b.lastPos = t.position();
             b.lastRot = t.rotation();
+            b.basisKnown = false;
+            b.versionKnown = false;
         }
         for (ColliderState* cs : b.triggers) cs->object->setWorldTransform(body.getWorldTransform() * cs->local);
     }

@@ -89,6 +89,7 @@ void Rigidbody::teleport(const Vec3& pos, const Quat& rot) {
     BodyState& b = *state_;
     b.lastPos = t.position();
     b.lastRot = t.rotation();
+    b.basisKnown = false;
     btTransform to = toBt(b.lastPos, b.lastRot) * b.comOffset();
     b.body->setWorldTransform(to);
     b.body->setInterpolationWorldTransform(to);
