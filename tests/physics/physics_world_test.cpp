@@ -449,3 +449,76 @@ TEST_F(PhysicsTest, ChildCollidersFollowTheirBodyAndStayWhenItGoes) {
     ASSERT_TRUE(Physics::raycast({-1, 5, 0}, {0, -1, 0}, 10, hit));
     EXPECT_EQ(hit.gameObject, cart);
 }
+
+namespace {
+
+kb::Rigidbody* longBox(const char* name, kb::Vec3 pos, bool kinematic) {
+    GameObject* g = GameObject::create(name);
+    g->transform().setPosition(pos);
+    auto* rb = g->addComponent<Rigidbody>();
+    rb->setKinematic(kinematic);
+    auto* box = g->addComponent<BoxCollider>();
+    box->size = {1, 1, 4};
+    box->setEnabled(false);
+    box->setEnabled(true);
+    return rb;
+}
+
+}  // namespace
+
+// The step skips reading back the rotation of a body that did not turn; a rotation game code
+// or a teleport gives it must still reach the body and stay on the transform, including a
+// return to the very rotation the body had before.
+TEST_F(PhysicsTest, RotationsGivenToANonTurningBodyAreFollowedAndKept) {
+    Physics::gravity = {};
+    Rigidbody* rb = longBox("beam", {0, 0, 0}, false);
+    steps(3);
+    RaycastHit hit;
+    auto crossesAtZ = [&hit] { return Physics::raycast({-5, 0, 1.5f}, {1, 0, 0}, 10, hit); };
+    ASSERT_TRUE(crossesAtZ());  // lengthwise along z: the ray at z = 1.5 meets it
+    const Quat turned = fromEuler(Vec3{0, 90, 0});
+    rb->transform().setRotation(turned);
+    steps(2);
+    EXPECT_FALSE(crossesAtZ());
+    EXPECT_NEAR(std::fabs(dot(rb->transform().rotation(), turned)), 1, 1e-6);
+    rb->transform().setRotation(Quat{});
+    steps(2);
+    EXPECT_TRUE(crossesAtZ());
+    EXPECT_NEAR(std::fabs(rb->transform().rotation().w), 1, 1e-6);
+    rb->teleport({0, 0, 0}, turned);
+    steps(2);
+    EXPECT_FALSE(crossesAtZ());
+    EXPECT_NEAR(std::fabs(dot(rb->transform().rotation(), turned)), 1, 1e-6);
+    rb->teleport({0, 0, 0}, Quat{});
+    steps(1);
+    EXPECT_TRUE(crossesAtZ());
+    // The negated quaternion is the same rotation, the same basis bit for bit: the body still
+    // hands back its own quaternion, as it did before it was given this one.
+    const Quat q0 = rb->transform().rotation();
+    rb->transform().setRotation(Quat{-q0.x, -q0.y, -q0.z, -q0.w});
+    steps(1);
+    EXPECT_TRUE(rb->transform().rotation() == q0);
+}
+
+// A held (kinematic) body teleported behind another held body sees it with its next ray: the
+// teleport and the kinematic switches keep both bodies' bounds where the bodies are.
+TEST_F(PhysicsTest, TeleportedHeldBodySeesTheHeldBodyAhead) {
+    Rigidbody* ahead = longBox("ahead", {0, 0.5f, 30}, false);
+    Rigidbody* behind = longBox("behind", {0, 0.5f, 0}, false);
+    Physics::gravity = {};
+    ahead->setVelocity({0, 0, 1});
+    behind->setVelocity({0, 0, 1});
+    steps(5);
+    ahead->setKinematic(true);
+    behind->setKinematic(true);
+    steps(2);
+    behind->teleport({0, 0.5f, -4}, Quat{});
+    RaycastHit hit;
+    const Vec3 front = behind->transform().position() + Vec3{0, 0, 2.5f};
+    ASSERT_TRUE(Physics::raycast(front, {0, 0, 1}, 50, hit));
+    EXPECT_EQ(hit.gameObject, ahead->gameObject());
+    steps(1);
+    ASSERT_TRUE(Physics::raycast(front, {0, 0, 1}, 50, hit));
+    EXPECT_EQ(hit.gameObject, ahead->gameObject());
+    EXPECT_NEAR(hit.distance, ahead->transform().position().z - 2 - front.z, 1e-3);
+}
