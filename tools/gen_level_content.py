@@ -25,7 +25,10 @@ def truck(n, body_color):
     seats = [f"seat{i}" for i in range(8)]
     wheels = [("WheelFL", -1.1, 3.5), ("WheelFR", 1.1, 3.5), ("WheelRL", -1.1, -3.0), ("WheelRR", 1.1, -3.0)]
     objs.append({
-        "id": root, "name": f"TRUCK_{n}", "tag": "Player", "layer": 0,
+        "id": root, "name": f"TRUCK_{n}", "tag": "Player",
+        # The layer AI drivers collide with, so bus and traffic meet; the wheels stay on layer 0,
+        # which ignores AI parts, so the bus never rides up on a car.
+        "layer": 13,
         "components": [
             {"type": "Rigidbody", "mass": 6000, "drag": 0.05, "angularDrag": 0.5, "centerOfMass": [0, 0.7, 0]},
             {"type": "BoxCollider", "size": [2.5, 2.5, 10.5], "center": [0, 2.0, 0]},
@@ -224,11 +227,12 @@ def level_scene():
     # only where there is no ground, and never hides the roads and the icons.
     s.add(box_visual("Mapplane", "mapbase", [900, 0.1, 900], [0.15, 0.2, 0.15, 1], (150, -2, 200), layer=20))
     s.add({"id": "playerdummy", "name": "Playerdummy"})
-    # Loose traffic cones on the verge: still until something knocks them.
+    # Loose traffic cones on the verge, resting until something knocks them. They start as
+    # dynamic bodies at rest: a kinematic one weighs as much as a wall at the moment of the hit.
     s.add({"id": "cones", "name": "Cones"})
     for k, (x, z) in enumerate([(-8, 24), (-8, 28), (-8, 32), (-8, 36)]):
         s.add({"id": f"cone{k}", "name": f"Cone{k + 1}", "parent": "cones", "position": [x, 0, z],
-               "components": [{"type": "Rigidbody", "mass": 4, "isKinematic": True},
+               "components": [{"type": "Rigidbody", "mass": 4},
                               {"type": "BoxCollider", "size": [0.5, 0.8, 0.5], "center": [0, 0.4, 0]},
                               {"type": "TriggerEnter"}]})
         s.add(box_visual("Shape", f"cone{k}", [0.45, 0.4, 0.45], [1.0, 0.45, 0.05, 1], (0, 0.4, 0), mesh="cylinder"))
@@ -287,6 +291,7 @@ def level_scene():
                    "position": [x, 0, z], "rotation": [0, yaw, 0],
                    "components": [trigger_box([7, 4, 14]),
                                   {"type": "Parkingslot", "Finishpointanim": f"#{zid}_marker",
+                                   "Boardinggroup": stop_no if kind == "Stop" else 0,
                                    "_Checkmapobjref": f"#{zid}_icon:CheckMapobject"}]})
             color = [0.1, 0.9, 0.2, 0.5] if kind == "Stop" else [1.0, 0.8, 0.1, 0.5]
             s.add(box_visual("Marker", zid, [6, 0.06, 13], color, (0, 0, 0), oid=f"{zid}_marker"))
@@ -301,7 +306,7 @@ def level_scene():
                     s.add({"id": pid, "name": f"L{n}Passenger{stop_no}_{p + 1}", "parent": zid,
                            "position": [6.0, 0, -2 + 3 * p],
                            "components": [{"type": "Animator", "parameters": ["Idle", "Walk", "Sit"]},
-                                          {"type": "Charactermove", "Level": 1, "SeatNumber": seat, "Speed": 3}]})
+                                          {"type": "Charactermove", "Level": stop_no, "SeatNumber": seat, "Speed": 3}]})
                     s.add({"name": "Figure", "parent": pid, "position": [0, 0.9, 0], "scale": [0.5, 0.9, 0.5],
                            "components": [{"type": "MeshRenderer", "mesh": "capsule",
                                            "color": [0.8, 0.3 + 0.2 * p, 0.2, 1]}]})
