@@ -1,6 +1,7 @@
 // kerbside play --headless: the demo (the game from build index 0 for --seconds) or one level run
 // at fixed 1/60 s frames, as fast as the CPU allows, ending in a run summary.
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,18 +19,21 @@
 #include "level/CheckTrigger.h"
 #include "level/Parkingslot.h"
 #include "level/UIcontrol.h"
+#include "traffic/MovingAICar.h"
 
 namespace kb::app {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr double kRunCapSeconds = 300.0;     // game time before a run counts as a timeout
+constexpr double kRunCapSeconds = 900.0;     // game time before a run counts as a timeout
 constexpr double kAfterOutcomeSeconds = 3.0;  // the outcome screens run their delayed steps
 // Passengers called at an earlier stop may still be walking after the held bus at the finish.
 constexpr double kSettleSeconds = 150.0;
 
 struct Summary {
     std::string outcome = "timeout";
+    std::string scene;
+    int aiCars = 0;
     int level = 1, bus = 1;
     int stops = 0, stopsTotal = 0;
     int passengers = 0, passengersTotal = 0;
@@ -72,6 +76,8 @@ void print(const Summary& s, bool json) {
     if (json) {
         nlohmann::json j = {{"outcome", s.outcome},
                             {"level", s.level},
+                            {"scene", s.scene},
+                            {"aiCars", s.aiCars},
                             {"bus", s.bus},
                             {"finishReached", s.finishReached},
                             {"stops", s.stops},
@@ -91,7 +97,8 @@ void print(const Summary& s, bool json) {
         std::printf("%s\n", j.dump(2).c_str());
         return;
     }
-    std::printf("level %d, bus %d: %s\n", s.level, s.bus, s.outcome.c_str());
+    std::printf("level %d (%s), bus %d: %s\n", s.level, s.scene.c_str(), s.bus, s.outcome.c_str());
+    std::printf("  AI cars     %d\n", s.aiCars);
     std::printf("  stops       %d of %d\n", s.stops, s.stopsTotal);
     std::printf("  passengers  %d of %d seated\n", s.passengers, s.passengersTotal);
     std::printf("  time taken  %d s (%.1f s of game time)\n", s.timeTaken, s.gameSeconds);
@@ -101,6 +108,24 @@ void print(const Summary& s, bool json) {
     std::printf("  screen      %s\n", s.screens.screen.c_str());
     if (!s.screens.failSound.empty()) std::printf("  fail sound  %s\n", s.screens.failSound.c_str());
     std::printf("  unlocked    %d levels, %d cash paid\n", s.screens.levelsUnlocked, s.screens.cashPaid);
+}
+
+// The level table names each level's theme; the theme names the scene ("LEVEL" + theme + "_R").
+// Empty when the table has no such level.
+std::string sceneOfLevel(int level) {
+    std::ifstream in(Engine::get().contentDir() / "levels.json");
+    const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+    if (table.is_discarded() || !table.contains("levels")) return {};
+    for (const auto& lv : table["levels"])
+        if (lv.value("number", 0) == level) return "LEVEL" + std::to_string(lv.value("theme", 0)) + "_R";
+    return {};
+}
+
+int countAICars() {
+    int n = 0;
+    for (GameObject* g : Engine::get().objects())
+        if (g && g->activeInHierarchy() && g->getComponent<MovingAICar>()) ++n;
+    return n;
 }
 
 int runDemo(const PlayOptions& o) {
@@ -146,8 +171,13 @@ int runPlayHeadless(const PlayOptions& o) {
     s.cashBefore = PlayerPrefs::GetInt("Totalcash");
 
     Engine& e = Engine::get();
-    if (!e.loadScene("LEVEL1_R")) {
-        std::fprintf(stderr, "play: the level scene could not be loaded\n");
+    s.scene = sceneOfLevel(s.level);
+    if (s.scene.empty()) {
+        std::fprintf(stderr, "play: no level %d\n", s.level);
+        return 1;
+    }
+    if (!e.loadScene(s.scene)) {
+        std::fprintf(stderr, "play: the level scene %s could not be loaded\n", s.scene.c_str());
         return 1;
     }
     s.stopsTotal = countStopZones();
@@ -174,6 +204,7 @@ int runPlayHeadless(const PlayOptions& o) {
         }
     }
     s.gameSeconds = Time::time() - start;
+    s.aiCars = countAICars();
 
     if (UIcontrol* ui = UIcontrol::Obj.get()) {
         s.finishReached = ui->IsLevelcomplete;

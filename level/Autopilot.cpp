@@ -11,6 +11,9 @@
 #include "level/CharactersHandler.h"
 #include "level/CheckTrigger.h"
 #include "level/UIcontrol.h"
+#include "traffic/CheckSignal.h"
+#include "traffic/CreateAIplayers.h"
+#include "traffic/MovingAICar.h"
 #include "vehicle/BusController.h"
 
 namespace {
@@ -19,6 +22,11 @@ constexpr float kWheelbase = 6.0f;       // m, for turning a path curvature into
 constexpr float kMaxSteerDeg = 35.0f;    // steer input 1 at this wheel angle
 constexpr float kComfortDecel = 2.0f;    // m/s^2 used to plan slowing for stops and turns
 constexpr float kStopRadius = 1.5f;      // a stop waypoint is reached within this distance
+constexpr float kHardDecel = 4.5f;       // m/s^2: a light closer than this braking distance is passed
+constexpr float kStopLine = 7.8f;        // m from the bus's centre to a light's zone when stopped at it
+constexpr float kCorridor = 2.7f;        // m either side of the bus's centre line that a car blocks
+constexpr float kFollowGap = 4.0f;       // m kept to the car ahead
+constexpr float kTrafficPatience = 6.0f; // s standing for traffic before creeping past a waiting car
 
 bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
@@ -27,6 +35,7 @@ kb::Vec3 flat(kb::Vec3 v) { return {v.x, 0, v.z}; }
 
 void Autopilot::reflect(kb::ClassBuilder<Autopilot>& c) {
     c.field("Routes", &Autopilot::Routes)
+        .field("Signals", &Autopilot::Signals)
         .field("cruiseSpeed", &Autopilot::cruiseSpeed)
         .field("approachSpeed", &Autopilot::approachSpeed)
         .field("reachRadius", &Autopilot::reachRadius)
@@ -88,6 +97,53 @@ void Autopilot::steerToward(kb::GameObject& bus, const kb::Vec3& target, float w
     drive->setInputs(throttle, brake, steer, handbrake);
     if (throttle > 0)
         if (auto* body = bus.getComponent<kb::Rigidbody>(); body && body->isSleeping()) body->wakeUp();
+}
+
+float Autopilot::forLights(const kb::GameObject& bus, float speed, float want) const {
+    const float busYaw = bus.transform().eulerAngles().y;
+    for (const auto& ref : Signals) {
+        kb::GameObject* g = ref.get();
+        auto* light = g ? g->getComponent<CheckSignal>() : nullptr;
+        if (!light || !g->activeInHierarchy() || light->Trafficsignal == CheckSignal::Signalenum::Green) continue;
+        const kb::Vec3 local = bus.transform().inverseTransformPoint(g->transform().position());
+        if (std::fabs(local.x) > 5 || local.z < 0 || local.z > 60) continue;
+        // Only a light that faces the bus stops it.
+        const float facing = std::fabs(std::remainder(g->transform().eulerAngles().y - busYaw - 180.0f, 360.0f));
+        if (facing > 40) continue;
+        const float gap = local.z - kStopLine;
+        if (gap < speed * speed / (2 * kHardDecel) - 0.5f) continue;  // too late to stop: go on
+        want = std::min(want, gap < 0.4f ? 0.0f : std::sqrt(2 * kComfortDecel * gap));
+    }
+    return want;
+}
+
+float Autopilot::forTraffic(const kb::GameObject& bus, float speed, float want) const {
+    CreateAIplayers* spawner = CreateAIplayers::Obj.get();
+    if (!spawner) return want;
+    const kb::Transform& t = bus.transform();
+    for (const auto& ref : spawner->Allmovingvehilces) {
+        MovingAICar* car = ref.get();
+        if (!car) continue;
+        const kb::Vec3 local = t.inverseTransformPoint(car->transform().position());
+        if (local.z < -6 || local.z > 60 || std::fabs(local.x) > 40) continue;
+        auto* body = car->gameObject()->getComponent<kb::Rigidbody>();
+        const kb::Vec3 v = body ? t.inverseTransformDirection(body->velocity()) : kb::Vec3{};
+        // In the way now: keep a gap behind it.
+        if (std::fabs(local.x) < kCorridor && local.z > 0) {
+            const float gap = local.z - 5.3f - 2.5f - kFollowGap;
+            want = std::min(want, gap <= 0 ? 0.0f : std::sqrt(2 * kComfortDecel * gap));
+            continue;
+        }
+        // About to cross in front: wait for it.
+        for (float dt = 0.5f; dt <= 2.5f; dt += 0.5f) {
+            const kb::Vec3 q = local + v * dt - kb::Vec3{0, 0, speed * dt};
+            if (std::fabs(q.x) < kCorridor + 0.5f && q.z > -1 && q.z < 10) {
+                want = 0;
+                break;
+            }
+        }
+    }
+    return want;
 }
 
 bool Autopilot::walkerNear(const CheckTrigger& bus) const {
@@ -158,6 +214,21 @@ void Autopilot::Update() {
         const float turn = std::acos(kb::clamp(kb::dot(dirLeg, out), -1, 1)) * kb::kRad2Deg;
         const float turnSpeed = std::max(approachSpeed, cruiseSpeed * (1.0f - turn / 110.0f));
         want = std::min(want, std::sqrt(turnSpeed * turnSpeed + 2 * kComfortDecel * toGo));
+    }
+    const float speed = kb::length(flat(bus.getComponent<kb::Rigidbody>() ? bus.getComponent<kb::Rigidbody>()->velocity()
+                                                                        : kb::Vec3{}));
+    want = forLights(bus, speed, want);
+    if (ignoreTraffic_ > 0) {
+        ignoreTraffic_ -= kb::Time::deltaTime();
+    } else {
+        const float free = want;
+        want = forTraffic(bus, speed, want);
+        // A car that waits for the bus while the bus waits for it: after a while the bus creeps on.
+        heldByTraffic_ = want < 0.5f && free > 0.5f && speed < 0.5f ? heldByTraffic_ + kb::Time::deltaTime() : 0;
+        if (heldByTraffic_ > kTrafficPatience) {
+            heldByTraffic_ = 0;
+            ignoreTraffic_ = 3;
+        }
     }
     steerToward(bus, aim, want);
 
