@@ -187,6 +187,8 @@ int runPlayHeadless(const PlayOptions& o) {
     bool failForced = o.fail.empty();
     while (Time::time() - start < kRunCapSeconds) {
         e.frame(kFrame);
+        // The traffic of the level as it started (the spawner runs on the first frame).
+        if (s.aiCars == 0) s.aiCars = countAICars();
         UIcontrol* ui = UIcontrol::Obj.get();
         if (!ui) break;
         if (!failForced && Time::time() - start > 2.0) {
@@ -204,7 +206,6 @@ int runPlayHeadless(const PlayOptions& o) {
         }
     }
     s.gameSeconds = Time::time() - start;
-    s.aiCars = countAICars();
 
     if (UIcontrol* ui = UIcontrol::Obj.get()) {
         s.finishReached = ui->IsLevelcomplete;

@@ -9,7 +9,7 @@ packages=(
   libbullet-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev libimgui-dev
   xvfb xauth xdotool libgl1-mesa-dri libglx-mesa0 mesa-utils fonts-dejavu-core
-  sox
+  sox python3
 )
 missing=()
 for p in "${packages[@]}"; do

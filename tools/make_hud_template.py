@@ -6,7 +6,12 @@ changing it, not as part of the build. Ids are the parts a level scene may overr
 import json
 import os
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "templates", "HUD.json")
+import sys
+REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+# An output folder other than the repository (the content check regenerates into a temporary one).
+OUT = os.path.join(sys.argv[1] if len(sys.argv) > 1 else REPO, "content", "templates", "HUD.json")
+# Time limits, star targets and rewards come from the level table.
+LEVELS = json.load(open(os.path.join(REPO, "content", "levels.json")))["levels"]
 
 objs = []
 def rt(anchor=(0.5,0.5), pos=(0,0), size=(100,100), pivot=None, stretch=False):
@@ -42,22 +47,22 @@ def stat_block(prefix, parent, y0):
         label(f"{prefix}_{key}", parent, "0 : 0" if key == "time" else "0", pos=(130, y), size=(160, 40), fs=26, color=(0.98,0.76,0.12,1), align="MiddleRight", name=title.title().replace(" ", "") + "Value")
 
 H = "#hud:UIcontrol"
-levels = 15
+levels = len(LEVELS)
 ui = {"type": "UIcontrol",
       "Resumepage": "#resume", "Canvasdashboard": "#dashboard", "Controllerbuttons": "#controls",
       "Topbuttons": "#topbuttons", "Cinematicview": "#cinematic", "Pausebtn": "#pausebtn",
       "Healthsetup": "#health", "Signaljump": "#signaljump", "Targetnotachieved": "#targetnotachieved",
       "Parkpropery": "#parkproperly", "Levelcompletobj": "#complete", "Levelfailobj": "#fail",
       "Prelevelcompleteobj": "#precomplete", "Pausepage": "#pause", "Loadingpage": "#loading",
-      "Totaltimervalues": [240 + 20 * i for i in range(levels)],
+      "Totaltimervalues": [lv["time"] for lv in LEVELS],
       "Rewardtext": "#complete_reward:Text",
       "Lfstopstext": "#lf_stops:Text", "Lfpassengerstext": "#lf_passengers:Text", "LfTimetakentext": "#lf_time:Text",
       "LCstopstext": "#lc_stops:Text", "LCpassengerstext": "#lc_passengers:Text", "LCtimetakentext": "#lc_time:Text",
       "Timertext": "#timertext:Text", "_Checktriggerobj": None,
       "Mapcamimage": "#minimap:Image", "Steeringcontrol": "#steering:Image", "Steeringimgdummy": "#steering_dummy:Image",
       "Smokeobj": None, "Fireobj": None, "Helpset": "#help", "_Boardtext": "#boardtext:Text",
-      "Allleveltargets": [min(2 + i // 3, 4) for i in range(levels)],
-      "Totalrewardvalues": [500 + 100 * i for i in range(levels)],
+      "Allleveltargets": [lv["target"] for lv in LEVELS],
+      "Totalrewardvalues": [lv["reward"] for lv in LEVELS],
       "Healthimg": "#healthbar:Image", "Staranim": "#stars:Animator",
       "Stars": ["#star1", "#star2", "#star3", "#star4"],
       "Assignstars": ["#lc_star1:Image", "#lc_star2:Image", "#lc_star3:Image", "#lc_star4:Image"],
@@ -99,12 +104,15 @@ label("cash_label", "hud", "CASH", anchor=(0.5, 1), pos=(125, -45), size=(80, 40
 obj("stars", "hud", [rt((0.5, 1), (-260, -100), (200, 50)), {"type": "Animator", "parameters": ["Star1", "Star2", "Star3", "Star4"]}], name="Stars")
 for k in range(4):
     obj(f"star{k+1}", "stars", [rt((0, 0.5), (25 + 50 * k, 0), (44, 44)), img([1, 0.85, 0.1, 1], sprite="star", raycastTarget=False)], name=f"Star{k+1}", active=False)
-obj("signaljump", "hud", [rt((0.5, 0.7), (0, 0), (520, 70)), img([0.85, 0.1, 0.1, 0.85], raycastTarget=False)], name="Signaljump", active=False)
+# Banners hide themselves a few seconds after each showing.
+obj("signaljump", "hud", [rt((0.5, 0.7), (0, 0), (520, 70)), img([0.85, 0.1, 0.1, 0.85], raycastTarget=False),
+                          {"type": "Disableit", "Timervalue": 3}], name="Signaljump", active=False)
 label("signaljump_text", "signaljump", "RED LIGHT JUMPED! -20 SEC", size=(520, 70), fs=28, name="Text")
 obj("parking", "hud", [rt((0.5, 0.25), (0, 0), (360, 30)), img([0, 0, 0, 0.6], raycastTarget=False)], name="Parkingset", active=False)
 obj("parkingbar", "parking", [rt(stretch=True), img([0.2, 0.6, 1, 1], fillAmount=0, fillMethod="Horizontal", raycastTarget=False)], name="Parkingfillbar")
 label("parking_label", "parking", "STOP THE BUS", pos=(0, 34), size=(360, 30), fs=20, name="Parkinglabel")
-obj("help", "hud", [rt((0.5, 0.82), (0, 0), (620, 60)), img([0, 0, 0, 0.5], raycastTarget=False)], name="Helpset", active=False)
+obj("help", "hud", [rt((0.5, 0.82), (0, 0), (620, 60)), img([0, 0, 0, 0.5], raycastTarget=False),
+                    {"type": "Disableit", "Timervalue": 8}], name="Helpset", active=False)
 label("help_text", "help", "Drive to every bus stop and stand still in it, then reach the finish stop.", size=(600, 60), fs=20, name="Text")
 panel("targetnotachieved", "Targetnotachieved")
 label("targetnotachieved_text", "targetnotachieved", "TARGET NOT ACHIEVED", size=(600, 80), fs=44, name="Title")

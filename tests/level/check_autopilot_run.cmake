@@ -1,8 +1,10 @@
-# Runs kerbside play --headless --autopilot for one level with a fresh store and checks the JSON
-# summary: the finish was reached, every stop zone was served and every passenger is seated.
+# Runs kerbside play --headless --autopilot for one level and bus with a fresh store and checks the
+# JSON summary: the finish was reached, every stop zone was served and every passenger is seated,
+# in the level's theme scene from the level table, with its traffic, and with the share of the
+# time limit left that the table's limits are tuned for.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${KERBSIDE} play --headless --level ${LEVEL} --bus 1 --autopilot --json
+execute_process(COMMAND ${KERBSIDE} play --headless --level ${LEVEL} --bus ${BUS} --autopilot --json
                         --prefs ${WORK}/prefs.sqlite3
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
 message("${out}")
@@ -37,4 +39,31 @@ if(stopsTotal LESS 2 OR NOT stops EQUAL stopsTotal)
 endif()
 if(passengersTotal LESS 1 OR NOT passengers EQUAL passengersTotal)
   message(FATAL_ERROR "level ${LEVEL}: ${passengers} of ${passengersTotal} passengers seated")
+endif()
+
+field(scene scene)
+field(aiCars aiCars)
+field(timeTaken taken)
+file(READ ${TABLE} table)
+string(JSON count LENGTH "${table}" levels)
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON n GET "${table}" levels ${i} number)
+  if(n EQUAL LEVEL)
+    string(JSON theme GET "${table}" levels ${i} theme)
+    string(JSON limit GET "${table}" levels ${i} time)
+    string(JSON cars GET "${table}" levels ${i} ai cars)
+  endif()
+endforeach()
+if(NOT scene STREQUAL "LEVEL${theme}_R")
+  message(FATAL_ERROR "level ${LEVEL}: played in ${scene}, the table's theme is ${theme}")
+endif()
+if(aiCars LESS 10 OR aiCars GREATER 40 OR NOT aiCars EQUAL cars)
+  message(FATAL_ERROR "level ${LEVEL}: ${aiCars} AI cars, the table has ${cars}")
+endif()
+# Tuned for 20-35 % left; the guard is a little wider, as a light met on red by one bus and on
+# green by another moves a run by up to 20 s.
+math(EXPR left_pct "(${limit} - ${taken}) * 100 / ${limit}")
+if(left_pct LESS 15 OR left_pct GREATER 40)
+  message(FATAL_ERROR "level ${LEVEL}, bus ${BUS}: ${taken} s of ${limit} s taken, ${left_pct} % left")
 endif()
