@@ -10,6 +10,9 @@ namespace kb::app {
 
 // Sets up what every subcommand needs: the content folder, the log.
 void initContent(const std::filesystem::path& contentDir);
+// The scene of a level: "LEVEL" + its theme number (content/levels.json) + "_R"; empty when the
+// table has no such level.
+std::string sceneOfLevel(int level);
 
 // kerbside script FILE [--prefs PATH]  (app/harness)
 int runScript(const std::string& file, const std::optional<std::string>& prefsPath);

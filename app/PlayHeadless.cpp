@@ -1,7 +1,6 @@
 // kerbside play --headless: the demo (the game from build index 0 for --seconds) or one level run
 // at fixed 1/60 s frames, as fast as the CPU allows, ending in a run summary.
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -108,17 +107,6 @@ void print(const Summary& s, bool json) {
     std::printf("  screen      %s\n", s.screens.screen.c_str());
     if (!s.screens.failSound.empty()) std::printf("  fail sound  %s\n", s.screens.failSound.c_str());
     std::printf("  unlocked    %d levels, %d cash paid\n", s.screens.levelsUnlocked, s.screens.cashPaid);
-}
-
-// The level table names each level's theme; the theme names the scene ("LEVEL" + theme + "_R").
-// Empty when the table has no such level.
-std::string sceneOfLevel(int level) {
-    std::ifstream in(Engine::get().contentDir() / "levels.json");
-    const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
-    if (table.is_discarded() || !table.contains("levels")) return {};
-    for (const auto& lv : table["levels"])
-        if (lv.value("number", 0) == level) return "LEVEL" + std::to_string(lv.value("theme", 0)) + "_R";
-    return {};
 }
 
 int countAICars() {

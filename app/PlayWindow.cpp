@@ -43,14 +43,6 @@ GameObject* playerBus() {
     return nullptr;
 }
 
-std::string levelScene(int level) {
-    // Three levels a theme; themes without a scene of their own play in the first.
-    std::string name = "LEVEL" + std::to_string((level - 1) / 3 + 1) + "_R";
-    for (const SceneEntry& e : Engine::get().buildList())
-        if (e.name == name) return name;
-    return "LEVEL1_R";
-}
-
 void printVec(const char* what, const Vec3& p) { std::printf("%s (%.3f, %.3f, %.3f)", what, p.x, p.y, p.z); }
 
 }  // namespace
@@ -76,7 +68,12 @@ int runPlayWindow(const PlayOptions& o) {
         setStatic("UIcontrol", "Selectedlevelnumber", Value::ofInt(level));
         setStatic("UIcontrol", "Selectedbus", Value::ofInt(o.bus.value_or(1)));
         if (o.autopilot) setStatic("Autopilot", "Engaged", Value::ofBool(true));
-        if (!e.loadScene(levelScene(level))) {
+        const std::string scene = sceneOfLevel(level);
+        if (scene.empty()) {
+            std::fprintf(stderr, "play: no level %d\n", level);
+            return false;
+        }
+        if (!e.loadScene(scene)) {
             std::fprintf(stderr, "play: the level scene could not be loaded\n");
             return false;
         }

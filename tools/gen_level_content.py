@@ -646,14 +646,14 @@ def menu_levels(menu, levels):
                 {"type": "RectTransform", "anchor": [0.5, 0, 0], "position": [0, 22, 0], "size": [168, 36, 0]},
                 {"type": "Text", "text": f"LEVEL {n}", "fontSize": 24, "color": [0.1, 0.1, 0.1, 1], "alignment": "MiddleCenter"}]},
             {"id": f"level{n}_theme", "name": "Theme", "parent": f"level{n}", "components": [
-                {"type": "RectTransform", "anchor": [0.5, 1, 0], "position": [0, -20, 0], "size": [168, 28, 0]},
+                {"type": "RectTransform", "anchor": [0.5, 1, 0], "position": [0, -15, 0], "size": [168, 24, 0]},
                 {"type": "Text", "text": name, "fontSize": 15, "color": [0.15, 0.15, 0.15, 1], "alignment": "MiddleCenter"}]},
             {"id": f"lock{n}", "name": "Lock", "parent": f"level{n}", "components": [
-                {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, 4, 0], "size": [70, 70, 0]},
+                {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, -2, 0], "size": [56, 56, 0]},
                 {"type": "Image", "color": [0.1, 0.1, 0.1, 0.85], "sprite": "button_round", "raycastTarget": False}]},
             {"id": f"lock{n}_label", "name": "Text", "parent": f"lock{n}", "components": [
-                {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, 0, 0], "size": [70, 70, 0]},
-                {"type": "Text", "text": "LOCKED", "fontSize": 13, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}]}]
+                {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, 0, 0], "size": [56, 56, 0]},
+                {"type": "Text", "text": "LOCKED", "fontSize": 11, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}]}]
     # Cards go where the old ones were, so the draw order of the page is kept.
     idx = next(i for i, o in enumerate(keep) if o.get("id") == "levelscroll")
     keep[idx:idx] = cards
