@@ -7,7 +7,9 @@
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/core/Engine.h"
 #include "level/Charactermove.h"
+#include "level/CheckObject.h"
 #include "level/CharactersHandler.h"
 #include "level/CheckTrigger.h"
 #include "level/UIcontrol.h"
@@ -27,6 +29,9 @@ constexpr float kStopLine = 7.8f;        // m from the bus's centre to a light's
 constexpr float kCorridor = 2.7f;        // m either side of the bus's centre line that a car blocks
 constexpr float kFollowGap = 4.0f;       // m kept to the car ahead
 constexpr float kTrafficPatience = 6.0f; // s standing for traffic before creeping past a waiting car
+constexpr float kCargoAccel = 1.6f;      // m/s^2 the bus keeps to with loose cargo on the deck
+constexpr float kCargoBrake = 0.3f;      // brake input then
+constexpr float kCargoTurnSpeed = 1.8f;  // m/s through a sharp turn then
 
 bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
@@ -62,6 +67,9 @@ kb::GameObject* Autopilot::waypoint(int i) const {
 }
 
 void Autopilot::Start() {
+    for (kb::GameObject* g : kb::Engine::get().objects())
+        if (g && g->activeInHierarchy() && g->getComponent<CheckObject>())
+            if (auto* body = g->getComponent<kb::Rigidbody>(); body && !body->isKinematic) carriesLooseCargo_ = true;
     kb::GameObject* r = route();
     waypointCount = r ? r->transform().childCount() : 0;
     stopsTotal = 0;
@@ -85,6 +93,10 @@ void Autopilot::steerToward(kb::GameObject& bus, const kb::Vec3& target, float w
     const float err = wantSpeed - speed;
     float throttle = 0, brake = 0;
     bool handbrake = false;
+    // Loose cargo on the deck slides off when the bus speeds up or slows down hard.
+    const float accel = (speed - lastSpeed_) / std::max(kb::Time::deltaTime(), 1e-3f);
+    lastSpeed_ = speed;
+    if (carriesLooseCargo_) throttleCap_ = kb::clamp(throttleCap_ + (accel > kCargoAccel ? -0.05f : 0.01f), 0.05f, 1.0f);
     if (wantSpeed <= 0.01f) {
         // Full brake at a standstill would back the bus up; the handbrake keeps it.
         if (std::fabs(speed) < 0.5f) handbrake = true;
@@ -93,6 +105,10 @@ void Autopilot::steerToward(kb::GameObject& bus, const kb::Vec3& target, float w
         throttle = kb::clamp(err * 0.6f + 0.15f, 0, 1);
     } else if (err < -0.7f) {
         brake = kb::clamp(-err * 0.4f, 0, 1);
+    }
+    if (carriesLooseCargo_) {
+        throttle = std::min(throttle, throttleCap_);
+        brake = std::min(brake, kCargoBrake);
     }
     drive->setInputs(throttle, brake, steer, handbrake);
     if (throttle > 0)
@@ -212,7 +228,8 @@ void Autopilot::Update() {
     } else if (next) {
         const kb::Vec3 out = kb::normalize(flat(next->transform().position() - b));
         const float turn = std::acos(kb::clamp(kb::dot(dirLeg, out), -1, 1)) * kb::kRad2Deg;
-        const float turnSpeed = std::max(approachSpeed, cruiseSpeed * (1.0f - turn / 110.0f));
+        const float slowest = carriesLooseCargo_ ? kCargoTurnSpeed : approachSpeed;
+        const float turnSpeed = std::max(slowest, cruiseSpeed * (1.0f - turn / 110.0f));
         want = std::min(want, std::sqrt(turnSpeed * turnSpeed + 2 * kComfortDecel * toGo));
     }
     const float speed = kb::length(flat(bus.getComponent<kb::Rigidbody>() ? bus.getComponent<kb::Rigidbody>()->velocity()

@@ -56,4 +56,7 @@ private:
     bool sawBoarding_ = false;
     float heldByTraffic_ = 0;  // seconds the traffic has kept the bus standing
     float ignoreTraffic_ = 0;  // seconds left of creeping past a car that waits for the bus
+    bool carriesLooseCargo_ = false;  // crates with bodies of their own ride on the deck
+    float lastSpeed_ = 0;
+    float throttleCap_ = 1;
 };

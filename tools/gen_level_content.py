@@ -79,16 +79,16 @@ def bus_base():
                  "scale": [0.5, 0.6, 0.5]})
     objs.append({"id": "fpsetup", "name": "Playersteeringsetup", "parent": root, "position": [-0.8, 2.1, 4.6]})
     objs.append(box_visual("Steeringwheel", "fpsetup", [0.45, 0.05, 0.45], [0.1, 0.1, 0.1, 1], (0, 0, 0.2), mesh="cylinder"))
-    # Cargo rides in a roof rack. It has no colliders of its own: every collider of the bus's
-    # shape reports its own trigger contacts, and a zone must see the bus once.
-    objs.append({"id": "trailer", "name": "Trailer", "parent": root, "tag": "Trailer", "position": [0, 3.3, -2.5]})
+    # The roof rack the level's cargo rides in (each level brings its own, see cargo()).
+    # Its rails are a kinematic body of their own that follows the bus: they hold sliding crates,
+    # and their trigger contacts are not the bus's (a zone must see the bus once).
+    objs.append({"id": "trailer", "name": "Trailer", "parent": root, "tag": "Trailer", "position": [0, 3.3, -2.5],
+                 "components": [{"type": "Rigidbody", "mass": 50, "isKinematic": True, "useGravity": False}]})
     objs.append(box_visual("Rack", "trailer", [2.2, 0.08, 4.0], [0.25, 0.25, 0.25, 1], (0, 0, 0)))
-    for k, x in enumerate([-0.5, 0.5]):
-        objs.append({"id": f"cargo{k}", "name": f"Cargo{k + 1}", "parent": "trailer", "tag": "Goods",
-                     "position": [x, 0.45, 0],
-                     "components": [{"type": "CheckObject"},
-                                    {"type": "MeshRenderer", "mesh": "box", "color": [0.6, 0.42, 0.2, 1]}],
-                     "scale": [1, 1, 1]})
+    for k, (x, z, sx, sz) in enumerate([(-1.15, 0, 0.1, 4.4), (1.15, 0, 0.1, 4.4), (0, -2.15, 2.4, 0.1), (0, 2.15, 2.4, 0.1)]):
+        objs.append({"id": f"rail{k}", "name": "Rail", "parent": "trailer", "tag": "Trailer", "position": [x, 0.45, z],
+                     "components": [{"type": "BoxCollider", "size": [sx, 0.7, sz]}]})
+        objs.append(box_visual("Railbar", f"rail{k}", [sx, 0.7, sz], [0.3, 0.3, 0.32, 1]))
     return {"name": "Prefabs/Busbase", "objects": objs}
 
 def truck(n, paint):
@@ -510,6 +510,7 @@ def level_group(s, lv, theme, scene_signals):
             pas.append(f"#{pid}:Charactermove")
             seat += 1
     assert seat <= SEATS, f"level {n}: {seat} passengers for {SEATS} seats"
+    cargo(s, lv, L)
     s.add({"id": f"L{n}_passengers", "name": "Passengers", "parent": L,
            "components": [{"type": "CharactersHandler", "_Allchars": pas}]})
     # A light before each listed junction, facing the bus, so AI traffic driving the same way stops
@@ -560,6 +561,34 @@ def level_group(s, lv, theme, scene_signals):
            "components": [{"type": "CreateAIplayers", "Allvehicles": [f"#L{n}_aimarker{k}" for k in range(cars)],
                            "Waypointscontainers": [f"#{aid}"]}]})
     return f"#{rid}"
+
+ROOF = 3.3  # the rack's floor above the bus's origin
+
+def cargo(s, lv, L):
+    """The level's cargo, on the rack of the bus standing at the start point: luggage that cannot
+    fall (no collider; a level needs cargo not to fail at once) or, in a cargo level, crates with
+    bodies of their own that slide and fall, and count as lost on the ground ("Base")."""
+    route = [tuple(p) for p in lv["route"]]
+    start, d = lane_point(route[0], route[1], 0, LANE), unit(sub(route[1], route[0]))
+    def on_roof(x, z):
+        return add(add(start, mul(right(d), x)), mul(d, z - 2.5))
+    y = r3(yaw(d))
+    n = lv["number"]
+    if lv.get("cargo"):
+        for k, (x, z) in enumerate([(-0.5, -0.9), (0.5, -0.9), (0, 0.9)]):
+            cid = f"L{n}_crate{k}"
+            s.add({"id": cid, "name": f"Crate{k + 1}", "parent": L, "tag": "Goods", "position": p3(on_roof(x, z), ROOF + 0.5),
+                   "rotation": [0, y, 0],
+                   "components": [{"type": "Rigidbody", "mass": 60, "drag": 0.05, "angularDrag": 0.5},
+                                  {"type": "BoxCollider", "size": [1, 1, 1]},
+                                  {"type": "CheckObject"},
+                                  {"type": "MeshRenderer", "mesh": "box", "color": [0.62, 0.44, 0.22, 1]}],
+                   "scale": [0.9, 0.9, 0.9]})
+        return
+    for k, x in enumerate([-0.5, 0.5]):
+        s.add({"id": f"L{n}_luggage{k}", "name": f"Cargo{k + 1}", "parent": L, "tag": "Goods",
+               "position": p3(on_roof(x, 0), ROOF + 0.45), "rotation": [0, y, 0],
+               "components": [{"type": "CheckObject"}, {"type": "MeshRenderer", "mesh": "box", "color": [0.6, 0.42, 0.2, 1]}]})
 
 def keepout_of(levels):
     """Places buildings and trees keep clear of: stops with their bays and shelters, start points."""
