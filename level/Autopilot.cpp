@@ -183,6 +183,11 @@ void Autopilot::Update() {
     const kb::Vec3 pos = bus.transform().position();
     const bool isStop = startsWith(wp->name, "Stop");
     const bool isFinish = startsWith(wp->name, "Finish");
+    // A failed run is over: the bus stands, as a player's would with the controls gone.
+    if (UIcontrol* ui = UIcontrol::Obj.get(); ui && ui->IsLevelfail) {
+        steerToward(bus, pos + bus.transform().forward() * 10.0f, 0);
+        return;
+    }
 
     if (phase_ == Phase::Waiting) {
         steerToward(bus, pos + bus.transform().forward() * 10.0f, 0);
