@@ -100,7 +100,7 @@ void CheckTrigger::Update() {
     if (speed < kStandingSpeed) {
         if (Fillcount < 1.0f) {
             Fillcount = kb::clamp01(Fillcount + kb::Time::deltaTime() / kStopFillSeconds);
-            if (Fillcount >= 1.0f && !IsInvoking("Parknow")) Invoke("Parknow", 0);
+            if (Fillcount >= 1.0f && !IsInvoking(&CheckTrigger::Parknow)) Invoke(&CheckTrigger::Parknow, 0);
         }
     } else if (Fillcount < 1.0f) {
         Fillcount = 0;
@@ -141,7 +141,7 @@ void CheckTrigger::OnTriggerEnter(kb::Collider& other) {
         zoneEntry();
     } else if (go->compareTag("Finishpoint")) {
         kb::log::info("Fisish Point");
-        Invoke("CheckFinishPoint", 0.1f);
+        Invoke(&CheckTrigger::CheckFinishPoint, 0.1f);
         Colliderobj = &other;
         zoneEntry();
     } else if (go->compareTag("Redsignal")) {
@@ -217,7 +217,7 @@ void CheckTrigger::Parknow() {
     }
     holdBus(true);
     if (kb::Animator* doors = Dooranim.get()) doors->setTrigger("Open");
-    Invoke("ResetBus", 5);
+    Invoke(&CheckTrigger::ResetBus, 5);
     if (UIcontrol* ui = UIcontrol::Obj.get()) ui->Noofstopsreached += 1;
     serveZone();
 }
@@ -245,7 +245,7 @@ void CheckTrigger::CheckFinishPoint() {
         ui->Disablecontrols();
         setText(ui->_Boardtext, "FINISH STOP REACHED!");
         ui->IsLevelcomplete = true;
-        ui->Invoke("ShowLevelComplete", 1);
+        ui->Invoke(&UIcontrol::ShowLevelComplete, 1);
     }
     holdBus(true);
     serveZone();

@@ -70,5 +70,5 @@ void Leveltarget::Start() {
 void Leveltarget::Update() {
     if (!isGameStart || GoodsCount > 0) return;
     isGameStart = false;
-    if (UIcontrol* ui = UIcontrol::Obj.get()) ui->Invoke("ShowLevelFail", 2);
+    if (UIcontrol* ui = UIcontrol::Obj.get()) ui->Invoke(&UIcontrol::ShowLevelFail, 2);
 }

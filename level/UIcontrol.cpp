@@ -180,7 +180,7 @@ void UIcontrol::Start() {
     Initialdamage = 10;
     Rewardvalue = perLevel(Totalrewardvalues, i, Rewardvalue, "Totalrewardvalues");
     Timervalue = perLevel(Totaltimervalues, i, Timervalue, "Totaltimervalues");
-    InvokeRepeating("CheckTimervalue", 1, 1);
+    InvokeRepeating(&UIcontrol::CheckTimervalue, 1, 1);
     Checkbuttonstatus();
     IsLevelcomplete = false;
     IsLevelfail = false;
@@ -292,7 +292,7 @@ void UIcontrol::writeStatistics(kb::Text* stops, kb::Text* passengers, kb::Text*
 void UIcontrol::ShowLevelComplete() {
     if (IsLevelfail) return;
     IsTimerStopped = true;
-    CancelInvoke("CheckTimervalue");
+    CancelInvoke(&UIcontrol::CheckTimervalue);
     kb::AudioListener::setPause(false);
     kb::Time::setTimeScale(1);
     setActive(Levelcompletobj, true);
@@ -310,13 +310,13 @@ void UIcontrol::ShowLevelComplete() {
     Storepage::Unlockandreward(Selectedlevelnumber, Rewardvalue);
     play(Completebg);
     muteTraffic();
-    Invoke("CALL_LCAD", 1);
+    Invoke(&UIcontrol::CALL_LCAD, 1);
 }
 
 void UIcontrol::ShowLevelFail() {
     if (kb::GameObject* done = Levelcompletobj.get(); done && done->activeSelf()) return;
     IsTimerStopped = true;
-    CancelInvoke("CheckTimervalue");
+    CancelInvoke(&UIcontrol::CheckTimervalue);
     kb::AudioListener::setPause(false);
     IsLevelfail = true;
     Hidepausepopup();
@@ -335,7 +335,7 @@ void UIcontrol::ShowLevelFail() {
         fail->play();
     }
     muteTraffic();
-    Invoke("CALL_LFAD", 1);
+    Invoke(&UIcontrol::CALL_LFAD, 1);
 }
 
 void UIcontrol::ShowPreLevelComplete() {

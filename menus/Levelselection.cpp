@@ -86,7 +86,7 @@ void Levelselection::ShowUpgradeNow() {
     LevelDown();
     if (Upgradepage* garage = Upgradepage::Obj.get()) {
         garage->gameObject()->setActive(true);
-        garage->Invoke("Upgradeup", 0.5f);
+        garage->Invoke(&Upgradepage::Upgradeup, 0.5f);
     }
     if (Menupage* menu = Menupage::Obj.get()) {
         menu->PlayMenusound();

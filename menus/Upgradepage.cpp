@@ -191,7 +191,7 @@ void Upgradepage::ShowMenuPage() {
     Upgradedown();
     if (Menupage* menu = Menupage::Obj.get()) {
         if (kb::Camera* cam = menu->Buscamera.get()) cam->fieldOfView = 60;
-        menu->Invoke("MenuUp", 0.45f);
+        menu->Invoke(&Menupage::MenuUp, 0.45f);
     }
     currentpos.z = kStep * static_cast<float>(count);
     placeGroup();
@@ -203,7 +203,7 @@ void Upgradepage::ShowLevelsPage() {
     UIcontrol::Selectedbus = count + 1;
     setActive(LevelsPanel, true);
     gameObject()->setActive(false);
-    if (Levelselection* levels = Levelselection::Obj.get()) levels->Invoke("LevelUp", 0.5f);
+    if (Levelselection* levels = Levelselection::Obj.get()) levels->Invoke(&Levelselection::LevelUp, 0.5f);
     if (Menupage* menu = Menupage::Obj.get()) {
         menu->Playlevelselectionsound();
         menu->Playbuttonsound();

@@ -112,7 +112,7 @@ void MovingAICar::Start() {
     if (kb::AudioSource* s = Thisaudio.get()) setupSource(*s, 0.75f, 25, 20, Vehiclesound);
     if (kb::AudioSource* s = Siresound.get()) setupSource(*s, 0.15f, 20, 15, Sirensoundclip);
     setBrakelights(false);
-    Invoke("MoveNow", 2);
+    Invoke(&MovingAICar::MoveNow, 2);
 }
 
 void MovingAICar::MoveNow() {
@@ -285,7 +285,7 @@ void MovingAICar::NavigateTowardsWaypoint() {
 
 void MovingAICar::OnTriggerEnter(kb::Collider& other) {
     if (other.gameObject()->name != "AI_TRIGGER") return;
-    CancelInvoke("ChangeTrack");
+    CancelInvoke(&MovingAICar::ChangeTrack);
     Ismoving = false;
     if (kb::Rigidbody* rb = Myrigidbody.get()) rb->drag = kTriggerDrag;
     kb::log::info("AI_TRIGGER...HIT..");
@@ -324,7 +324,7 @@ void MovingAICar::Resetcar() {
         rb->setVelocity({});
         rb->setAngularVelocity({});
     }
-    Invoke("Resetnow", 0.05f);
+    Invoke(&MovingAICar::Resetnow, 0.05f);
 }
 
 void MovingAICar::Resetnow() {
@@ -349,17 +349,17 @@ void MovingAICar::MoveAIenemyCar() {
     Ismoving = true;
     GetWaypointsAI();
     Speedofvehicle += 30;
-    Invoke("Makenormalspeed", 3);
-    Invoke("StopAllIndicators", 0.5f);
-    CancelInvoke("ChangeTrack");
+    Invoke(&MovingAICar::Makenormalspeed, 3);
+    Invoke(&MovingAICar::StopAllIndicators, 0.5f);
+    CancelInvoke(&MovingAICar::ChangeTrack);
     const float r = static_cast<float>(traffic::randomRange(6, 9));
-    InvokeRepeating("Harnnow", 0, r);
+    InvokeRepeating(&MovingAICar::Harnnow, 0, r);
     if (kb::AudioSource* s = Thisaudio.get()) s->volume = 0.75f;
     setWheelMass(1500);
 }
 
 void MovingAICar::Makenormalspeed() {
-    CancelInvoke("Downforce");
+    CancelInvoke(&MovingAICar::Downforce);
     Speedofvehicle -= 35;
     setWheelMass(1000);
 }
