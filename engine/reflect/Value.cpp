@@ -16,8 +16,8 @@ const char* EnumInfo::nameOf(int v) const {
 }
 
 bool EnumInfo::valueOf(std::string_view n, int& out) const {
-    for (const auto& [name, x] : values)
-        if (name == n) {
+    for (const auto& [valueName, x] : values)
+        if (valueName == n) {
             out = x;
             return true;
         }

@@ -73,8 +73,9 @@ TEST(OperationNames, EveryNameInCodeIsARegisteredOperation) {
                                          << ", which is not a registered class";
                 const OpInfo* op = info->findOp(c.op);
                 EXPECT_NE(op, nullptr) << where << ": " << cls << " has no operation \"" << c.op << "\"";
-                if (op && c.needsNoArgument)
+                if (op && c.needsNoArgument) {
                     EXPECT_EQ(op->arg, Kind::None) << where << ": " << cls << "." << c.op << " takes an argument";
+                }
             }
         }
     }

@@ -66,7 +66,7 @@ protected:
     }
     // The wheel settles at once on 8 x the angle (a frame of half a second or more).
     void settle(float wheelAngle) { h->FollowSteering(1, wheelAngle, 1); }
-    float steer() const { return h->classInfo()->findField("steerangle")->get(h).f; }
+    float steer() const { return static_cast<float>(h->classInfo()->findField("steerangle")->get(h).f); }
 
     kb::GameObject* rig = nullptr;
     kb::GameObject* wheel = nullptr;

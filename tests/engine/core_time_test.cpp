@@ -85,8 +85,8 @@ TEST_F(GameTime, FixedStepsFollowAccumulatedGameTime) {
         frames(tc.frames, tc.frameTime);
         EXPECT_EQ(c->fixed, tc.wantSteps) << tc.frameTime << " s x " << tc.frames << " at scale " << tc.timeScale;
         EXPECT_EQ(c->updates, tc.frames);
-        EXPECT_NEAR(Time::time(), tc.frameTime * tc.timeScale * tc.frames, 1e-4);
-        EXPECT_NEAR(Time::unscaledTime(), tc.frameTime * tc.frames, 1e-4);
+        EXPECT_NEAR(Time::time(), tc.frameTime * tc.timeScale * static_cast<float>(tc.frames), 1e-4);
+        EXPECT_NEAR(Time::unscaledTime(), tc.frameTime * static_cast<float>(tc.frames), 1e-4);
     }
 }
 

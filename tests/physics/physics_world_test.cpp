@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Physics, RayTable,
                                            RayCase{"trigger", 4.9f, 5, true, 0, true},
                                            RayCase{"ignoreRaycast", 4.9f, 5, false, 2, false},
                                            RayCase{"layer8", 3, 5, false, 8, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Exact hits on each primitive, turned and offset.
 TEST_F(PhysicsTest, RayHitsSphereCapsuleAndTurnedBoxExactly) {

@@ -78,7 +78,7 @@ TEST(EaseCurves, PlainCurvesNeverTurnBackAndTheLivelyOnesDo) {
     auto monotonic = [](EaseType type) {
         float last = ease(type, 0);
         for (int i = 1; i <= 1000; ++i) {
-            float v = ease(type, i / 1000.0f);
+            float v = ease(type, static_cast<float>(i) / 1000.0f);
             if (v < last - 1e-6f) return false;
             last = v;
         }
@@ -86,7 +86,7 @@ TEST(EaseCurves, PlainCurvesNeverTurnBackAndTheLivelyOnesDo) {
     };
     auto inRange = [](EaseType type) {
         for (int i = 0; i <= 1000; ++i) {
-            float v = ease(type, i / 1000.0f);
+            float v = ease(type, static_cast<float>(i) / 1000.0f);
             if (v < -1e-6f || v > 1 + 1e-6f) return false;
         }
         return true;

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SkipCase{"noTarget", true, true, false, {2, 0, 2}},
                       // Both others gone: never settles in an unavailable view.
                       SkipCase{"onlyChase", false, false, true, {0, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ChaseCameraTest, ResetToChaseThenSwitchReentersFirstPerson) {
     cam->setTarget(bus);
