@@ -10,7 +10,7 @@ void Menumove::reflect(kb::ClassBuilder<Menumove>& c) { c.field("isstart", &Menu
 KB_COMPONENT(Menumove)
 
 void Menumove::Start() {
-    kb::Screen::setSleepTimeout(SleepTimeout::NeverSleep);
+    kb::Screen::setSleepTimeout(kb::SleepTimeout::NeverSleep);
     StartCoroutine(Startspin());
     body_ = gameObject()->getComponent<kb::Rigidbody>();
     if (kb::Rigidbody* rb = body_.get()) rb->maxAngularVelocity = 50;

@@ -4,7 +4,7 @@
 #include "engine/tween/Tween.h"
 
 void slideIn(kb::GameObject& go, kb::Vec3& home, int mode, float distance, float time, float delay, bool local,
-             EaseType ease) {
+             kb::EaseType ease) {
     kb::Transform& tr = go.transform();
     if (kb::dot(home, home) < 1e-10f) home = tr.localPosition();
     kb::Tweens::stop(go);

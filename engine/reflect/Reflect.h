@@ -24,6 +24,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/reflect/Enum.h"
 #include "engine/reflect/Value.h"
 
 namespace kb {
@@ -90,8 +91,12 @@ bool coerceArgument(Kind want, const Value& in, Value& out);
 template <class T, class = void>
 struct Reflected;  // specialised below; an unsupported field type fails to compile here
 
+// An enumeration's name table: the one KB_ENUM_CLASS declares beside it (found by argument-
+// dependent lookup), or a KB_ENUM_DECL specialisation.
 template <class E>
-struct EnumTraits;  // specialise with KB_ENUM
+struct EnumTraits {
+    static const EnumInfo& info() { return kbEnumInfo(E{}); }
+};
 
 #define KB_DECL_SCALAR(CppType, KindName)                                        \
     template <>                                                                  \
