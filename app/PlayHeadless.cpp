@@ -143,7 +143,7 @@ int runPlayHeadless(const PlayOptions& o) {
     UIcontrol::Selectedbus = s.bus;
     Autopilot::Engaged = o.autopilot;
     Input::reset();
-    s.cashBefore = PlayerPrefs::GetInt("Totalcash");
+    s.cashBefore = PlayerPrefs::getInt("Totalcash");
 
     Engine& e = Engine::get();
     if (!e.loadScene("LEVEL1_R")) {
@@ -185,7 +185,7 @@ int runPlayHeadless(const PlayOptions& o) {
     }
     countPassengers(s);
     s.screens = readOutcomeScreens(s.cashBefore);
-    s.cashAfter = PlayerPrefs::GetInt("Totalcash");
+    s.cashAfter = PlayerPrefs::getInt("Totalcash");
     print(s, o.json);
     return s.outcome == "timeout" ? 3 : 0;
 }

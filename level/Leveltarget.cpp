@@ -41,7 +41,7 @@ void Leveltarget::Awake() {
     }
 
     kb::log::info("Selectedbus:==={}", UIcontrol::Selectedbus);
-    Instantiateplayerobj = kb::Resources::Instantiate("TRUCK_" + std::to_string(UIcontrol::Selectedbus));
+    Instantiateplayerobj = kb::Resources::instantiate("TRUCK_" + std::to_string(UIcontrol::Selectedbus));
 }
 
 void Leveltarget::Start() {

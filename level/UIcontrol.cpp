@@ -376,7 +376,7 @@ void UIcontrol::PauseResumeClicked() {
 
 void UIcontrol::PauseHomeClicked() {
     kb::Time::setTimeScale(1);
-    kb::SceneManager::LoadScene("Menupage");
+    kb::SceneManager::loadScene("Menupage");
     setActive(Loadingpage, true);
     CheckTrigger::IsPassengersBoarding = false;
     kb::AudioListener::setPause(false);
@@ -392,7 +392,7 @@ void UIcontrol::PauseRetryClicked() {
 
 void UIcontrol::Levelfailretryclicked() {
     kb::Time::setTimeScale(1);
-    kb::SceneManager::LoadScene("Menupage");
+    kb::SceneManager::loadScene("Menupage");
     setActive(Loadingpage, true);
     CheckTrigger::IsPassengersBoarding = false;
     play(Buttonsoundsource);
@@ -402,7 +402,7 @@ void UIcontrol::Levelfailretryclicked() {
 void UIcontrol::LevelcompleteNextclicked() {
     kb::Time::setTimeScale(1);
     setActive(Loadingpage, true);
-    kb::SceneManager::LoadScene("Menupage");
+    kb::SceneManager::loadScene("Menupage");
     CheckTrigger::IsPassengersBoarding = false;
     play(Buttonsoundsource);
     kb::AudioListener::setPause(false);

@@ -14,8 +14,8 @@ void Menumove::Start() {
     StartCoroutine(Startspin());
     body_ = gameObject()->getComponent<kb::Rigidbody>();
     if (kb::Rigidbody* rb = body_.get()) rb->maxAngularVelocity = 50;
-    kb::Physics::IgnoreLayerCollision(0, 8, true);
-    kb::Physics::IgnoreLayerCollision(8, 8, false);
+    kb::Physics::ignoreLayerCollision(0, 8, true);
+    kb::Physics::ignoreLayerCollision(8, 8, false);
 }
 
 kb::Routine Menumove::Startspin() {

@@ -101,9 +101,9 @@ void Upgradepage::Upgradeup() {
     gameObject()->setActive(true);
     if (kb::Animator* a = _Thisanim.get()) a->setTrigger("Open");
     setActive(Blurimage, true);
-    if (kb::PlayerPrefs::GetString(Menupage::Upgradepagehandshown) == "false") {
+    if (kb::PlayerPrefs::getString(Menupage::Upgradepagehandshown) == "false") {
         setActive(Handanim, true);
-        kb::PlayerPrefs::SetString(Menupage::Upgradepagehandshown, "true");
+        kb::PlayerPrefs::setString(Menupage::Upgradepagehandshown, "true");
     }
     if (count <= 0) {
         setActive(Prev, false);
@@ -174,13 +174,13 @@ void Upgradepage::Buyvehilcenow() {
     const int wallet = Storepage::Getcash();
     // A bus without a price cannot be bought.
     if (priced && wallet >= Allcosts[static_cast<size_t>(count)]) {
-        kb::PlayerPrefs::SetInt(Menupage::Totalcash, wallet - Allcosts[static_cast<size_t>(count)]);
-        std::string status = kb::PlayerPrefs::GetString(Menupage::Upgradestatus);
+        kb::PlayerPrefs::setInt(Menupage::Totalcash, wallet - Allcosts[static_cast<size_t>(count)]);
+        std::string status = kb::PlayerPrefs::getString(Menupage::Upgradestatus);
         // A string too short for this slot is padded with "not owned" first, so the paid-for
         // bus is recorded instead of the cash simply vanishing.
         if (status.size() <= static_cast<size_t>(count)) status.resize(static_cast<size_t>(count) + 1, '0');
         status[static_cast<size_t>(count)] = '1';
-        kb::PlayerPrefs::SetString(Menupage::Upgradestatus, status);
+        kb::PlayerPrefs::setString(Menupage::Upgradestatus, status);
         CheckVehiclestatus();
         if (CheckCash* cash = _Checkcashref.get()) cash->Checkcashnow();
     }

@@ -10,37 +10,37 @@
 using kb::PlayerPrefs;
 
 void Storepage::Initializedata() {
-    if (!PlayerPrefs::HasKey(ProfileKeys::Levelsunlocked))
-        PlayerPrefs::SetInt(ProfileKeys::Levelsunlocked, kDefaultLevelsunlocked);
-    if (!PlayerPrefs::HasKey(ProfileKeys::Upgradestatus))
-        PlayerPrefs::SetString(ProfileKeys::Upgradestatus, kDefaultUpgradestatus);
-    if (!PlayerPrefs::HasKey(ProfileKeys::Totalcash))
-        PlayerPrefs::SetInt(ProfileKeys::Totalcash, kDefaultTotalcash);
-    if (!PlayerPrefs::HasKey(ProfileKeys::Upgradepagehandshown))
-        PlayerPrefs::SetString(ProfileKeys::Upgradepagehandshown, kDefaultUpgradepagehandshown);
+    if (!PlayerPrefs::hasKey(ProfileKeys::Levelsunlocked))
+        PlayerPrefs::setInt(ProfileKeys::Levelsunlocked, kDefaultLevelsunlocked);
+    if (!PlayerPrefs::hasKey(ProfileKeys::Upgradestatus))
+        PlayerPrefs::setString(ProfileKeys::Upgradestatus, kDefaultUpgradestatus);
+    if (!PlayerPrefs::hasKey(ProfileKeys::Totalcash))
+        PlayerPrefs::setInt(ProfileKeys::Totalcash, kDefaultTotalcash);
+    if (!PlayerPrefs::hasKey(ProfileKeys::Upgradepagehandshown))
+        PlayerPrefs::setString(ProfileKeys::Upgradepagehandshown, kDefaultUpgradepagehandshown);
 }
 
 void Storepage::Addcash(int amount) {
     int64_t sum = static_cast<int64_t>(Getcash()) + amount;
     if (sum > std::numeric_limits<int32_t>::max()) sum = std::numeric_limits<int32_t>::max();
     if (sum < std::numeric_limits<int32_t>::min()) sum = std::numeric_limits<int32_t>::min();
-    PlayerPrefs::SetInt(ProfileKeys::Totalcash, static_cast<int>(sum));
+    PlayerPrefs::setInt(ProfileKeys::Totalcash, static_cast<int>(sum));
 }
 
-int Storepage::Getcash() { return PlayerPrefs::GetInt(ProfileKeys::Totalcash); }
+int Storepage::Getcash() { return PlayerPrefs::getInt(ProfileKeys::Totalcash); }
 
 bool Storepage::Unlockandreward(int levelNumber, int reward) {
-    if (levelNumber < PlayerPrefs::GetInt(ProfileKeys::Levelsunlocked)) return false;
+    if (levelNumber < PlayerPrefs::getInt(ProfileKeys::Levelsunlocked)) return false;
     // The highest level number is far below the integer limit; guard the +1 all the same.
     int next = levelNumber < std::numeric_limits<int>::max() ? levelNumber + 1 : levelNumber;
-    PlayerPrefs::SetInt(ProfileKeys::Levelsunlocked, next);
+    PlayerPrefs::setInt(ProfileKeys::Levelsunlocked, next);
     Addcash(reward);
     return true;
 }
 
 bool Storepage::Isbusowned(int slot) {
     if (slot < 0) return false;
-    std::string status = PlayerPrefs::GetString(ProfileKeys::Upgradestatus);
+    std::string status = PlayerPrefs::getString(ProfileKeys::Upgradestatus);
     return static_cast<size_t>(slot) < status.size() && status[static_cast<size_t>(slot)] == '1';
 }
 

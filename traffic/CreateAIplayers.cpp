@@ -27,7 +27,7 @@ void CreateAIplayers::Start() {
         kb::GameObject* marker = Allvehicles[i].get();
         if (!marker) continue;
         const std::string name = "Prefabs/AI_Moving_Vehicle" + std::to_string(traffic::randomRange(1, kTemplateCount));
-        kb::GameObject* car = kb::Resources::Instantiate(name);
+        kb::GameObject* car = kb::Resources::instantiate(name);
         if (!car) {
             kb::log::error("CreateAIplayers: template \"{}\" could not be created", name);
             continue;

@@ -108,7 +108,7 @@ void MovingAICar::Start() {
     Initialrot = transform().localEulerAngles();
     if (kb::WheelCollider* w = FrontLeftWheel.get()) initialradiusvalue = w->radius;
     Setwheelstatus(false);
-    kb::Physics::IgnoreLayerCollision(kAILayer, kAIContactLayer, false);
+    kb::Physics::ignoreLayerCollision(kAILayer, kAIContactLayer, false);
     if (kb::AudioSource* s = Thisaudio.get()) setupSource(*s, 0.75f, 25, 20, Vehiclesound);
     if (kb::AudioSource* s = Siresound.get()) setupSource(*s, 0.15f, 20, 15, Sirensoundclip);
     setBrakelights(false);
@@ -158,7 +158,7 @@ void MovingAICar::Setwheelstatus(bool Enablestatus) {
         if (w) { w->radius = r; w->setEnabled(Enablestatus); w->gameObject()->layer = kWheelLayer; }
     for (kb::WheelCollider* w : rear)
         if (w) { w->radius = r - kRearRadiusOffset; w->setEnabled(Enablestatus); w->gameObject()->layer = kWheelLayer; }
-    kb::Physics::IgnoreLayerCollision(kAILayer, kWheelLayer, true);
+    kb::Physics::ignoreLayerCollision(kAILayer, kWheelLayer, true);
 }
 
 void MovingAICar::LateUpdate() {

@@ -280,9 +280,9 @@ int ScriptRunner::cmdPrefs(const Words& w) {
         std::string error;
         if (!parseLiteral(w[3], lit, error)) return bad("bad value: " + error);
         if (lit.kind == Literal::Kind::String) {
-            PlayerPrefs::SetString(key, lit.s);
+            PlayerPrefs::setString(key, lit.s);
         } else if (lit.kind == Literal::Kind::Int && lit.i >= INT32_MIN && lit.i <= INT32_MAX) {
-            PlayerPrefs::SetInt(key, static_cast<int>(lit.i));
+            PlayerPrefs::setInt(key, static_cast<int>(lit.i));
         } else {
             return bad("bad value: the store holds 32-bit integers and \"strings\", not " + w[3]);
         }
@@ -300,7 +300,7 @@ int ScriptRunner::cmdPrefs(const Words& w) {
         return kOk;
     }
     if (verb == "delete") {
-        PlayerPrefs::DeleteKey(key);
+        PlayerPrefs::deleteKey(key);
         return kOk;
     }
     return bad("unknown prefs command " + quoteText(verb) + " (set, get, delete)");

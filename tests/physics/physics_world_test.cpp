@@ -313,7 +313,7 @@ TEST_F(PhysicsTest, CollisionEnterOncePerNewContactNoneForIgnoredLayers) {
     EXPECT_EQ(take(), (Events{"ground:hit:a", "a:hit:ground"}));  // pairs in creation order
 
     // A ball on a layer the ground's layer ignores falls through without a word.
-    Physics::IgnoreLayerCollision(0, 9);
+    Physics::ignoreLayerCollision(0, 9);
     Rigidbody* b = sphereBody("b", {3, 2, 0});
     b->gameObject()->layer = 9;
     steps(50);
@@ -330,7 +330,7 @@ TEST_F(PhysicsTest, CollisionEnterOncePerNewContactNoneForIgnoredLayers) {
     EXPECT_LT(c->transform().position().y, -0.5f);
 
     // Switching a pair off while resting on it takes effect at the next step.
-    Physics::IgnoreLayerCollision(0, 0);
+    Physics::ignoreLayerCollision(0, 0);
     steps(25);
     EXPECT_LT(a->transform().position().y, -0.5f);
     EXPECT_TRUE(take().empty());
@@ -343,7 +343,7 @@ TEST_F(PhysicsTest, CollisionEnterOncePerNewContactNoneForIgnoredLayers) {
     Rigidbody* d = sphereBody("d", {0, 20, 0}, 0.25f, false);
     steps(2);
     EXPECT_TRUE(take().empty());
-    Physics::IgnoreLayerCollision(0, 9, false);
+    Physics::ignoreLayerCollision(0, 9, false);
     steps(1);
     EXPECT_EQ(take(), (Events{"zone:enter:d"}));
     (void)d;
