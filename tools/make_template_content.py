@@ -220,9 +220,9 @@ def template_hud(s):
     # HUD buttons: pause and the instruction panel again.
     s.obj("hudbuttons", "thud", [rt(stretch=True)], name="HUDbuttons", active=False)
     s.button("pausebtn", "hudbuttons", "", calls(click("Pause")), anchor=(0, 1), pos=(60, -50), size=(70, 70),
-             color=(1, 1, 1, 1), sprite="pause", name="Pause")
+             color=(1, 1, 1, 1), sprite="pause", name="Pausebutton")
     s.button("helpbtn", "hudbuttons", "?", calls(click("Instruction")), anchor=(0, 1), pos=(140, -50), size=(60, 60),
-             color=(0.2, 0.45, 0.85, 1), tcolor=(1, 1, 1, 1), name="Instruction")
+             color=(0.2, 0.45, 0.85, 1), tcolor=(1, 1, 1, 1), name="Helpbutton")
     s.obj("followbar", "thud", [rt((0.5, 1), (0, -170), (400, 20)), img([0.2, 0.6, 1, 1], raycastTarget=False)],
           name="AIfollowBar", active=False)
 
