@@ -305,7 +305,9 @@ def template_level():
     s.obj("sun", None, [{"type": "Light", "color": [1, 0.97, 0.9, 1], "intensity": 1.1}], name="Directional Light",
           rotation=[50, -30, 0])
     s.obj("camera", None, [{"type": "Camera", "fieldOfView": 60},
-                           {"type": "ChaseCamera", "distance": 8, "height": 3.2, "target": "#car"}],
+                           {"type": "ChaseCamera", "distance": 8, "height": 3.2, "target": "#car"},
+                           {"type": "OrbitCamera", "distance": 9, "minDistance": 5, "maxDistance": 25, "pitch": 16,
+                            "targetOffset": [0, 1, 0], "smoothing": 8, "autoRotateSpeed": 20}],
           name="Main Camera", tag="MainCamera", position=[0, 4, -10])
     s.obj("ground", None, [{"type": "BoxCollider", "size": [400, 0.1, 500], "center": [0, -0.05, 0]}],
           name="Ground", tag="Base", layer=15, position=[0, -0.05, ROAD_LEN / 2 - 20])
