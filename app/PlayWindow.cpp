@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/GameWindow.h"
@@ -57,7 +58,7 @@ void printVec(const char* what, const Vec3& p) { std::printf("%s (%.3f, %.3f, %.
 
 int runPlayWindow(const PlayOptions& o) {
     // Tests ask for no window; the run summary and forced fails belong to the headless run.
-    if (const char* h = std::getenv("KERBSIDE_HEADLESS"); h && *h && std::string(h) != "0") return -1;
+    if (platform::headlessRequested()) return -1;
     if (o.json || !o.fail.empty()) return -1;
     Vec3 busStart{};
     bool haveStart = false;

@@ -8,8 +8,8 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Scrollbar.h"
-#include "level/CheckCash.h"
 #include "level/UIcontrol.h"
+#include "menus/CheckCash.h"
 #include "menus/Menupage.h"
 #include "menus/Upgradepage.h"
 

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace kb::harness {
@@ -367,7 +368,7 @@ int runScriptFile(const std::string& file, const std::optional<std::string>& pre
     }
     setenv("KERBSIDE_PREFS", store.c_str(), 1);
     // A script run is headless: nothing it does may start a browser or another desktop program.
-    setenv("KERBSIDE_HEADLESS", "1", 1);
+    platform::requestHeadless();
     PlayerPrefs::close();
     PlayerPrefs::open(store);
 
