@@ -1,6 +1,5 @@
 #include "template/StaticVAriables.h"
 
-KB_ENUM(Signals, {"None", 0}, {"Red", 1}, {"Yellow", 2}, {"Green", 3})
 KB_ENUM(eCAR_MODELS, {"Car01", 0}, {"Car02", 1}, {"Car03", 2}, {"Car04", 3}, {"Car05", 4})
 KB_ENUM(eGAME_STATE, {"None", 0}, {"Instruction", 1}, {"Mission", 2}, {"Help", 3}, {"GamePlay", 4},
         {"LevelFailed", 5}, {"LevelComplete", 6}, {"Pause", 7}, {"BuyHEalth", 8}, {"SkipLevel", 9}, {"Rate", 10},

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/reflect/Reflect.h"
-#include "template/SignalType.h"
+#include "traffic/SignalType.h"
 
 enum class eCAR_MODELS : int32_t { Car01 = 0, Car02 = 1, Car03 = 2, Car04 = 3, Car05 = 4 };
 enum class eGAME_STATE : int32_t {

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Reflect.h"
-#include "template/SignalType.h"
+#include "traffic/SignalType.h"
 
 class TrafficSignalController : public kb::Component {
 public:

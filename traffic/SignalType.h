@@ -1,5 +1,5 @@
-// The template light's kind: a plain record the scene data fills in. Red/green lights cycle;
-// an amber one only blinks.
+// The template light's kind: a plain record the scene data fills in; the template layer names
+// it with its game-state enumerations. Red/green lights cycle; an amber one only blinks.
 #pragma once
 
 #include "engine/reflect/Reflect.h"
