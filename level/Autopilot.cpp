@@ -90,7 +90,7 @@ void Autopilot::steerToward(kb::GameObject& bus, const kb::Vec3& target, float w
     } else if (err < -0.7f) {
         brake = kb::clamp(-err * 0.4f, 0, 1);
     }
-    if (asPlayer) kb::Input::drive() = {throttle, brake, steer, handbrake};
+    if (asPlayer) drive->setPlayerStandIn(throttle, brake, steer, handbrake);
     else drive->setInputs(throttle, brake, steer, handbrake);
     if (throttle > 0)
         if (auto* body = bus.getComponent<kb::Rigidbody>(); body && body->isSleeping()) body->wakeUp();
@@ -149,6 +149,17 @@ void Autopilot::Update() {
             phase_ = Phase::Driving;
         }
         return;
+    }
+
+    // A car driven as the player: control taken away on the way to the finish is the game's
+    // finish (the template level ends that way), wherever the car comes to rest.
+    if (auto* drive = Vehicle.get() ? bus.getComponent<kb::BusController>() : nullptr) {
+        if (drive->playerControlled) hadControl_ = true;
+        else if (isFinish && hadControl_) {
+            phase_ = Phase::Waiting;
+            waited_ = 0;
+            return;
+        }
     }
 
     // Aim a little ahead along the path: from the projection of the bus onto the current leg,

@@ -9,8 +9,8 @@
 // Nothing happens unless the static `Engaged` is set (the headless player sets it).
 //
 // With `Vehicle` set (a level without the bus game, such as the template level) it drives that
-// car instead, along the first route, as a player would: through the player's drive input, so
-// the car moves only while the game hands it control, and by pressing whichever of `Pressbuttons`
+// car instead, along the first route, as a player would: standing in for the player's input, so
+// the car moves only while the game hands the player control, and by pressing whichever of `Pressbuttons`
 // is showing (a panel's close button, say). While `Holdwhileshown` is showing (a red signal
 // lamp) it stops the car where it is and waits.
 #pragma once
@@ -61,4 +61,5 @@ private:
     Phase phase_ = Phase::Driving;
     float waited_ = 0;
     bool sawBoarding_ = false;
+    bool hadControl_ = false;  // the driven car has been in the player's hands
 };
