@@ -318,7 +318,7 @@ def template_level():
     s.obj("road_surface", "road", [mesh("box", [0.25, 0.25, 0.27, 1])], name="Roadsurface", position=[0, 0.005, 0],
           scale=[12, 0.01, ROAD_LEN])
     for k in range(ROAD_LEN // 10):
-        s.obj(f"lane{k}", "road", [mesh("box", [0.95, 0.95, 0.95, 1])], name="Laneline", position=[-2.5, 0.02, -ROAD_LEN / 2 + 5 + 10 * k],
+        s.obj(f"lane{k}", "road", [mesh("box", [0.95, 0.95, 0.95, 1])], name="Laneline", position=[0, 0.02, -ROAD_LEN / 2 + 5 + 10 * k],
               scale=[0.2, 0.02, 3])
     s.obj("lights", None, [], name="TemplateLights")
     for id, z, mypos, phase in LIGHTS:
