@@ -54,14 +54,26 @@ bool OrbitCamera::gateOpen() const {
     return onlyWhileShown.get()->activeInHierarchy();
 }
 
+void OrbitCamera::Awake() {
+    startPitch_ = pitch;
+    startDistance_ = distance;
+}
+
 void OrbitCamera::beginFrom(GameObject& center) {
     const Vec3 c = center.transform().position() + targetOffset;
     const Vec3 off = transform().position() - c;
     const float d = length(off);
-    if (d > 1e-3f) {
+    if (d >= minDistance) {
         curDistance_ = d;
         curPitch_ = std::asin(clamp(off.y / d, -1, 1)) * kRad2Deg;
         curYaw_ = wrapDegrees(std::atan2(-off.x, -off.z) * kRad2Deg);
+    } else {
+        // Closer than the orbit may come (from a driver's-seat view, say) there is no place to keep:
+        // start behind the target at the scene data's pitch and distance.
+        const Vec3 fwd = center.transform().forward();
+        curYaw_ = wrapDegrees(std::atan2(fwd.x, fwd.z) * kRad2Deg);
+        curPitch_ = startPitch_;
+        curDistance_ = startDistance_;
     }
     curDistance_ = clamp(curDistance_, minDistance, maxDistance);
     curPitch_ = clamp(curPitch_, minPitch, maxPitch);

@@ -56,6 +56,7 @@ public:
     // Forgets the orbit; the next follow() starts from wherever the camera is then.
     void stop();
 
+    void Awake() override;
     void LateUpdate() override;
     void OnDisable() override;
 
@@ -66,6 +67,7 @@ private:
     void goHome();
 
     float curYaw_ = 0, curPitch_ = 20, curDistance_ = 10;
+    float startPitch_ = 20, startDistance_ = 10;  // the scene data's, for a start from inside
     bool active_ = false;
     bool haveHome_ = false;
     Vec3 homePosition_;
