@@ -207,7 +207,10 @@ def level_scene():
     s.add({"id": "camera", "name": "Main Camera", "position": [2.5, 4, -10],
            # Everything but layer 20, the minimap's backdrop, which only the map camera shows.
            "components": [{"type": "Camera", "fieldOfView": 60, "cullingMask": -1048577},
-                          {"type": "ChaseCamera", "distance": 16, "height": 5.5}]})
+                          {"type": "ChaseCamera", "distance": 16, "height": 5.5},
+                          # The orbit view: the player drags around the bus and zooms; left alone it circles.
+                          {"type": "OrbitCamera", "distance": 16, "minDistance": 9, "maxDistance": 35, "pitch": 16,
+                           "minPitch": 3, "maxPitch": 70, "smoothing": 8, "autoRotateSpeed": 20}]})
     # Ground and roads: static colliders on the drivable layer, tagged "Base" (cargo that falls
     # onto them counts as dropped).
     s.add({"id": "ground", "name": "Ground", "tag": "Base", "layer": 15, "position": [150, -0.05, 200],

@@ -1,4 +1,5 @@
 #include "vehicle/ChaseCamera.h"
+#include "vehicle/OrbitCamera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,6 +67,7 @@ void ChaseCamera::switchView() {
     // the switch goes on to the chase view (always available) rather than settle in it.
     while (!viewAvailable(view_)) view_ = (view_ + 1) % 3;
     snapped_ = false;
+    if (auto* orbit = gameObject()->getComponent<OrbitCamera>()) orbit->stop();
     notifyView();
 }
 
@@ -110,6 +112,11 @@ void ChaseCamera::follow(GameObject& target, float dt, bool fallback) {
         self.setRotation(tt.rotation());
         break;
     case 2: {
+        // With an orbit camera beside it the player turns the view; without, it circles by itself.
+        if (auto* orbit = gameObject()->getComponent<OrbitCamera>(); orbit && orbit->enabled()) {
+            orbit->follow(target, dt);
+            break;
+        }
         orbitAngle_ = wrapDegrees(orbitAngle_ + orbitSpeed * dt);
         const float a = orbitAngle_ * kDeg2Rad;
         self.setPosition(tp + Vec3{std::sin(a) * orbitDistance, orbitHeight, std::cos(a) * orbitDistance});

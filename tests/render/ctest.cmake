@@ -8,11 +8,11 @@ if(TARGET kb_render)
   target_link_libraries(png_regions PRIVATE PkgConfig::KB_PNG_STB)
 
   function(kb_window_test name after)
-    cmake_parse_arguments(W "AUTOPILOT" "LEVEL" "CHECKS" ${ARGN})
+    cmake_parse_arguments(W "AUTOPILOT" "LEVEL;SCENE" "CHECKS" ${ARGN})
     add_test(NAME render/${name}
              COMMAND ${CMAKE_COMMAND} -DKERBSIDE=$<TARGET_FILE:kerbside> -DPNG_REGIONS=$<TARGET_FILE:png_regions>
                      -DWORK=${CMAKE_CURRENT_BINARY_DIR}/render-work/${name} -DNAME=${name} -DAFTER=${after}
-                     -DLEVEL=${W_LEVEL} -DAUTOPILOT=${W_AUTOPILOT} "-DCHECKS=${W_CHECKS}"
+                     -DLEVEL=${W_LEVEL} -DSCENE=${W_SCENE} -DAUTOPILOT=${W_AUTOPILOT} "-DCHECKS=${W_CHECKS}"
                      -P ${CMAKE_CURRENT_LIST_DIR}/run_window.cmake)
     set_tests_properties(render/${name} PROPERTIES LABELS "no-sanitize;window" TIMEOUT 180 RUN_SERIAL TRUE)
   endfunction()
@@ -31,6 +31,13 @@ if(TARGET kb_render)
   kb_window_test(level_boarding 12 LEVEL 1 AUTOPILOT CHECKS
                  "board_text:300,650,680,50:is=255,255,255,40@0.05"
                  "view3d:0,150,1280,400:varied=12")
+
+  # The template level with the autopilot waiting at the first light's red: the signal lamp on the
+  # HUD shows red, not green, over the 3D view.
+  kb_window_test(template_red_light 7.5 SCENE TemplateLevel AUTOPILOT CHECKS
+                 "red_lamp:592,47,26,26:is=255,38,25,40@0.8"
+                 "green_lamp:662,47,26,26:not=38,255,77,80@0.9"
+                 "view3d:0,250,1280,300:varied=12")
 
   # A level driven by the W key, and by holding the on-screen accelerator with the mouse; the P
   # key and a mouse click pressing the pause button.
