@@ -60,12 +60,12 @@ int runPlaySceneHeadless(const PlayOptions& o) {
             green.see(shown(hud->Greensignal));
         }
         if (!o.autopilot) continue;
-        Autopilot* pilot = FindObjectOfType<Autopilot>();
+        Autopilot* pilot = findObjectOfType<Autopilot>();
         if (finishedAt < 0 && pilot && pilot->finished) finishedAt = Time::time();
         if (finishedAt >= 0 && Time::time() - finishedAt >= kAfterFinishSeconds) break;
     }
 
-    Autopilot* pilot = FindObjectOfType<Autopilot>();
+    Autopilot* pilot = findObjectOfType<Autopilot>();
     nlohmann::json j = {{"scene", e.sceneName()},
                         {"outcome", !o.autopilot ? "ran" : finishedAt >= 0 ? "finished" : "timeout"},
                         {"gameSeconds", Time::time() - start},

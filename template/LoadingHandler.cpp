@@ -31,8 +31,8 @@ void LoadingHandler::Loadnow() {
         if (e.name == want) listed = true;
     if (!listed || want == kSelf) {
         kb::log::warn("LoadingScene: no scene \"{}\" to load; going to \"{}\"", want, kFallback);
-        kb::SceneManager::LoadScene(kFallback);
+        kb::SceneManager::loadScene(kFallback);
         return;
     }
-    kb::SceneManager::LoadScene(want);
+    kb::SceneManager::loadScene(want);
 }

@@ -19,7 +19,7 @@ void TemplateMenu::Start() {
 
 void TemplateMenu::Playlevel() {
     StaticVAriables::_SceneToLoad = Levelscene;
-    kb::SceneManager::LoadScene("LoadingScene");
+    kb::SceneManager::loadScene("LoadingScene");
 }
 
-void TemplateMenu::Busgame() { kb::SceneManager::LoadScene(Busmenu); }
+void TemplateMenu::Busgame() { kb::SceneManager::loadScene(Busmenu); }

@@ -223,7 +223,7 @@ void UI_handlerScript::OnShowInstruction() {
 
 void UI_handlerScript::CloseInstruction() {
     StaticVAriables::mGameState = State::None;
-    if (!kb::PlayerPrefs::HasKey(kTutorialKey)) {
+    if (!kb::PlayerPrefs::hasKey(kTutorialKey)) {
         Invoke("ShowTutorial", 0.4f);
     } else {
         Invoke("ChangeState", 0);
@@ -238,7 +238,7 @@ void UI_handlerScript::ShowTutorial() {
 }
 
 void UI_handlerScript::CloseTutorial() {
-    kb::PlayerPrefs::SetInt(kTutorialKey, 1);
+    kb::PlayerPrefs::setInt(kTutorialKey, 1);
     StaticVAriables::mGameState = State::None;
     Invoke("ChangeState", 0);
 }
@@ -333,7 +333,7 @@ void UI_handlerScript::ShowLevelcompleted() {
 
 void UI_handlerScript::ShowScore() {
     setText(mtMyscore, StaticVAriables::_iScore);
-    setText(mtBestScore, kb::PlayerPrefs::GetInt(kTotalMoneyKey));
+    setText(mtBestScore, kb::PlayerPrefs::getInt(kTotalMoneyKey));
 }
 
 void UI_handlerScript::ShowStarAndScore() {}
@@ -344,16 +344,16 @@ void UI_handlerScript::SetTaskMission() {}
 void UI_handlerScript::OnNextLevelClick() {
     if (StaticVAriables::_iCurrentLevel < kLastLevel) ++StaticVAriables::_iCurrentLevel;
     StaticVAriables::_SceneToLoad = "Menu";
-    kb::SceneManager::LoadScene("LoadingScene");
+    kb::SceneManager::loadScene("LoadingScene");
 }
 
 void UI_handlerScript::OnRetryClick() {
     // Copied: the load keeps the name while the current scene goes away.
     const std::string again = kb::SceneManager::activeSceneName();
-    kb::SceneManager::LoadScene(again);
+    kb::SceneManager::loadScene(again);
 }
 
 void UI_handlerScript::OnMenuClick() {
     StaticVAriables::_SceneToLoad = "Menu";
-    kb::SceneManager::LoadScene("LoadingScene");
+    kb::SceneManager::loadScene("LoadingScene");
 }
