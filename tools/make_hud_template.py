@@ -92,7 +92,16 @@ button("pausebtn", "hud", "II", [f"{H}.ShowPausepoppup"], anchor=(0, 1), pos=(60
 obj("health", "hud", [rt((0.5, 1), (-260, -45), (260, 36)), img([0, 0, 0, 0.6], raycastTarget=False)], name="Healthsetup")
 label("health_label", "health", "HEALTH", pos=(-175, 0), size=(90, 36), fs=18, align="MiddleRight", name="Healthlabel")
 obj("healthbar", "health", [rt(stretch=True), img([0.2, 0.85, 0.3, 1], fillAmount=1, fillMethod="Horizontal", raycastTarget=False)], name="Healthimg")
-obj("minimap", "hud", [rt((1, 1), (-110, -200), (200, 200)), img([1, 1, 1, 0.9], raycastTarget=False)], name="Mapcamimage")
+# The minimap: a camera above the bus, heading up, draws into the map image; +/-75 m shows the
+# block around the bus, and a pointer on the map's edge aims at a goal farther out.
+obj("minimap", "hud", [rt((1, 1), (-110, -200), (200, 200)), img([1, 1, 1, 0.9], raycastTarget=False),
+                       {"type": "Minimapview", "Mapcamera": "#mapcamera:Camera", "Maprect": "#minimap:RectTransform",
+                        "Goalpointer": "#mappointer"}], name="Mapcamimage")
+obj("mappointer", "minimap", [rt(size=(28, 28)), img([1, 0.85, 0.1, 1], sprite="arrow", raycastTarget=False)],
+    name="Goalpointer", active=False)
+obj("mapcamera", "hud", [{"type": "Camera", "orthographic": True, "orthographicSize": 75, "nearClip": 1,
+                          "farClip": 400, "backgroundColor": [0.25, 0.32, 0.25, 1], "targetImage": "#minimap:Image"}],
+    name="Mapcamera")
 obj("timerbg", "hud", [rt((0.5, 1), (0, -45), (180, 56)), img([0, 0, 0, 0.6], raycastTarget=False)], name="Timer")
 label("timertext", "timerbg", "--:--", size=(180, 56), fs=36, name="Timertext")
 obj("cash", "hud", [rt((0.5, 1), (255, -45), (160, 40)), txt("0", 26, (0.98, 0.76, 0.12, 1), "MiddleLeft"), {"type": "CheckCash", "_Cashtext": "#cash:Text"}], name="Cashtext")

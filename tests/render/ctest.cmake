@@ -32,6 +32,12 @@ if(TARGET kb_render)
                  "board_text:300,650,680,50:is=255,255,255,40@0.05"
                  "view3d:0,150,1280,400:varied=12")
 
+  # The minimap a few seconds into level 1, the autopilot driving toward the first stop: the
+  # stop's icon is above the bus icon (ahead is up on the map), nothing of it below.
+  kb_window_test(level_minimap 4 LEVEL 1 AUTOPILOT CHECKS
+                 "stop_ahead:1070,100,200,95:is=41,246,78,40@0.001"
+                 "nothing_behind:1070,205,200,95:not=41,246,78,40@1.0")
+
   # A level driven by the W key, and by holding the on-screen accelerator with the mouse; the P
   # key and a mouse click pressing the pause button.
   foreach(mode key pointer pause click)
