@@ -23,6 +23,7 @@ void ChaseCamera::reflect(ClassBuilder<ChaseCamera>& c) {
         .field("firstPersonAvailable", &ChaseCamera::firstPersonAvailable)
         .field("orbitAvailable", &ChaseCamera::orbitAvailable)
         .field("pivot", &ChaseCamera::pivot)
+        .field("firstPersonHiddenLayers", &ChaseCamera::firstPersonHiddenLayers)
         .field("viewCount", &ChaseCamera::view_)
         .field("target", &ChaseCamera::target_)
         .op("SwitchView", &ChaseCamera::switchView);
@@ -152,9 +153,20 @@ void ChaseCamera::boardingStep(float dt) {
 void ChaseCamera::applyLens(float fov, bool ortho) {
     appliedFov_ = fov;
     orthographic_ = ortho;
-    if (Camera* cam = gameObject()->getComponentInChildren<Camera>(true)) {
-        cam->fieldOfView = fov;
-        cam->orthographic = ortho;
+    Camera* cam = gameObject()->getComponentInChildren<Camera>(true);
+    if (!cam) return;
+    cam->fieldOfView = fov;
+    cam->orthographic = ortho;
+    // Only the layers this camera took away are given back, so a layer the scene keeps off the
+    // lens (a map backdrop) stays off after the first-person view.
+    const bool inside = view_ == 1 && !boarding();
+    if (inside && !layersRemoved_) {
+        removedLayers_ = cam->cullingMask & firstPersonHiddenLayers;
+        cam->cullingMask &= ~removedLayers_;
+        layersRemoved_ = true;
+    } else if (!inside && layersRemoved_) {
+        cam->cullingMask |= removedLayers_;
+        layersRemoved_ = false;
     }
 }
 

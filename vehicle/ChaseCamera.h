@@ -11,6 +11,10 @@
 // puts its pivot at local position zero.
 //
 // With no target, the game's fallback supplier gives one, followed at distance 6, height 2.
+//
+// The first-person view leaves out the layers in firstPersonHiddenLayers (by default the shell
+// layer, 21, on which a vehicle draws the body panels around its driver's eye), so the view
+// looks out through the cab rather than at the inside of the body; the other views draw them.
 #pragma once
 
 #include <functional>
@@ -29,7 +33,7 @@ public:
     float height = 3;            // chase view: above the target
     float followSharpness = 6;   // 1/s; how fast the chase view closes in
     float lookHeight = 1.5f;     // the chase and orbit views look at this height over the target
-    Vec3 firstPersonOffset{-0.7f, 2.1f, 4.2f};  // the driver's eye, in the target's frame
+    Vec3 firstPersonOffset{-0.7f, 2.7f, 4.0f};  // the driver's eye, in the target's frame
     float orbitDistance = 12;
     float orbitHeight = 4;
     float orbitSpeed = 20;       // degrees per second
@@ -37,6 +41,8 @@ public:
     bool firstPersonAvailable = true;
     bool orbitAvailable = true;
     Ref<GameObject> pivot;       // optional child carrying the lens; zeroed in the boarding view
+    static constexpr int kShellLayer = 21;
+    int firstPersonHiddenLayers = 1 << kShellLayer;  // bit n: layer n not drawn in first person
 
     static constexpr float kFallbackDistance = 6;
     static constexpr float kFallbackHeight = 2;
@@ -94,6 +100,8 @@ private:
     float appliedFov_ = 60;
     bool orthographic_ = false;
     bool snapped_ = false;  // the chase view starts at its place, then eases
+    int removedLayers_ = 0;    // the lens's layers this camera took away for the first-person view
+    bool layersRemoved_ = false;
     Ref<GameObject> lastFollowed_;
 
     static inline Ref<ChaseCamera> instance_;

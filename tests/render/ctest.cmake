@@ -49,6 +49,15 @@ if(TARGET kb_render)
   endforeach()
 endif()
 
+# The first-person view: the road seen through the cab's windscreen.
+if(TARGET kb_render)
+  add_test(NAME render/first_person
+           COMMAND xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1
+                   ${CMAKE_CURRENT_LIST_DIR}/first_person.sh $<TARGET_FILE:kerbside>
+                   ${CMAKE_CURRENT_BINARY_DIR}/render-work/first_person $<TARGET_FILE:png_regions>)
+  set_tests_properties(render/first_person PROPERTIES LABELS "no-sanitize;window" TIMEOUT 120 RUN_SERIAL TRUE)
+endif()
+
 # Real audio through SDL2_mixer, written by SDL's disk driver: the level's music is mixed.
 if(TARGET kb_render)
   add_test(NAME render/audio_mixed

@@ -196,3 +196,32 @@ TEST_F(ChaseCameraTest, FallbackTargetFollowedAtDistanceSixHeightTwo) {
     EXPECT_EQ(cam->followed(), nullptr);
     Engine::get().frame(0.02f);  // nothing to follow: stays put
 }
+
+// The first-person view leaves out the vehicle's shell layer and nothing else; leaving it (for
+// another view or the boarding view) gives back only what it took, so a layer the scene keeps
+// off the lens stays off.
+TEST_F(ChaseCameraTest, FirstPersonLeavesOutTheShellLayerOnly) {
+    cam->setTarget(bus);
+    const int shell = 1 << ChaseCamera::kShellLayer;
+    const int map = 1 << 20;
+    lensCam->cullingMask = ~map;
+    Engine::get().frame(0.02f);
+    EXPECT_EQ(lensCam->cullingMask, ~map);
+    cam->switchView();  // first person
+    Engine::get().frame(0.02f);
+    EXPECT_EQ(lensCam->cullingMask, ~map & ~shell);
+    Engine::get().frame(0.02f);
+    EXPECT_EQ(lensCam->cullingMask, ~map & ~shell);
+
+    bool boarding = true;
+    ChaseCamera::setBoardingView([&] { return boarding; }, nullptr, nullptr);
+    Engine::get().frame(0.02f);
+    EXPECT_EQ(lensCam->cullingMask, ~map);
+    boarding = false;
+    Engine::get().frame(0.02f);
+    EXPECT_EQ(lensCam->cullingMask, ~map & ~shell);
+
+    cam->switchView();  // orbit
+    Engine::get().frame(0.02f);
+    EXPECT_EQ(lensCam->cullingMask, ~map);
+}
