@@ -351,7 +351,19 @@ void UIcontrol::ShowPreLevelComplete() {
 void UIcontrol::CALL_LCAD() {}
 void UIcontrol::CALL_LFAD() {}
 
+bool UIcontrol::pauseAllowed() const {
+    auto up = [](const kb::Ref<kb::GameObject>& ref) {
+        const kb::GameObject* g = ref.get();
+        return g && g->activeInHierarchy();
+    };
+    return !IsLevelfail && !up(Pausepage) && !up(Levelcompletobj) && !up(Levelfailobj) && !up(Prelevelcompleteobj) &&
+           !up(Resumepage);
+}
+
+// Pausing over an outcome or continue screen (a key, a lost focus) would put the driving HUD
+// back over it on resume, and a second pause would stack on the first.
 void UIcontrol::ShowPausepoppup() {
+    if (!pauseAllowed()) return;
     kb::Time::setTimeScale(0);
     kb::AudioListener::setPause(true);
     setImageObjectActive(Mapcamimage, false);

@@ -113,6 +113,8 @@ public:
     void Levelfailretryclicked();
     void LevelcompleteNextclicked();
     void ShowPausepoppup();
+    // Whether the run is being driven, so that a pause means something.
+    bool pauseAllowed() const;
     void Hidepausepopup();
     void PauseResumeClicked();
     void PauseHomeClicked();

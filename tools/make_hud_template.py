@@ -30,8 +30,10 @@ def panel(id, name, parent="hud", active=False, color=(0,0,0,0.75)):
     return obj(id, parent, [rt(stretch=True), img(list(color))], name=name, active=active)
 def label(id, parent, text, anchor=(0.5,0.5), pos=(0,0), size=(300,40), fs=24, color=(1,1,1,1), align="MiddleCenter", name=None):
     return obj(id, parent, [rt(anchor, pos, size), txt(text, fs, color, align)], name=name)
-def button(id, parent, text, calls, anchor=(0.5,0.5), pos=(0,0), size=(220,64), color=(0.98,0.76,0.12,1), fs=26, name=None, tcolor=(0.1,0.1,0.1,1)):
-    obj(id, parent, [rt(anchor, pos, size), img(list(color)), {"type": "Button", "onClick": calls}], name=name)
+def button(id, parent, text, calls, anchor=(0.5,0.5), pos=(0,0), size=(220,64), color=(0.98,0.76,0.12,1), fs=26, name=None, tcolor=(0.1,0.1,0.1,1), keys=None):
+    b = {"type": "Button", "onClick": calls}
+    if keys: b["shortcuts"] = keys
+    obj(id, parent, [rt(anchor, pos, size), img(list(color)), b], name=name)
     label(id + "_label", id, text, size=size, fs=fs, color=tcolor, name="Text")
     return id
 def stat_block(prefix, parent, y0):
@@ -42,6 +44,7 @@ def stat_block(prefix, parent, y0):
         label(f"{prefix}_{key}", parent, "0 : 0" if key == "time" else "0", pos=(130, y), size=(160, 40), fs=26, color=(0.98,0.76,0.12,1), align="MiddleRight", name=title.title().replace(" ", "") + "Value")
 
 H = "#hud:UIcontrol"
+PAUSE_KEYS = ["P", "Escape", "Start"]  # pause while driving, resume on the pause page
 levels = 15
 ui = {"type": "UIcontrol",
       "Resumepage": "#resume", "Canvasdashboard": "#dashboard", "Controllerbuttons": "#controls",
@@ -87,7 +90,7 @@ obj("steering", "hud", [rt((0, 0), (150, 150), (220, 220)), img([1, 1, 1, 0.85],
 obj("steering_dummy", "steering", [rt(stretch=True), img([1, 1, 1, 0], raycastTarget=False)], name="Steeringimgdummy")
 obj("topbuttons", "hud", [rt((1, 1), (-200, -50), (160, 70))], name="Topbuttons")
 button("camerabtn", "topbuttons", "VIEW", [f"{H}.Buttonsound"], size=(140, 60), color=(0.2, 0.45, 0.85, 1), tcolor=(1, 1, 1, 1), name="Camerabutton")
-button("pausebtn", "hud", "II", [f"{H}.ShowPausepoppup"], anchor=(0, 1), pos=(60, -50), size=(80, 70), name="Pausebtn")
+button("pausebtn", "hud", "II", [f"{H}.ShowPausepoppup"], anchor=(0, 1), pos=(60, -50), size=(80, 70), name="Pausebtn", keys=PAUSE_KEYS)
 obj("health", "hud", [rt((0.5, 1), (-260, -45), (260, 36)), img([0, 0, 0, 0.6], raycastTarget=False)], name="Healthsetup")
 label("health_label", "health", "HEALTH", pos=(-175, 0), size=(90, 36), fs=18, align="MiddleRight", name="Healthlabel")
 obj("healthbar", "health", [rt(stretch=True), img([0.2, 0.85, 0.3, 1], fillAmount=1, fillMethod="Horizontal", raycastTarget=False)], name="Healthimg")
@@ -143,7 +146,7 @@ button("precomplete_continue", c, "CONTINUE", [f"#precomplete:Prelevelcomplete.S
 
 panel("pause", "Pausepage")
 c = card("pause", "pause", "PAUSED", (1, 1, 1, 1))
-button("pause_resume", c, "RESUME", [f"{H}.PauseResumeClicked"], pos=(0, 70), name="Resumebutton")
+button("pause_resume", c, "RESUME", [f"{H}.PauseResumeClicked"], pos=(0, 70), name="Resumebutton", keys=PAUSE_KEYS)
 button("pause_retry", c, "RETRY", [f"{H}.PauseRetryClicked"], pos=(0, -20), name="Retrybutton")
 button("pause_home", c, "HOME", [f"{H}.PauseHomeClicked"], pos=(0, -110), name="Homebutton")
 

@@ -8,7 +8,6 @@
 #include <cctype>
 #include <chrono>
 #include <cstring>
-#include <initializer_list>
 #include <cmath>
 #include <thread>
 
@@ -25,6 +24,7 @@
 #include "engine/ui/DriveControl.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyPress.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/view/Camera.h"
@@ -53,25 +53,6 @@ bool containsNoCase(const std::string& s, const char* word) {
     auto it = std::search(s.begin(), s.end(), word, word + std::strlen(word),
                           [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
     return it != s.end();
-}
-
-// The visible, pressable button a key stands for: the topmost one named for one of the words,
-// or bound to an operation whose name has one (the pause button, or on the pause page the
-// resume button above it).
-Button* findButtonFor(const UiLayout& layout, std::initializer_list<const char*> words) {
-    const auto& els = layout.elements();
-    for (size_t i = els.size(); i-- > 0;) {
-        const UiElement& e = els[i];
-        if (!layout.canvases()[static_cast<size_t>(e.canvas)].touchable) continue;
-        auto* b = e.object->getComponent<Button>();
-        if (!b || !b->pressable()) continue;
-        for (const char* word : words) {
-            if (containsNoCase(e.object->name, word)) return b;
-            for (const CallBinding& cb : b->onClick)
-                if (cb.op && containsNoCase(cb.op->name, word)) return b;
-        }
-    }
-    return nullptr;
 }
 
 // The topmost element under a point that belongs to a drive control or scroll bar.
@@ -136,7 +117,6 @@ private:
     void pointerUp(int64_t id, float x, float y);
     Pointer* pointer(int64_t id, bool create);
     void updateDriveInput();
-    void pressKeyButton();
     void applySleepTimeout();
 
     GameWindowOptions opt_;
@@ -216,10 +196,6 @@ void WindowLoop::pointerUp(int64_t id, float x, float y) {
     *p = Pointer{};
 }
 
-void WindowLoop::pressKeyButton() {
-    const UiLayout& l = display_.layout();
-    if (Button* b = findButtonFor(l, {"resume", "pause"})) b->press();
-}
 
 void WindowLoop::handle(const SDL_Event& ev) {
     ImGui_ImplSDL2_ProcessEvent(&ev);
@@ -232,11 +208,7 @@ void WindowLoop::handle(const SDL_Event& ev) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_KEYDOWN:
             if (ev.key.repeat) break;
-            for (const KeyBinding& k : kKeyBindings) {
-                if (k.scancode != ev.key.keysym.scancode) continue;
-                if (k.action == KeyAction::CameraSwitch) Input::pressCameraSwitch();
-                if (k.action == KeyAction::Pause) pressKeyButton();
-            }
+            pressKey(display_.layout(), SDL_GetScancodeName(ev.key.keysym.scancode));
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
@@ -272,7 +244,7 @@ void WindowLoop::handle(const SDL_Event& ev) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
             if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_Y) Input::pressCameraSwitch();
-            if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_START) pressKeyButton();
+            if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_START) pressKey(display_.layout(), "Start");
             break;
         default: break;
     }
