@@ -98,6 +98,8 @@ private:
 public:
     void Awake() override;
     void Start() override;
+    // A window that loses the focus pauses the run, as the pause button would.
+    void Update() override;
 
     void Damagenow();
     void Disablecontrols();
@@ -131,4 +133,5 @@ private:
     void showResumepage(const char* cause);
 
     std::string timerBuffer_;  // reused by the once-a-second countdown text
+    bool hadFocus_ = true;
 };

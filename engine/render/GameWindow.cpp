@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
@@ -118,6 +119,7 @@ private:
     Pointer* pointer(int64_t id, bool create);
     void updateDriveInput();
     void applySleepTimeout();
+    void announceScene();
 
     GameWindowOptions opt_;
     Display display_;
@@ -127,6 +129,7 @@ private:
     std::array<Pointer, 10> pointers_{};
     SDL_GameController* pad_ = nullptr;
     int sleepState_ = -1;
+    std::string titledScene_;
 };
 
 Pointer* WindowLoop::pointer(int64_t id, bool create) {
@@ -206,6 +209,16 @@ void WindowLoop::handle(const SDL_Event& ev) {
     const float sy = static_cast<float>(display_.height()) / static_cast<float>(wh > 0 ? wh : 1);
     switch (ev.type) {
         case SDL_QUIT: quit_ = true; break;
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: Application::setFocused(false); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: Application::setFocused(true); break;
+                default: break;
+            }
+            break;
         case SDL_KEYDOWN:
             if (ev.key.repeat) break;
             pressKey(display_.layout(), SDL_GetScancodeName(ev.key.keysym.scancode));
@@ -315,11 +328,22 @@ void WindowLoop::applySleepTimeout() {
     else SDL_EnableScreenSaver();
 }
 
+// The title names the scene once its first frame is laid out and drawn: from then on a press
+// lands on its UI. Window tests wait for this title instead of sleeping.
+void WindowLoop::announceScene() {
+    const std::string& scene = Engine::get().sceneName();
+    if (scene == titledScene_) return;
+    titledScene_ = scene;
+    const std::string title = std::string(opt_.title) + " - " + scene;
+    SDL_SetWindowTitle(display_.window(), title.c_str());
+}
+
 int WindowLoop::run() {
     DisplayOptions d;
     d.width = opt_.width;
     d.height = opt_.height;
     d.fullscreen = opt_.fullscreen;
+    d.title = opt_.title;
     d.vsync = opt_.screenshot.empty();
     if (!display_.open(d)) return -1;
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -361,6 +385,7 @@ int WindowLoop::run() {
         auto t1 = clock::now();
         display_.layoutUi();
         display_.render();
+        announceScene();
         auto t2 = clock::now();
         if (first) {
             first = false;

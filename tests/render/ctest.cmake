@@ -33,8 +33,8 @@ if(TARGET kb_render)
                  "view3d:0,150,1280,400:varied=12")
 
   # A level driven by the W key, and by holding the on-screen accelerator with the mouse; the P
-  # key and a mouse click pressing the pause button.
-  foreach(mode key pointer pause click)
+  # key and a mouse click pressing the pause button; the window losing the focus.
+  foreach(mode key pointer pause click focus)
     add_test(NAME render/drive_${mode}
              COMMAND xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1
                      ${CMAKE_CURRENT_LIST_DIR}/drive_by_input.sh $<TARGET_FILE:kerbside>

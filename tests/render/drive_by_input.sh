@@ -1,23 +1,24 @@
 #!/usr/bin/env bash
-# Drives the first level as a player does, through XTEST (xdotool) from the moment the window
-# shows: `key` holds W, `pointer` holds the mouse on the HUD's accelerator pedal; both pass
-# when the bus moved forward. `pause` presses P, `click` clicks the HUD's pause button with the
-# mouse; both pass when the pause page is up (its card in the middle of the last frame, checked
-# with PNG_REGIONS) and the bus stood still.
-#   drive_by_input.sh KERBSIDE WORKDIR [key|pointer|pause|click] [PNG_REGIONS]   (inside xvfb-run)
+# Drives the first level as a player does, through XTEST (xdotool) from the moment the level's
+# first frame is drawn (the window title then names the scene): `key` holds W, `pointer` holds
+# the mouse on the HUD's accelerator pedal; both pass when the bus moved forward. `pause`
+# presses P, `click` clicks the HUD's pause button with the mouse, `focus` takes the focus away
+# from the window; each passes when the pause page is up (its card in the middle of the last
+# frame, checked with PNG_REGIONS) and the bus stood still.
+#   drive_by_input.sh KERBSIDE WORKDIR [key|pointer|pause|click|focus] [PNG_REGIONS]   (inside xvfb-run)
 set -euo pipefail
 kerbside=$1 work=$2 mode=${3:-key} regions=${4:-}
 rm -rf "$work" && mkdir -p "$work"
 "$kerbside" play --mute --prefs "$work/prefs.sqlite3" --level 1 --screenshot "$work/drive.png" --after 6 \
   >"$work/out.txt" 2>"$work/err.txt" &
 pid=$!
-win=$(xdotool search --sync --name Kerbside | head -1)
+win=$(xdotool search --sync --name '^Kerbside - LEVEL1_R$' | head -1)
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 if [ "$mode" = pause ]; then
-  sleep 1
   xdotool key p
+elif [ "$mode" = focus ]; then
+  xdotool windowfocus "$(xwininfo -root | awk '/Window id/ { print $4 }')"
 elif [ "$mode" = click ]; then
-  sleep 1
   # The pause button, top-left of the HUD.
   xdotool mousemove --window "$win" 60 50 click 1
 elif [ "$mode" = pointer ]; then
@@ -33,7 +34,7 @@ line=$(grep '^bus: start' "$work/out.txt" || true)
 [ -n "$line" ] || { echo "no bus position reported"; cat "$work/err.txt"; exit 1; }
 # "bus: start (x, y, z) end (x, y, z) moved d": forward is +Z at the start point.
 read -r z0 z1 moved < <(echo "$line" | sed -E 's/.*start \([^,]*, [^,]*, ([^)]*)\) end \([^,]*, [^,]*, ([^)]*)\) moved (.*)/\1 \2 \3/')
-if [ "$mode" = pause ] || [ "$mode" = click ]; then
+if [ "$mode" = pause ] || [ "$mode" = click ] || [ "$mode" = focus ]; then
   "$regions" "$work/drive.png" "pause_card:380,200,520,40:is=29,33,48,16@0.8"
   awk -v m="$moved" 'BEGIN { if (m < 0.5) { print "bus stood still"; exit 0 } print "bus moved while paused"; exit 1 }'
   exit
