@@ -47,6 +47,8 @@ int runPlayWindow(const PlayOptions& o) {
     bool haveStart = false;
     render::GameWindowOptions w;
     w.fullscreen = o.fullscreen;
+    w.width = o.width;
+    w.height = o.height;
     w.mute = o.mute;
     w.screenshot = o.screenshot;
     w.after = o.after;
