@@ -7,7 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
+#include "app/InputTimeline.h"
 #include "app/OutcomeReport.h"
+#include "app/RunWatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
@@ -41,25 +43,7 @@ struct Summary {
     OutcomeReport screens;
 };
 
-bool isSeated(const Charactermove& p, const CheckTrigger* bus) {
-    if (!bus || p.IsWalk) return false;
-    const Transform* parent = p.gameObject()->transform().parent();
-    for (const auto& seat : bus->Seats)
-        if (GameObject* s = seat.get(); s && parent == &s->transform()) return true;
-    return false;
-}
-
-void countPassengers(Summary& s) {
-    s.passengers = s.passengersTotal = 0;
-    CheckTrigger* bus = CheckTrigger::Obj.get();
-    for (GameObject* g : Engine::get().objects()) {
-        if (!g || !g->activeInHierarchy()) continue;
-        if (auto* p = g->getComponent<Charactermove>()) {
-            ++s.passengersTotal;
-            if (isSeated(*p, bus)) ++s.passengers;
-        }
-    }
-}
+void countPassengers(Summary& s) { kb::app::countPassengers(s.passengers, s.passengersTotal); }
 
 int countStopZones() {
     int n = 0;
@@ -144,9 +128,20 @@ int runPlayHeadless(const PlayOptions& o) {
     Autopilot::Engaged = o.autopilot;
     Input::reset();
     s.cashBefore = PlayerPrefs::GetInt("Totalcash");
+    InputTimeline timeline;
+    if (!o.inputs.empty()) {
+        std::string error;
+        if (!timeline.load(o.inputs, error)) {
+            std::fprintf(stderr, "play: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    RunWatch watch(o.record, o.map);
+    const std::string scene = "LEVEL1_R";
+    watch.begin(scene, s.level, s.bus, o.autopilot);
 
     Engine& e = Engine::get();
-    if (!e.loadScene("LEVEL1_R")) {
+    if (!e.loadScene(scene)) {
         std::fprintf(stderr, "play: the level scene could not be loaded\n");
         return 1;
     }
@@ -156,7 +151,11 @@ int runPlayHeadless(const PlayOptions& o) {
     double outcomeAt = -1;
     bool failForced = o.fail.empty();
     while (Time::time() - start < kRunCapSeconds) {
+        if (!timeline.apply(Time::time() - start, [&watch](GameObject& b) { watch.pressed(b); })) break;
+        watch.beforeFrame();
         e.frame(kFrame);
+        Input::endFrame();
+        watch.afterFrame();
         UIcontrol* ui = UIcontrol::Obj.get();
         if (!ui) break;
         if (!failForced && Time::time() - start > 2.0) {
@@ -187,6 +186,7 @@ int runPlayHeadless(const PlayOptions& o) {
     s.screens = readOutcomeScreens(s.cashBefore);
     s.cashAfter = PlayerPrefs::GetInt("Totalcash");
     print(s, o.json);
+    if (!watch.finish()) return 1;
     return s.outcome == "timeout" ? 3 : 0;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "app/RunWatch.h"
 
 #ifdef KB_HAVE_WINDOW
 #include "engine/core/Engine.h"
@@ -15,6 +16,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/GameWindow.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Scrollbar.h"
 #endif
 
 namespace kb::app {
@@ -66,13 +69,30 @@ int runPlayWindow(const PlayOptions& o) {
     w.mute = o.mute;
     w.screenshot = o.screenshot;
     w.after = o.after;
-    w.start = [&o]() {
+    RunWatch watch(o.record, o.map);
+    if (watch.active()) {
+        // A recorded run steps in whole 1/60 s frames so the replay can step the same.
+        w.fixedFrames = !o.record.empty();
+        w.beforeFrame = [&watch] {
+            watch.beforeFrame();
+            return true;
+        };
+        w.afterFrame = [&watch] {
+            watch.afterFrame();
+            return true;
+        };
+        w.onButtonPress = [&watch](Button& b) { watch.pressed(*b.gameObject()); };
+        w.onScrollbarDrag = [&watch](Scrollbar& bar, float v) { watch.dragged(*bar.gameObject(), v); };
+    }
+    w.start = [&o, &watch]() {
         if (o.prefsPath) PlayerPrefs::open(*o.prefsPath);
         else PlayerPrefs::openDefault();
         Input::reset();
         Engine& e = Engine::get();
-        if (!o.level && !o.autopilot) return e.loadScene(0);
+        const bool menu = !o.level && !o.autopilot;
         int level = o.level.value_or(1);
+        if (watch.active()) watch.begin(menu ? std::string() : levelScene(level), level, o.bus.value_or(1), o.autopilot);
+        if (menu) return e.loadScene(0);
         setStatic("UIcontrol", "Selectedlevelnumber", Value::ofInt(level));
         setStatic("UIcontrol", "Selectedbus", Value::ofInt(o.bus.value_or(1)));
         if (o.autopilot) setStatic("Autopilot", "Engaged", Value::ofBool(true));
@@ -98,6 +118,8 @@ int runPlayWindow(const PlayOptions& o) {
         std::fflush(stdout);
     };
     int rc = render::runGameWindow(w);
+    // The record takes the wallet as the run left it, so it is written before the store closes.
+    if (rc >= 0 && !watch.finish() && rc == 0) rc = 1;
     if (rc >= 0) PlayerPrefs::close();
     return rc;
 }

@@ -137,6 +137,7 @@ private:
     Pointer* pointer(int64_t id, bool create);
     void updateDriveInput();
     void pressKeyButton();
+    void pressButton(Button& b);
     void applySleepTimeout();
 
     GameWindowOptions opt_;
@@ -202,7 +203,9 @@ void WindowLoop::pointerMove(int64_t id, float x, float y) {
             if (bar->direction == ScrollbarDirection::RightToLeft || bar->direction == ScrollbarDirection::TopToBottom)
                 along = 1 - along;
             float size = clamp01(bar->size);
-            bar->value = size < 1 ? clamp01((along - size / 2) / (1 - size)) : 0;
+            float value = size < 1 ? clamp01((along - size / 2) / (1 - size)) : 0;
+            if (opt_.onScrollbarDrag) opt_.onScrollbarDrag(*bar, value);
+            bar->value = value;
         }
     }
 }
@@ -211,17 +214,27 @@ void WindowLoop::pointerUp(int64_t id, float x, float y) {
     Pointer* p = pointer(id, false);
     if (!p) return;
     if (Button* b = p->button.get())
-        if (GraphicRaycaster::hitTest(display_.layout(), x, y) == b) b->press();
+        if (GraphicRaycaster::hitTest(display_.layout(), x, y) == b) pressButton(*b);
     if (DriveControl* c = p->control.get()) c->value = 0;
     *p = Pointer{};
 }
 
 void WindowLoop::pressKeyButton() {
     const UiLayout& l = display_.layout();
-    if (Button* b = findButtonFor(l, {"resume", "pause"})) b->press();
+    if (Button* b = findButtonFor(l, {"resume", "pause"})) pressButton(*b);
+}
+
+void WindowLoop::pressButton(Button& b) {
+    // Only a press that will run is news to a recording.
+    if (opt_.onButtonPress && b.pressable()) opt_.onButtonPress(b);
+    b.press();
 }
 
 void WindowLoop::handle(const SDL_Event& ev) {
+    if (!opt_.playerInput) {
+        if (ev.type == SDL_QUIT) quit_ = true;
+        return;
+    }
     ImGui_ImplSDL2_ProcessEvent(&ev);
     // Mouse positions come in window points; the UI is laid out in drawable pixels (HiDPI).
     int ww = 1, wh = 1;
@@ -348,7 +361,7 @@ int WindowLoop::run() {
     d.width = opt_.width;
     d.height = opt_.height;
     d.fullscreen = opt_.fullscreen;
-    d.vsync = opt_.screenshot.empty();
+    d.vsync = opt_.screenshot.empty() && !opt_.fixedFrames;
     if (!display_.open(d)) return -1;
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_RaiseWindow(display_.window());
@@ -366,7 +379,7 @@ int WindowLoop::run() {
     while (rc == 0 && !quit_) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) handle(ev);
-        updateDriveInput();
+        if (opt_.playerInput) updateDriveInput();
         applySleepTimeout();
         if (const Camera* cam = Camera::main())
             AudioSystem::get().setListener(cam->transform().position(), cam->transform().right());
@@ -374,17 +387,21 @@ int WindowLoop::run() {
         auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        if (!opt_.screenshot.empty()) {
+        if (!opt_.screenshot.empty() || opt_.fixedFrames) {
             // Tests want a given amount of game time: fixed frames, never ahead of the clock,
-            // so input sent from outside in real time lands when expected.
+            // so input sent from outside in real time lands when expected. A recorded run needs
+            // the same frames for the same reason, and a replay to repeat them exactly.
             dt = kScreenshotFrame;
-            double ahead = played + dt - std::chrono::duration<double>(now - began).count();
+            const double speed = opt_.speed > 0 ? opt_.speed : 1.0;
+            double ahead = (played + dt) / speed - std::chrono::duration<double>(now - began).count();
             if (ahead > 0) std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
         }
         dt = std::min(dt, kMaxFrame);
+        if (opt_.beforeFrame && !opt_.beforeFrame()) break;
         auto t0 = clock::now();
         Engine::get().frame(dt);
         Input::endFrame();
+        if (opt_.afterFrame && !opt_.afterFrame()) break;
         played += dt;
         auto t1 = clock::now();
         display_.layoutUi();
