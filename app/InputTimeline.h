@@ -1,7 +1,8 @@
 // Testing aid for `play --headless --inputs FILE`: player input given as a timeline, so a test
 // can drive a run the way a player would (pedals, steering, keys, UI buttons) without a window.
 //
-// One step a line, "SECONDS VERB [ARGS]" with SECONDS of game time since the level loaded,
+// One step a line, "SECONDS VERB [ARGS]" with SECONDS of real (unscaled) time since the level
+// loaded, so steps still come while the game is paused,
 // in order; blank lines and lines starting with # are skipped:
 //   throttle|brake|steer V      the drive input (0..1, steer -1..1) from then on
 //   handbrake 0|1

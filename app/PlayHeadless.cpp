@@ -148,10 +148,12 @@ int runPlayHeadless(const PlayOptions& o) {
     s.stopsTotal = countStopZones();
 
     const double start = Time::time();
+    const double unscaledStart = Time::unscaledTime();
     double outcomeAt = -1;
     bool failForced = o.fail.empty();
-    while (Time::time() - start < kRunCapSeconds) {
-        if (!timeline.apply(Time::time() - start, [&watch](GameObject& b) { watch.pressed(b); })) break;
+    // A run left paused would never use up its game time: real time ends it too.
+    while (Time::time() - start < kRunCapSeconds && Time::unscaledTime() - unscaledStart < 2 * kRunCapSeconds) {
+        if (!timeline.apply(Time::unscaledTime() - unscaledStart, [&watch](GameObject& b) { watch.pressed(b); })) break;
         watch.beforeFrame();
         e.frame(kFrame);
         Input::endFrame();
