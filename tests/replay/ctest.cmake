@@ -34,3 +34,6 @@ foreach(mode human broken)
                    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/replay-work/${mode}
                    -P ${CMAKE_CURRENT_LIST_DIR}/record_replay.cmake)
 endforeach()
+
+# The record's text form is tested in process.
+target_sources(kb_tests PRIVATE ${CMAKE_SOURCE_DIR}/app/RunRecord.cpp)
