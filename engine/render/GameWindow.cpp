@@ -36,6 +36,7 @@ namespace {
 
 constexpr float kMaxFrame = 0.1f;  // a stall is not simulated as one huge step
 constexpr float kScreenshotFrame = 1.0f / 60.0f;
+constexpr int kMaxCatchUpFrames = 8;
 
 // A finger or the mouse on the UI.
 struct Pointer {
@@ -397,12 +398,27 @@ int WindowLoop::run() {
             if (ahead > 0) std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
         }
         dt = std::min(dt, kMaxFrame);
-        if (opt_.beforeFrame && !opt_.beforeFrame()) break;
+        // Fixed frames fall behind the clock when drawing is slow (or a replay runs fast): a few
+        // frames are simulated per drawn one to catch up, the same frames in the same order.
+        int steps = 1;
+        if (opt_.fixedFrames) {
+            const double speed = opt_.speed > 0 ? opt_.speed : 1.0;
+            double owed = std::chrono::duration<double>(clock::now() - began).count() * speed - played;
+            steps = std::clamp(static_cast<int>(owed / dt), 1, kMaxCatchUpFrames);
+        }
+        bool stop = false;
         auto t0 = clock::now();
-        Engine::get().frame(dt);
-        Input::endFrame();
-        if (opt_.afterFrame && !opt_.afterFrame()) break;
-        played += dt;
+        for (int i = 0; i < steps && !stop; ++i) {
+            if (opt_.beforeFrame && !opt_.beforeFrame()) {
+                stop = true;
+                break;
+            }
+            Engine::get().frame(dt);
+            Input::endFrame();
+            if (opt_.afterFrame && !opt_.afterFrame()) stop = true;
+            played += dt;
+        }
+        if (stop) break;
         auto t1 = clock::now();
         display_.layoutUi();
         display_.render();
