@@ -1,5 +1,8 @@
 #include "app/RunRecord.h"
 
+#include <LinearMath/btScalar.h>
+#include <gnu/libc-version.h>
+
 #include <charconv>
 #include <cstring>
 #include <fstream>
@@ -142,6 +145,27 @@ std::string segment(const GameObject& g) {
     return s;
 }
 
+// The executable's bytes, eight at a time: the same file is the same build, whatever the commit
+// the tree was configured at says.
+std::string executableHash() {
+    std::ifstream f("/proc/self/exe", std::ios::binary);
+    if (!f) return "unknown";
+    uint64_t h = kFnvOffset;
+    std::vector<char> buf(1 << 20);
+    while (f) {
+        f.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+        const size_t n = static_cast<size_t>(f.gcount());
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, buf.data() + i, 8);
+            h = (h ^ w) * kFnvPrime;
+        }
+        for (; i < n; ++i) h = (h ^ static_cast<unsigned char>(buf[i])) * kFnvPrime;
+    }
+    return hex64(h);
+}
+
 }  // namespace
 
 std::string buildId() {
@@ -150,13 +174,18 @@ std::string buildId() {
 #else
     const char* type = "debug";
 #endif
-    return encode(std::string(KB_BUILD_COMMIT) + " gcc-" + __VERSION__ + " " + type);
+    // The shared libraries' own versions are asked at run time: the same executable on another
+    // machine may load a different physics or maths library, and either can change the results.
+    static const std::string id = std::string("commit-") + KB_BUILD_COMMIT + " exe-" + executableHash() + " gcc-" +
+                                  __VERSION__ + " " + type + " bullet-" + std::to_string(btGetVersion()) + " glibc-" +
+                                  gnu_get_libc_version();
+    return id;
 }
 
 std::string formatRunRecord(const RunRecord& r) {
     std::ostringstream o;
     o << "kerbside-run " << kRunRecordVersion << "\n";
-    o << "build " << (r.build.empty() ? "-" : r.build) << "\n";
+    o << "build " << (r.build.empty() ? "-" : encode(r.build)) << "\n";
     o << "scene " << (r.scene.empty() ? "-" : encode(r.scene)) << "\n";
     o << "level " << r.level << "\n";
     o << "bus " << r.bus << "\n";
@@ -259,7 +288,7 @@ bool parseRunRecord(std::string_view text, RunRecord& out, std::string& error) {
         const std::string_view k = w[0];
         if (haveOutcome) return fail("nothing may follow the outcome line");
         if (k == "build" && w.size() == 2) {
-            out.build = std::string(w[1]);
+            if (w[1] != "-" && !decode(w[1], out.build)) return fail("bad build");
         } else if (k == "scene" && w.size() == 2) {
             if (w[1] != "-" && !decode(w[1], out.scene)) return fail("bad scene name");
         } else if (k == "level" && w.size() == 2) {
