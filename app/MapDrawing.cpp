@@ -215,8 +215,10 @@ bool writeMapPng(const LevelLayout& layout, const RunTrace* trace, const std::fi
         minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
     };
     for (const MapFeature& f : layout.features) grow(f.x, f.z);
-    if (trace)
+    if (trace) {
         for (const TracePoint& p : trace->path) grow(p.x, p.z);
+        for (const TraceMark& m : trace->marks) grow(m.x, m.z);
+    }
     if (minX > maxX) grow(0, 0);
     minX -= kMarginMetres, maxX += kMarginMetres, minZ -= kMarginMetres, maxZ += kMarginMetres;
 
