@@ -115,6 +115,10 @@ void forceFail(const std::string& how) {
 }  // namespace
 
 int runPlayHeadless(const PlayOptions& o) {
+    if (!o.level && !o.autopilot && (!o.record.empty() || !o.map.empty())) {
+        std::fprintf(stderr, "play: --record and --map need a level run here (--level N or --autopilot)\n");
+        return 2;
+    }
     if (o.prefsPath) PlayerPrefs::open(*o.prefsPath);
     else PlayerPrefs::openDefault();
     if (!o.level && !o.autopilot) return runDemo(o);

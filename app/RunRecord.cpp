@@ -276,8 +276,10 @@ bool parseRunRecord(std::string_view text, RunRecord& out, std::string& error) {
         error = "record line " + std::to_string(lineNo) + ": " + why;
         return false;
     };
+    // Events may share a frame; input changes and hashes come one a frame at most, hashes after
+    // at least one frame has run.
     auto frameOrder = [&](int64_t f, int64_t last) { return f >= 0 && f >= last; };
-    int64_t lastInput = 0, lastEvent = 0, lastHash = 0;
+    int64_t lastInput = -1, lastEvent = 0, lastHash = 0;
     while (pos < body.size()) {
         size_t nl = body.find('\n', pos);
         std::string_view line = body.substr(pos, nl - pos);
@@ -313,7 +315,7 @@ bool parseRunRecord(std::string_view text, RunRecord& out, std::string& error) {
             RecordedInput in;
             InputState& s = in.state;
             int hb = 0;
-            if (!number(w[1], in.frame) || !frameOrder(in.frame, lastInput) || !hexFloatWord(w[2], s.drive.throttle) ||
+            if (!number(w[1], in.frame) || !frameOrder(in.frame, lastInput + 1) || !hexFloatWord(w[2], s.drive.throttle) ||
                 !hexFloatWord(w[3], s.drive.brake) || !hexFloatWord(w[4], s.drive.steer) || !number(w[5], hb) ||
                 (hb != 0 && hb != 1) || !number(w[6], s.cameraSwitches) || s.cameraSwitches < 0 ||
                 !number(w[7], s.held, 16) || !number(w[8], s.down, 16))
@@ -331,7 +333,7 @@ bool parseRunRecord(std::string_view text, RunRecord& out, std::string& error) {
             out.events.push_back(std::move(e));
         } else if (k == "hash" && w.size() == 3) {
             RecordedHash h;
-            if (!number(w[1], h.frame) || !frameOrder(h.frame, lastHash) || w[2].size() != 16 || !number(w[2], h.hash, 16))
+            if (!number(w[1], h.frame) || !frameOrder(h.frame, lastHash + 1) || w[2].size() != 16 || !number(w[2], h.hash, 16))
                 return fail("bad hash line");
             lastHash = h.frame;
             out.hashes.push_back(h);

@@ -86,6 +86,8 @@ TEST(RunRecord, RefusesMalformedLinesByLine) {
         {"input 5 0p+0 0p+0 0p+0 0 0 0 0\ninput 4 0p+0 0p+0 0p+0 0 0 0 0\noutcome 9 none 0 0 0 0 0\n", "line 5"},
         {"input 0 half 0p+0 0p+0 0 0 0 0\noutcome 9 none 0 0 0 0 0\n", "line 4: bad input"},
         {"hash 10 0000000000000001\noutcome 9 none 0 0 0 0 0\n", "after its last one"},
+        {"hash 0 0000000000000001\noutcome 9 none 0 0 0 0 0\n", "line 4: bad hash"},
+        {"hash 3 0000000000000001\nhash 3 0000000000000002\noutcome 9 none 0 0 0 0 0\n", "line 5: bad hash"},
         {"frame 0p+0\noutcome 9 none 0 0 0 0 0\n", "bad frame length"},
         {"teleport 1 2 3\noutcome 9 none 0 0 0 0 0\n", "unknown"},
         {"outcome 9 none 0 0 0 0 0\nlevel 2\n", "follow the outcome"},
