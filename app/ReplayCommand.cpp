@@ -89,7 +89,7 @@ public:
         }
         if (firstBad_ >= 0) {
             std::fprintf(stderr,
-                         "replay: the world diverged by frame %lld (%.2f s of frames); the hashes last matched at "
+                         "replay: the world diverged by frame %lld (%.2f s into the run); the hashes last matched at "
                          "frame %lld\n",
                          static_cast<long long>(firstBad_), static_cast<double>(firstBad_) * step,
                          static_cast<long long>(lastGood_));
