@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -64,6 +66,23 @@ MapShape shapeOf(const MeshRenderer& m) {
     }
     return s;
 }
+
+// A 3x5 pixel font for the legend: rows top to bottom, three bits each, high bit left.
+struct Glyph {
+    char c;
+    uint16_t rows[5];
+};
+constexpr Glyph kGlyphs[] = {
+    {'A', {2, 5, 7, 5, 5}}, {'B', {6, 5, 6, 5, 6}}, {'C', {3, 4, 4, 4, 3}}, {'D', {6, 5, 5, 5, 6}},
+    {'E', {7, 4, 6, 4, 7}}, {'F', {7, 4, 6, 4, 4}}, {'G', {3, 4, 5, 5, 3}}, {'H', {5, 5, 7, 5, 5}},
+    {'I', {7, 2, 2, 2, 7}}, {'K', {5, 5, 6, 5, 5}}, {'L', {4, 4, 4, 4, 7}}, {'M', {5, 7, 7, 5, 5}},
+    {'N', {6, 5, 5, 5, 5}}, {'O', {2, 5, 5, 5, 2}}, {'P', {6, 5, 6, 4, 4}}, {'R', {6, 5, 6, 5, 5}},
+    {'S', {3, 4, 2, 1, 6}}, {'T', {7, 2, 2, 2, 2}}, {'U', {5, 5, 5, 5, 7}}, {'V', {5, 5, 5, 5, 2}},
+    {'W', {5, 5, 7, 7, 5}}, {'Y', {5, 5, 2, 2, 2}}, {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}},
+    {'2', {6, 1, 2, 4, 7}}, {'3', {6, 1, 2, 1, 6}}, {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 6, 1, 6}},
+    {'6', {3, 4, 7, 5, 7}}, {'7', {7, 1, 2, 2, 2}}, {'8', {7, 5, 7, 5, 7}}, {'9', {7, 5, 7, 1, 6}},
+    {'-', {0, 0, 7, 0, 0}},
+};
 
 struct Canvas {
     int w = 0, h = 0;
@@ -143,6 +162,20 @@ struct Canvas {
         line(cx - half, cy - half, cx + half, cy + half, width, r, g, b);
         line(cx - half, cy + half, cx + half, cy - half, width, r, g, b);
     }
+    // Upper-case text, `px` screen pixels a font pixel, from its top-left corner.
+    void text(int x, int y, std::string_view t, int px, float r, float g, float b) {
+        for (char ch : t) {
+            for (const Glyph& gl : kGlyphs) {
+                if (gl.c != ch) continue;
+                for (int row = 0; row < 5; ++row)
+                    for (int col = 0; col < 3; ++col)
+                        if (gl.rows[row] & (4 >> col))
+                            for (int dy = 0; dy < px; ++dy)
+                                for (int dx = 0; dx < px; ++dx) blend(x + col * px + dx, y + row * px + dy, r, g, b, 1);
+            }
+            x += 4 * px;
+        }
+    }
     void star(float cx, float cy, float rad, float r, float g, float b) {
         // Five points: triangles from the centre, each convex.
         for (int i = 0; i < 5; ++i) {
@@ -173,6 +206,103 @@ void speedColour(float speed, float& r, float& g, float& b) {
         float u = (t - 0.66f) / 0.34f;
         r = 1.0f, g = 0.9f - 0.8f * u, b = 0.0f;
     }
+}
+
+void drawFeature(Canvas& c, MapFeature::Kind kind, float x, float y, float u) {
+    switch (kind) {
+        case MapFeature::Kind::Stop:
+            c.square(x, y, u * 1.6f, 1, 1, 1);
+            c.square(x, y, u * 1.2f, 0.1f, 0.75f, 0.95f);
+            break;
+        case MapFeature::Kind::Finish:
+            c.square(x, y, u * 1.8f, 0, 0, 0);
+            for (int i = 0; i < 4; ++i) {
+                const float v = (i == 0 || i == 3) ? 1.0f : 0.0f;
+                c.square(x + (i % 2 ? 0.6f : -0.6f) * u, y + (i / 2 ? 0.6f : -0.6f) * u, u * 0.6f, v, v, v);
+            }
+            break;
+        case MapFeature::Kind::Light:
+            c.disc(x, y, u * 1.1f, 0.05f, 0.05f, 0.05f);
+            c.disc(x, y - u * 0.45f, u * 0.38f, 1, 0.15f, 0.1f);
+            c.disc(x, y + u * 0.45f, u * 0.38f, 0.2f, 0.9f, 0.2f);
+            break;
+        case MapFeature::Kind::Star: c.star(x, y, u * 1.4f, 1, 0.85f, 0.1f); break;
+        case MapFeature::Kind::Savepoint:
+            c.disc(x, y, u * 1.1f, 1, 1, 1);
+            c.disc(x, y, u * 0.8f, 0.2f, 0.4f, 1);
+            break;
+        case MapFeature::Kind::Crashpoint:
+            c.square(x, y, u * 1.2f, 0.15f, 0.0f, 0.0f);
+            c.cross(x, y, u * 0.9f, u * 0.4f, 1, 0.3f, 0.1f);
+            break;
+        case MapFeature::Kind::Start: {
+            const float tri[3][2] = {{x, y - u * 1.4f}, {x + u, y + u}, {x - u, y + u}};
+            c.polygon(tri, 3, 1, 1, 1, 1);
+            break;
+        }
+    }
+}
+
+void drawMark(Canvas& c, TraceMark::Kind kind, float x, float y, float u) {
+    switch (kind) {
+        case TraceMark::Kind::RedLight:
+            c.cross(x, y, u * 1.3f, u * 0.9f, 1, 1, 1);
+            c.cross(x, y, u * 1.2f, u * 0.5f, 0.9f, 0.0f, 0.0f);
+            break;
+        case TraceMark::Kind::Hit: {
+            const float d[4][2] = {{x, y - u * 1.5f}, {x + u * 1.5f, y}, {x, y + u * 1.5f}, {x - u * 1.5f, y}};
+            c.polygon(d, 4, 0, 0, 0, 1);
+            c.disc(x, y, u * 0.8f, 1, 0.1f, 0.9f);
+            break;
+        }
+        case TraceMark::Kind::StopServed: c.ring(x, y, u * 2.2f, u * 0.5f, 0.1f, 1, 0.2f); break;
+    }
+}
+
+constexpr int kLegendWidth = 150;
+constexpr int kLegendRow = 22;
+constexpr int kFontPixel = 2;
+
+int legendHeight(bool withRun) { return kLegendRow * (withRun ? 13 : 8) + 10; }
+
+// A key on the right of the map: what each icon and mark means and the speed colours.
+void drawLegend(Canvas& c, int x0, int level, bool withRun) {
+    for (int y = 0; y < c.h; ++y)
+        for (int x = x0; x < c.w; ++x) c.blend(x, y, 0.12f, 0.12f, 0.12f, 1);
+    const float u = 5;
+    int y = 8;
+    c.text(x0 + 10, y, "LEVEL " + std::to_string(level), kFontPixel, 1, 1, 1);
+    y += kLegendRow;
+    const std::pair<MapFeature::Kind, const char*> features[] = {
+        {MapFeature::Kind::Start, "START"},     {MapFeature::Kind::Stop, "STOP"},
+        {MapFeature::Kind::Finish, "FINISH"},   {MapFeature::Kind::Light, "LIGHT"},
+        {MapFeature::Kind::Star, "STAR"},       {MapFeature::Kind::Savepoint, "SAVE"},
+        {MapFeature::Kind::Crashpoint, "CRASH"},
+    };
+    auto label = [&](const char* t) { c.text(x0 + 34, y + kLegendRow / 2 - 5, t, kFontPixel, 0.9f, 0.9f, 0.9f); };
+    for (const auto& [kind, name] : features) {
+        drawFeature(c, kind, static_cast<float>(x0 + 18), static_cast<float>(y + kLegendRow / 2), u);
+        label(name);
+        y += kLegendRow;
+    }
+    if (!withRun) return;
+    const std::pair<TraceMark::Kind, const char*> marks[] = {
+        {TraceMark::Kind::StopServed, "SERVED"}, {TraceMark::Kind::RedLight, "RED RUN"}, {TraceMark::Kind::Hit, "HIT"}};
+    for (const auto& [kind, name] : marks) {
+        drawMark(c, kind, static_cast<float>(x0 + 18), static_cast<float>(y + kLegendRow / 2), u * 0.8f);
+        label(name);
+        y += kLegendRow;
+    }
+    // The speed colours, 0 to the top colour's speed, as a bar.
+    const int barX = x0 + 10, barW = kLegendWidth - 20;
+    for (int i = 0; i < barW; ++i) {
+        float r, g, b;
+        speedColour(kFastMetresPerSecond * static_cast<float>(i) / static_cast<float>(barW - 1), r, g, b);
+        for (int dy = 0; dy < 8; ++dy) c.blend(barX + i, y + 4 + dy, r, g, b, 1);
+    }
+    y += kLegendRow - 4;
+    c.text(barX, y, "SLOW", kFontPixel, 0.9f, 0.9f, 0.9f);
+    c.text(barX + barW - 4 * 4 * kFontPixel + kFontPixel, y, "FAST", kFontPixel, 0.9f, 0.9f, 0.9f);
 }
 
 }  // namespace
@@ -225,8 +355,10 @@ bool writeMapPng(const LevelLayout& layout, const RunTrace* trace, const std::fi
     Canvas c;
     const float extent = std::max(maxX - minX, maxZ - minZ);
     c.scale = std::clamp(kLongSidePixels / extent, 1.0f, 8.0f);
-    c.w = std::max(1, static_cast<int>(std::ceil((maxX - minX) * c.scale)));
-    c.h = std::max(1, static_cast<int>(std::ceil((maxZ - minZ) * c.scale)));
+    // The key sits in a strip of its own on the right, so it never hides the level.
+    const int legendX = static_cast<int>(std::ceil((maxX - minX) * c.scale));
+    c.w = legendX + kLegendWidth;
+    c.h = std::max(legendHeight(trace != nullptr), static_cast<int>(std::ceil((maxZ - minZ) * c.scale)));
     c.minX = minX, c.maxZ = maxZ;
     c.px.assign(static_cast<size_t>(c.w) * static_cast<size_t>(c.h) * 3, 30);
 
@@ -242,40 +374,7 @@ bool writeMapPng(const LevelLayout& layout, const RunTrace* trace, const std::fi
 
     // Icons keep a readable size whatever the scale.
     const float u = std::max(4.0f, 2.0f * c.scale);
-    for (const MapFeature& f : layout.features) {
-        float x = c.toX(f.x), y = c.toY(f.z);
-        switch (f.kind) {
-            case MapFeature::Kind::Stop:
-                c.square(x, y, u * 1.6f, 1, 1, 1);
-                c.square(x, y, u * 1.2f, 0.1f, 0.75f, 0.95f);
-                break;
-            case MapFeature::Kind::Finish:
-                c.square(x, y, u * 1.8f, 0, 0, 0);
-                for (int i = 0; i < 4; ++i)
-                    c.square(x + (i % 2 ? 0.6f : -0.6f) * u, y + (i / 2 ? 0.6f : -0.6f) * u, u * 0.6f,
-                             (i == 0 || i == 3) ? 1.0f : 0.0f, (i == 0 || i == 3) ? 1.0f : 0.0f, (i == 0 || i == 3) ? 1.0f : 0.0f);
-                break;
-            case MapFeature::Kind::Light:
-                c.disc(x, y, u * 1.1f, 0.05f, 0.05f, 0.05f);
-                c.disc(x, y - u * 0.45f, u * 0.38f, 1, 0.15f, 0.1f);
-                c.disc(x, y + u * 0.45f, u * 0.38f, 0.2f, 0.9f, 0.2f);
-                break;
-            case MapFeature::Kind::Star: c.star(x, y, u * 1.4f, 1, 0.85f, 0.1f); break;
-            case MapFeature::Kind::Savepoint:
-                c.disc(x, y, u * 1.1f, 1, 1, 1);
-                c.disc(x, y, u * 0.8f, 0.2f, 0.4f, 1);
-                break;
-            case MapFeature::Kind::Crashpoint:
-                c.square(x, y, u * 1.2f, 0.15f, 0.0f, 0.0f);
-                c.cross(x, y, u * 0.9f, u * 0.4f, 1, 0.3f, 0.1f);
-                break;
-            case MapFeature::Kind::Start: {
-                const float tri[3][2] = {{x, y - u * 1.4f}, {x + u, y + u}, {x - u, y + u}};
-                c.polygon(tri, 3, 1, 1, 1, 1);
-                break;
-            }
-        }
-    }
+    for (const MapFeature& f : layout.features) drawFeature(c, f.kind, c.toX(f.x), c.toY(f.z), u);
 
     if (trace) {
         const float width = std::max(3.0f, 0.8f * c.scale);
@@ -286,23 +385,9 @@ bool writeMapPng(const LevelLayout& layout, const RunTrace* trace, const std::fi
             speedColour((a.speed + b.speed) / 2, r, g, bl);
             c.line(c.toX(a.x), c.toY(a.z), c.toX(b.x), c.toY(b.z), width, r, g, bl);
         }
-        for (const TraceMark& m : trace->marks) {
-            float x = c.toX(m.x), y = c.toY(m.z);
-            switch (m.kind) {
-                case TraceMark::Kind::RedLight:
-                    c.cross(x, y, u * 1.3f, u * 0.9f, 1, 1, 1);
-                    c.cross(x, y, u * 1.2f, u * 0.5f, 0.9f, 0.0f, 0.0f);
-                    break;
-                case TraceMark::Kind::Hit: {
-                    const float d[4][2] = {{x, y - u * 1.5f}, {x + u * 1.5f, y}, {x, y + u * 1.5f}, {x - u * 1.5f, y}};
-                    c.polygon(d, 4, 0, 0, 0, 1);
-                    c.disc(x, y, u * 0.8f, 1, 0.1f, 0.9f);
-                    break;
-                }
-                case TraceMark::Kind::StopServed: c.ring(x, y, u * 2.2f, u * 0.5f, 0.1f, 1, 0.2f); break;
-            }
-        }
+        for (const TraceMark& m : trace->marks) drawMark(c, m.kind, c.toX(m.x), c.toY(m.z), u);
     }
+    drawLegend(c, legendX, layout.level, trace != nullptr);
 
     if (!stbi_write_png(file.string().c_str(), c.w, c.h, 3, c.px.data(), c.w * 3)) {
         error = "cannot write " + file.string();
