@@ -141,7 +141,7 @@ int runPlayHeadless(const PlayOptions& o) {
         }
     }
     RunWatch watch(o.record, o.map);
-    const std::string scene = "LEVEL1_R";
+    const std::string scene = levelSceneFor(s.level);
     watch.begin(scene, s.level, s.bus, o.autopilot);
 
     Engine& e = Engine::get();

@@ -46,6 +46,13 @@ struct Fnv {
     }
 };
 
+// The record writes every drive input field by name: a field added to DriveInput stops this
+// compiling until the record format (and its version) takes it too.
+[[maybe_unused]] void everyDriveInputFieldIsRecorded() {
+    auto [throttle, brake, steer, handbrake] = DriveInput{};
+    (void)throttle, (void)brake, (void)steer, (void)handbrake;
+}
+
 uint64_t fnv(std::string_view t) {
     Fnv h;
     h.bytes(t.data(), t.size());
