@@ -1,5 +1,7 @@
 #include "engine/render/SceneRenderer.h"
 
+#include "engine/render/ModelRenderer.h"
+
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -30,6 +32,7 @@ const char* kFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 uniform vec4 uColor;
+uniform vec3 uEmissive;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -51,27 +54,10 @@ void main() {
         float fall = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
         light += uPointColor[i] * fall * fall * max(dot(n, d / max(dist, 1e-4)), 0.0);
     }
-    vec3 c = uColor.rgb * light;
+    vec3 c = uColor.rgb * light + uEmissive;
     float f = clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     fragColor = vec4(mix(c, uFogColor, f), uColor.a);
 })";
-
-// Upper-left 3x3 of a column-major matrix, inverted and transposed (normals under any scale).
-void normalMatrix(const Mat4& m, float out[9]) {
-    float a = m.at(0, 0), b = m.at(0, 1), c = m.at(0, 2);
-    float d = m.at(1, 0), e = m.at(1, 1), f = m.at(1, 2);
-    float g = m.at(2, 0), h = m.at(2, 1), i = m.at(2, 2);
-    float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
-    float det = a * A + b * B + c * C;
-    if (std::fabs(det) < 1e-12f) det = 1e-12f;
-    float inv = 1.0f / det;
-    // inverse^T = cofactor matrix / det; stored column-major.
-    float cof[3][3] = {{A, B, C},
-                       {-(b * i - c * h), a * i - c * g, -(a * h - b * g)},
-                       {b * f - c * e, -(a * f - c * d), a * e - b * d}};
-    for (int col = 0; col < 3; ++col)
-        for (int row = 0; row < 3; ++row) out[col * 3 + row] = cof[row][col] * inv;
-}
 
 }  // namespace
 
@@ -101,6 +87,7 @@ bool SceneRenderer::init() {
     uModel_ = glGetUniformLocation(program_, "uModel");
     uNormal_ = glGetUniformLocation(program_, "uNormal");
     uColor_ = glGetUniformLocation(program_, "uColor");
+    uEmissive_ = glGetUniformLocation(program_, "uEmissive");
     uSunDir_ = glGetUniformLocation(program_, "uSunDir");
     uSunColor_ = glGetUniformLocation(program_, "uSunColor");
     uAmbient_ = glGetUniformLocation(program_, "uAmbient");
@@ -117,6 +104,7 @@ void SceneRenderer::shutdown() {
     if (program_) glDeleteProgram(program_);
     program_ = 0;
     destroyPrimitives(meshes_);
+    models_.shutdown();
 }
 
 void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
@@ -187,12 +175,23 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
 
     int bound = -1;
     float nm[9];
+    glUniform3f(uEmissive_, 0, 0, 0);
+    const SceneUniforms uniforms{uModel_, uNormal_, uColor_, uEmissive_};
     for (MeshRenderer* r : MeshRenderer::all()) {
         int k = static_cast<int>(r->mesh);
         if (k < 0 || k >= kPrimitiveCount) continue;
         int layer = r->gameObject()->layer;
         if (layer >= 0 && layer < 32 && !(v.cullingMask & (1u << layer))) continue;
         Mat4 model = r->transform().localToWorldMatrix();
+        if (!r->model.empty()) {
+            Vec3 centre{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
+            float scale = std::fabs(model.at(0, 0)) + std::fabs(model.at(1, 1)) + std::fabs(model.at(2, 2));
+            if (!v.orthographic && dot(centre - v.eye, v.forward) < -models_.reach(*r) * scale) continue;
+            drawn_ += models_.draw(*r, model, uniforms);
+            bound = -1;
+            glUniform3f(uEmissive_, 0, 0, 0);
+            continue;
+        }
         // Cheap reject: behind the camera by more than the object's own reach.
         Vec3 centre{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
         if (!v.orthographic) {
@@ -210,9 +209,13 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
         glUniformMatrix4fv(uModel_, 1, GL_FALSE, model.m);
         glUniformMatrix3fv(uNormal_, 1, GL_FALSE, nm);
         glUniform4f(uColor_, r->color.r, r->color.g, r->color.b, r->color.a);
+        bool lit = r->emission.r > 0 || r->emission.g > 0 || r->emission.b > 0;
+        if (lit) glUniform3f(uEmissive_, r->emission.r, r->emission.g, r->emission.b);
         glDrawElements(GL_TRIANGLES, meshes_[k].indexCount, GL_UNSIGNED_INT, nullptr);
+        if (lit) glUniform3f(uEmissive_, 0, 0, 0);
         ++drawn_;
     }
+    drawn_ += models_.drawHeldBack(uniforms);
     glBindVertexArray(0);
     glUseProgram(0);
 }

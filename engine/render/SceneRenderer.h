@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/GlUtil.h"
+#include "engine/render/ModelRenderer.h"
 
 namespace kb {
 class Camera;
@@ -39,10 +40,11 @@ public:
 private:
     GLuint program_ = 0;
     GpuMesh meshes_[kPrimitiveCount];
-    GLint uViewProj_ = -1, uModel_ = -1, uNormal_ = -1, uColor_ = -1, uSunDir_ = -1, uSunColor_ = -1,
+    GLint uViewProj_ = -1, uModel_ = -1, uNormal_ = -1, uColor_ = -1, uEmissive_ = -1, uSunDir_ = -1, uSunColor_ = -1,
           uAmbient_ = -1, uEye_ = -1, uFog_ = -1, uFogColor_ = -1, uPointCount_ = -1, uPointPos_ = -1,
           uPointColor_ = -1;
     int drawn_ = 0;
+    ModelRenderer models_;
 };
 
 }  // namespace kb::render

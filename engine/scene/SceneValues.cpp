@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 
+#include "engine/model/Model.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneCompiler.h"
 
@@ -146,6 +148,14 @@ bool Compiler::value(const TypeDesc& t, const json& j, PlanValue& out, Entry& e,
             if (j.is_null()) return true;
             if (!j.is_string()) return wrong();
             out.value = Value::ofAsset(j.get<std::string>());
+            if (std::string_view(t.assetType) == ModelTag::kAssetType) {
+                // A model is read now, so a missing or broken one is a fault of this file.
+                std::string why;
+                if (!findModel(out.value.s, &why)) {
+                    fault(e.name, label, "model \"" + out.value.s + "\": " + why);
+                    return false;
+                }
+            }
             return true;
         case Kind::Object:
         case Kind::Component:
