@@ -1,11 +1,9 @@
-// Draws MeshRenderers that name a model: uploads each model once, keeps the pose of every
-// node below a drawn node, and issues one draw a primitive with the scene program's uniforms.
-// See-through primitives are held back and drawn after everything solid.
+// The GPU side of models: uploads each model once and keeps, for every node a MeshRenderer
+// draws, the pose of each primitive below it; the scene renderer asks it for the pieces to draw.
 #pragma once
 
 #include <epoxy/gl.h>
 
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -19,45 +17,32 @@ class MeshRenderer;
 
 namespace kb::render {
 
-struct SceneUniforms {
-    GLint model = -1, normal = -1, color = -1, emissive = -1;
+struct ModelPiece {
+    const GpuMesh* mesh;
+    Mat4 pose;  // relative to the drawn node
+    Color color, emissive;
+    bool blend;
 };
 
 class ModelRenderer {
 public:
     void shutdown();
-    // Draws (or holds back) the renderer's model at `world`; the number of draws issued.
-    int draw(const MeshRenderer& r, const Mat4& world, const SceneUniforms& u);
-    // Draws what was held back, blended; the number of draws issued.
-    int drawHeldBack(const SceneUniforms& u);
-    // Radius around the object's origin that holds what `r` draws (0: nothing to draw).
+    // What `r` draws, posed relative to its object; empty when its model or node is missing (the
+    // scene loader has reported it).
+    const std::vector<ModelPiece>& pieces(const MeshRenderer& r);
+    // Radius around the object's origin that holds what `r` draws.
     float reach(const MeshRenderer& r);
 
 private:
-    static constexpr size_t kMaxHeldBack = 4096;  // fixed, so a frame never grows the list
-    struct Piece {
-        int primitive;
-        Mat4 pose;  // relative to the drawn node
-    };
     struct Uploaded {
         std::vector<GpuMesh> meshes;  // one a primitive
-        std::unordered_map<int, std::vector<Piece>> pieces;  // by drawn node (-1: whole model)
+        std::unordered_map<int, std::vector<ModelPiece>> pieces;  // by drawn node (-1: whole model)
         std::unordered_map<int, float> reach;
     };
-    struct Held {
-        const Model* model;
-        int primitive;
-        Mat4 world;
-        Color tint, emission;
-    };
-    const Model* resolve(const MeshRenderer& r, int& node);
-    Uploaded& upload(const Model& m);
-    const std::vector<Piece>& piecesOf(const Model& m, Uploaded& up, int node);
-    void issue(const GpuMesh& mesh, const Mat4& world, const Color& color, const Color& emissive,
-               const SceneUniforms& u);
+    Uploaded* resolve(const MeshRenderer& r, int& node);
 
     std::unordered_map<const Model*, Uploaded> uploaded_;
-    std::vector<Held> held_;
+    std::vector<ModelPiece> none_;
 };
 
 // Upper-left 3x3 of a column-major matrix, inverted and transposed (normals under any scale).

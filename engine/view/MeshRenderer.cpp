@@ -28,7 +28,8 @@ void MeshRenderer::OnDisable() { live().erase(std::remove(live().begin(), live()
 
 void MeshRenderer::reflect(ClassBuilder<MeshRenderer>& c) {
     c.field("mesh", &MeshRenderer::mesh).field("color", &MeshRenderer::color).field("castShadows", &MeshRenderer::castShadows)
-        .field("model", &MeshRenderer::model).field("node", &MeshRenderer::node).field("emission", &MeshRenderer::emission);
+        .field("model", &MeshRenderer::model).field("node", &MeshRenderer::node).field("emission", &MeshRenderer::emission)
+        .field("texture", &MeshRenderer::texture).field("textureScale", &MeshRenderer::textureScale);
 }
 
 }  // namespace kb

@@ -3,7 +3,9 @@
 // shaped by the object's scale, lit, in `color`. With `model` set it draws that model instead
 // (content/models/<model>.glb) in its materials' colours times `color`: the whole model, or with
 // `node` set just that node and what hangs below it, placed at the object (so a wheel object
-// turns its wheel). `emission` adds light of its own (a lamp switched on).
+// turns its wheel). `emission` adds light of its own (a lamp switched on). `texture` tiles a
+// surface texture (content/textures/<texture>.png) over it in world space, `textureScale`
+// metres a tile, times `color`.
 #pragma once
 
 #include <string>
@@ -26,6 +28,8 @@ public:
     ModelAsset model;
     std::string node;
     Color emission{0, 0, 0, 1};
+    TextureAsset texture;      // a surface texture, tiled in world space
+    float textureScale = 4;    // metres a tile
 
     // Live ones, in the order they were enabled (what the renderer draws).
     static const std::vector<MeshRenderer*>& all();

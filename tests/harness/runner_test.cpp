@@ -19,7 +19,8 @@ using kb::harness::ScriptRunner;
 
 namespace {
 
-const fs::path kData = fs::path(__FILE__).parent_path() / "data";
+// Beside this file; from the build's own define, since a compiler cache may make __FILE__ relative.
+const fs::path kData = fs::path(KB_TEST_DATA_DIR).parent_path() / "harness" / "data";
 
 class HarnessRunner : public ::testing::Test {
 protected:

@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kData = fs::path(__FILE__).parent_path() / "data";
+// Beside this file; from the build's own define, since a compiler cache may make __FILE__ relative.
+const fs::path kData = fs::path(KB_TEST_DATA_DIR).parent_path() / "hud" / "data";
 
 class HudInProcess : public kbtest::InProcessGame {
 protected:
