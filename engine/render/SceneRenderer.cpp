@@ -203,6 +203,7 @@ bool SceneRenderer::init() {
     sSunDir_ = sky("uSunDir");
     sTan_ = sky("uTan");
     glGenVertexArrays(1, &skyVao_);
+    if (!particles_.init()) return false;
     items_.reserve(4096);
     return true;
 }
@@ -217,6 +218,7 @@ void SceneRenderer::shutdown() {
     destroyPrimitives(meshes_);
     models_.shutdown();
     textures_.clear();
+    particles_.shutdown();
 }
 
 bool SceneRenderer::ensureShadowMap() {
@@ -463,6 +465,7 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    if (!v.orthographic) drawn_ += particles_.draw(viewProj, v.right, v.up, v.cullingMask);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);

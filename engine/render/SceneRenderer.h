@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/GlUtil.h"
 #include "engine/render/ModelRenderer.h"
+#include "engine/render/ParticleRenderer.h"
 #include "engine/render/SurfaceTextures.h"
 
 namespace kb {
@@ -79,6 +80,7 @@ private:
     int drawn_ = 0;
     RenderQuality quality_;
     ModelRenderer models_;
+    ParticleRenderer particles_;
     SurfaceTextures textures_;
     std::vector<Item> items_;  // kept between frames: a steady frame does not grow it
 };
