@@ -19,8 +19,7 @@ using kb::harness::ScriptRunner;
 
 namespace {
 
-// Beside this file; from the build's own define, since a compiler cache may make __FILE__ relative.
-const fs::path kData = fs::path(KB_TEST_DATA_DIR).parent_path() / "harness" / "data";
+const fs::path kData = fs::path(__FILE__).parent_path() / "data";
 
 class HarnessRunner : public ::testing::Test {
 protected:

@@ -16,8 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Beside this file; from the build's own define, since a compiler cache may make __FILE__ relative.
-const fs::path kData = fs::path(KB_TEST_DATA_DIR).parent_path() / "traffic" / "data";
+const fs::path kData = fs::path(__FILE__).parent_path() / "data";
 
 class TrafficMute : public kbtest::InProcessGame {
 protected:
