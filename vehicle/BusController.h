@@ -40,6 +40,8 @@ public:
 
     void setInputs(float throttle, float brake, float steer, bool handbrake);
     float steerInput() const { return steer; }
+    float throttleInput() const { return throttleIn_; }  // as last given, before a hold
+    float brakeInput() const { return brakeIn_; }
     float frontLeftSteerAngle() const;
     float speedKmh() const { return speed; }
     void resetTrip() { trip = 0; }

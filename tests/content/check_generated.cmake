@@ -1,4 +1,5 @@
 # Runs tools/TOOL into WORK and compares every file with content/DIR.
+#   -DPYTHON=python3 -DSOURCE=repo -DTOOL=make_x.py -DDIR=x -DWORK=scratch [-DPARTIAL=1]
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${PYTHON} ${SOURCE}/tools/${TOOL} ${WORK} RESULT_VARIABLE rc)
@@ -9,8 +10,12 @@ file(GLOB made RELATIVE ${WORK} ${WORK}/*)
 file(GLOB kept RELATIVE ${SOURCE}/content/${DIR} ${SOURCE}/content/${DIR}/*)
 list(SORT made)
 list(SORT kept)
-if(NOT made STREQUAL kept)
+# A folder shared by several generators (PARTIAL) only has to hold what this one makes.
+if(NOT PARTIAL AND NOT made STREQUAL kept)
   message(FATAL_ERROR "content/${DIR} has other files than the generator makes:\n made: ${made}\n kept: ${kept}")
+endif()
+if(NOT made)
+  message(FATAL_ERROR "${TOOL} made nothing")
 endif()
 foreach(f IN LISTS made)
   file(SHA256 ${WORK}/${f} a)
