@@ -12,7 +12,8 @@ mirrors them back. Parts the game moves or lights on their own are top-level nod
   door_front door_rear                  doors, hinged at their front edge
   steering_wheel                        the driver's wheel, centred on its hub
   lamp_brake lamp_head lamp_indicator_L lamp_indicator_R lamp_siren   lamps (emissive materials)
-Everything else sits under the node "body"."""
+Everything else sits under the node "body" (the outside), and a bus's seats, floor and dashboard
+under "interior"."""
 import json
 import math
 import os
@@ -326,7 +327,10 @@ def bus_model(name, L, W, H, floor, colour, stripe, kind):
     # Mirrors.
     for s in (-1, 1):
         p.box(DARK, (s * (W / 2 + 0.25), win_hi - 0.3, fz - 0.1), (0.08, 0.35, 0.2))
-    # Inside: floor, seats, dashboard (seen from the cab).
+    nodes.append(("body", (0, 0, 0), p))
+    # Inside: floor, seats, dashboard. A node of its own, so a first-person view can leave the
+    # shell out and still see the saloon.
+    p = Part()
     p.box(FLOOR, (0, floor + 0.3, 0), (W - 0.1, 0.04, L - 0.2))
     row = 0
     z = fz - 2.6
@@ -337,7 +341,7 @@ def bus_model(name, L, W, H, floor, colour, stripe, kind):
         z -= 1.6 if row % 2 == 0 else 1.5
         row += 1
     p.box(DASH, (-(W / 2 - 0.75), floor + 0.95, fz - 0.45), (1.3, 0.35, 0.5))
-    nodes.append(("body", (0, 0, 0), p))
+    nodes.append(("interior", (0, 0, 0), p))
     # Movable parts.
     r = 0.5
     for label, x, z in (("FL", -1.1, axle_f), ("FR", 1.1, axle_f), ("RL", -1.1, axle_r), ("RR", 1.1, axle_r)):
