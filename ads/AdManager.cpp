@@ -32,10 +32,13 @@ void AdManager::Awake() {
 }
 
 void AdManager::Countlaunch() {
-    if (PlayerPrefs::GetInt("sessioncount") == 0) PlayerPrefs::SetInt("sessioncount", 0);
-    if (PlayerPrefs::GetInt("Rateclick") == 0) PlayerPrefs::SetInt("Rateclick", 0);
-    int launches = PlayerPrefs::GetInt("sessioncount");
-    if (launches < std::numeric_limits<int>::max()) PlayerPrefs::SetInt("sessioncount", launches + 1);
+    // One transaction: two copies started together each count their launch.
+    PlayerPrefs::update([] {
+        if (PlayerPrefs::GetInt("sessioncount") == 0) PlayerPrefs::SetInt("sessioncount", 0);
+        if (PlayerPrefs::GetInt("Rateclick") == 0) PlayerPrefs::SetInt("Rateclick", 0);
+        int launches = PlayerPrefs::GetInt("sessioncount");
+        if (launches < std::numeric_limits<int>::max()) PlayerPrefs::SetInt("sessioncount", launches + 1);
+    });
 }
 
 void AdManager::CallMenu() {

@@ -19,7 +19,8 @@ using kb::harness::ScriptRunner;
 
 namespace {
 
-const fs::path kData = fs::path(__FILE__).parent_path() / "data";
+// Not __FILE__: a compiler cache may hand it over relative to the build folder.
+const fs::path kData = fs::path(KB_TESTS_DIR) / "harness" / "data";
 
 class HarnessRunner : public ::testing::Test {
 protected:
