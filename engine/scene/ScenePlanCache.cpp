@@ -82,6 +82,16 @@ void compileInto(const std::string& file, Plan& plan) {
     } catch (const nlohmann::json::parse_error& e) {
         plan.faults.push_back(fmt::format("{}: {}: malformed JSON: {}", file, where(text, e.byte), reason(e.what())));
         return;
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond the double range ("number overflow parsing '1e400'") carries no
+        // position; the number itself is found in the text.
+        std::string why = reason(e.what());
+        size_t q = why.find('\''), q2 = q == std::string::npos ? q : why.find('\'', q + 1);
+        size_t at = q2 == std::string::npos ? std::string::npos : text.find(why.substr(q + 1, q2 - q - 1));
+        plan.faults.push_back(at == std::string::npos
+                                  ? fmt::format("{}: malformed JSON: {}", file, why)
+                                  : fmt::format("{}: {}: malformed JSON: {}", file, where(text, at + 1), why));
+        return;
     }
     Compiler compiler(file, plan);
     compiler.run(doc);
