@@ -1,10 +1,31 @@
 // kerbside: the game's command line.
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "app/Commands.h"
+
+namespace {
+
+// Seconds from 0 to `max`. A float option takes "nan" and "inf" too, which a plain range check
+// lets through (every comparison with NaN is false): a run would then never end.
+CLI::Validator secondsUpTo(double max) {
+    return CLI::Validator(
+        [max](std::string& text) -> std::string {
+            char* end = nullptr;
+            double v = std::strtod(text.c_str(), &end);
+            if (end == text.c_str() || *end != '\0' || !std::isfinite(v) || v < 0 || v > max)
+                return "expected seconds from 0 to " + std::to_string(static_cast<long>(max)) + ", got " + text;
+            return {};
+        },
+        "SECONDS 0.." + std::to_string(static_cast<long>(max)));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Kerbside, a city-bus driving game"};
@@ -25,20 +46,26 @@ int main(int argc, char** argv) {
     kb::app::PlayOptions play;
     auto* playCmd = cli.add_subcommand("play", "play the game (a window when a display is there, else headless)");
     playCmd->add_flag("--headless", play.headless, "never open a window");
-    playCmd->add_option("--level", play.level, "level number to play (1-based)");
-    playCmd->add_option("--bus", play.bus, "bus number to drive (1-based)");
+    playCmd->add_option("--level", play.level, "level number to play (1-based)")->check(CLI::Range(1, 1 << 20));
+    playCmd->add_option("--bus", play.bus, "bus number to drive (1-based)")->check(CLI::Range(1, 1 << 20));
     playCmd->add_flag("--autopilot", play.autopilot, "let the autopilot drive the level");
     playCmd->add_flag("--json", play.json, "print the run summary as JSON");
     playCmd->add_option("--fail", play.fail, "testing aid: drive the run into a fail (time|wreck|crash)")
         ->check(CLI::IsMember({"time", "wreck", "crash"}));
     playCmd->add_option("--screenshot", play.screenshot, "save a PNG after --after seconds of game time, then exit");
-    playCmd->add_option("--after", play.after, "game seconds before the screenshot");
-    playCmd->add_option("--seconds", play.seconds, "how long the headless demo runs");
+    playCmd->add_option("--after", play.after, "game seconds before the screenshot")->check(secondsUpTo(3600));
+    playCmd->add_option("--seconds", play.seconds, "how long the headless demo runs")->check(secondsUpTo(86400));
     playCmd->add_flag("--fullscreen", play.fullscreen, "start in full screen");
     playCmd->add_flag("--mute", play.mute, "no sound");
     playCmd->add_option("--prefs", play.prefsPath, "preference store file");
 
     CLI11_PARSE(cli, argc, argv);
+
+    std::error_code ec;
+    if (!std::filesystem::is_directory(content, ec)) {
+        std::fprintf(stderr, "--content: %s is not a folder\n", content.c_str());
+        return 2;
+    }
 
     kb::app::initContent(content);
     if (*script) return kb::app::runScript(scriptFile, prefs);

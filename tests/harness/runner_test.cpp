@@ -2,6 +2,8 @@
 // build-list loads, and the preference store a script run uses.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -254,6 +256,29 @@ TEST_F(HarnessScriptFile, SceneFilesAreFoundBesideTheScriptAndMissingScriptsFail
     EXPECT_EQ(kb::harness::runScriptFile((dir / "missing.kbs").string(), std::nullopt, out, err),
               kb::harness::kBadLine);
     EXPECT_NE(err.str().find("missing.kbs: cannot be read"), std::string::npos) << err.str();
+}
+
+// Only a regular file is a script: a folder, an endless device or a pipe fails at once instead
+// of running nothing and passing; a line no script could hold (binary data piped in) fails too.
+TEST_F(HarnessScriptFile, WhatIsNoScriptFileFails) {
+    const fs::path fifo = dir / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, const char*> cases[] = {
+        {dir.string(), "cannot be read (a folder, not a file)"},
+        {"/dev/zero", "cannot be read (not a regular file)"},
+        {fifo.string(), "cannot be read (not a regular file)"},
+    };
+    for (const auto& [file, says] : cases) {
+        SCOPED_TRACE(file);
+        err.str("");
+        EXPECT_EQ(kb::harness::runScriptFile(file, std::nullopt, out, err), kb::harness::kBadLine);
+        EXPECT_NE(err.str().find(says), std::string::npos) << err.str();
+    }
+    std::istringstream binary(std::string(3u << 20, '\0'));
+    ScriptRunner r(out, err, "t.kbs", dir);
+    err.str("");
+    EXPECT_EQ(r.run(binary), kb::harness::kBadLine);
+    EXPECT_NE(err.str().find("t.kbs:1: a line longer than 1 MiB"), std::string::npos) << err.str();
 }
 
 }  // namespace
