@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 
 #include "app/Commands.h"
@@ -68,13 +69,24 @@ int main(int argc, char** argv) {
     }
 
     kb::app::initContent(content);
-    if (*script) return kb::app::runScript(scriptFile, prefs);
-    if (*validate) return kb::app::runValidate(files);
-    // No subcommand plays, as a player expects.
-    if (!play.headless) {
-        int rc = kb::app::runPlayWindow(play);
-        if (rc >= 0) return rc;
-        std::fprintf(stderr, "no display: running the headless demo\n");
+    auto run = [&]() -> int {
+        if (*script) return kb::app::runScript(scriptFile, prefs);
+        if (*validate) return kb::app::runValidate(files);
+        // No subcommand plays, as a player expects.
+        if (!play.headless) {
+            int rc = kb::app::runPlayWindow(play);
+            if (rc >= 0) return rc;
+            std::fprintf(stderr, "no display: running the headless demo\n");
+        }
+        return kb::app::runPlayHeadless(play);
+    };
+    int rc = run();
+    // Output that could not be written (a full disk) is a failure too: a report or summary
+    // cut short must not pass.
+    std::cout.flush();
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) || !std::cout) {
+        std::fprintf(stderr, "kerbside: the output could not be written\n");
+        if (rc == 0) rc = 1;
     }
-    return kb::app::runPlayHeadless(play);
+    return rc;
 }

@@ -9,8 +9,8 @@
 
 namespace {
 
-int exitCode(const std::string& args, std::string* err = nullptr) {
-    std::string cmd = std::string("'") + KB_BINARY + "' " + args + " 2>&1 >/dev/null";
+int exitCode(const std::string& args, std::string* err = nullptr, const char* out = "/dev/null") {
+    std::string cmd = std::string("'") + KB_BINARY + "' " + args + " 2>&1 >" + out;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
     char buf[512];
@@ -45,6 +45,12 @@ TEST(CommandLine, NumbersOutOfRangeAreRefusedBeforeTheRun) {
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
     }
     EXPECT_EQ(exitCode("play --headless --seconds 0 --prefs /dev/null"), 0) << "the bounds themselves are fine";
+}
+
+TEST(CommandLine, OutputThatCannotBeWrittenFails) {
+    std::string err;
+    EXPECT_EQ(exitCode("validate", &err, "/dev/full"), 1);
+    EXPECT_NE(err.find("the output could not be written"), std::string::npos) << err;
 }
 
 }  // namespace

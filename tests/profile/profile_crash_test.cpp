@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -97,7 +99,9 @@ std::string integrity(const fs::path& file) {
 }
 
 TEST_F(ProfileCrash, EveryPurchaseAndUnlockIsWholeAfterAKillAtARandomMoment) {
-    constexpr int kKills = 100;
+    // 100 in the suite; KB_PROFILE_KILLS=1000 (say) for a longer run by hand.
+    const char* more = std::getenv("KB_PROFILE_KILLS");
+    const int kKills = more && std::atoi(more) > 0 ? std::atoi(more) : 100;
     std::mt19937 rng(20261224);
     // From before the child opens the store to well into its loop of changes.
     std::uniform_int_distribution<int> delayUs(0, 30000);
@@ -145,6 +149,8 @@ TEST_F(ProfileCrash, EveryPurchaseAndUnlockIsWholeAfterAKillAtARandomMoment) {
     EXPECT_EQ(torn, 0) << "kills that left a change of several keys half done";
     EXPECT_EQ(lost, 0) << "kills that lost an unlock the child had seen committed";
     EXPECT_GT(unlocks, kKills) << "the kills landed while the child was changing the profile";
+    std::printf("%d kills: %d torn, %d lost, %d damaged; %d unlocks, %d kills after a purchase\n", kKills, torn, lost,
+                bad, unlocks, purchases);
     EXPECT_GT(purchases, kKills / 4);
     for (const auto& e : fs::directory_iterator(dir_))
         EXPECT_EQ(e.path().filename().string().find("corrupt"), std::string::npos) << e.path();
