@@ -35,7 +35,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 "$dir/scene_fuzzer" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=4096 \
   -dict=tests/fuzz/scene.dict \
   -artifact_prefix="$dir/crashes/" -print_final_stats=1 "$corpus" 2>&1 |
-  grep -v -e "^#[0-9]*.*\(NEW\|REDUCE\|pulse\)" -e "# Uses:" || true
+  grep -v -e "^#[0-9]*.*\(NEW\|REDUCE\|pulse\)" -e "# Uses:" -e "NEW_FUNC" || true
 # grep ate the fuzzer's status: a crash leaves its input behind.
 if compgen -G "$dir/crashes/*" >/dev/null; then
   echo "fuzz: reproducers in $dir/crashes/:"; ls "$dir/crashes/"

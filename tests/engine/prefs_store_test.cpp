@@ -338,8 +338,8 @@ TEST_F(PrefsTest, OnlyARegularFileOrNothingIsTakenAsTheStore) {
     EXPECT_EQ(PlayerPrefs::GetInt("Totalcash"), 42);
 }
 
-// A good store that cannot be opened for a passing reason (here: no file descriptors left) is
-// kept as it is for the next launch.
+// A good store that cannot be opened for a passing reason (here a write refused by the file-size
+// limit, as a full disk refuses it) is kept as it is for the next launch.
 TEST_F(PrefsTest, APassingErrorKeepsTheStore) {
     ASSERT_TRUE(PlayerPrefs::open(file_));
     PlayerPrefs::SetInt("Totalcash", 555);
@@ -347,9 +347,9 @@ TEST_F(PrefsTest, APassingErrorKeepsTheStore) {
     const std::string before = readFile(file_);
     EXPECT_EQ(inChild([&] {
                   kb::log::clearCapture();
-                  int lowest = ::open("/dev/null", O_RDONLY);  // the lowest free descriptor
-                  rlimit none{static_cast<rlim_t>(lowest), static_cast<rlim_t>(lowest)};
-                  if (setrlimit(RLIMIT_NOFILE, &none) != 0) return 1;
+                  signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+                  rlimit none{0, 0};
+                  if (setrlimit(RLIMIT_FSIZE, &none) != 0) return 1;
                   if (PlayerPrefs::open(file_)) return 2;
                   bool logged = false;
                   for (const std::string& line : kb::log::captured())
