@@ -119,8 +119,8 @@ bool prepareAll(Store& s) {
 
 // Why an open failed decides what happens to the file: only a file that is not a database,
 // is damaged or holds something else is moved aside. Anything passing (in use, disk full, an
-// I/O error, no file descriptors, no permission) leaves it as it is.
-// A store held by another program is in use, which is passing too.
+// I/O error, no file descriptors, no permission, the store in use by another program) leaves it
+// as it is.
 enum class Failure { None, Bad, Busy, Passing };
 
 Failure classify(sqlite3* db) {
@@ -174,7 +174,8 @@ Failure tryOpen(Store& s, const std::string& target, bool isFile, std::string& w
 
 void openMemory(Store& s) {
     std::string why;
-    if (tryOpen(s, ":memory:", false, why) != Failure::None) log::error("preference store: no in-memory store either: {}", why);
+    if (tryOpen(s, ":memory:", false, why) != Failure::None)
+        log::error("preference store: no in-memory store either: {}", why);
 }
 
 // Reads and writes before open() land in memory.
