@@ -13,6 +13,7 @@
 // The scene loader, the script harness, button bindings and delayed calls all use this list.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -205,8 +206,10 @@ struct Reflected<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
     static bool set(E& e, const Value& v) {
         int x = 0;
-        if (v.kind == Kind::Int || v.kind == Kind::Enum) x = static_cast<int>(v.i);
-        else if (v.kind == Kind::String) {
+        if (v.kind == Kind::Int || v.kind == Kind::Enum) {
+            if (v.i < INT32_MIN || v.i > INT32_MAX) return false;
+            x = static_cast<int>(v.i);
+        } else if (v.kind == Kind::String) {
             if (!EnumTraits<E>::info().valueOf(v.s, x)) return false;
         } else return false;
         e = static_cast<E>(x);
