@@ -76,6 +76,7 @@ int runPlayWindow(const PlayOptions& o) {
         setStatic("UIcontrol", "Selectedlevelnumber", Value::ofInt(level));
         setStatic("UIcontrol", "Selectedbus", Value::ofInt(o.bus.value_or(1)));
         if (o.autopilot) setStatic("Autopilot", "Engaged", Value::ofBool(true));
+        if (o.traffic) setStatic("CreateAIplayers", "TrafficOverride", Value::ofInt(*o.traffic));
         if (!e.loadScene(levelScene(level))) {
             std::fprintf(stderr, "play: the level scene could not be loaded\n");
             return false;
