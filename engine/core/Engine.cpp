@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/log/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -30,6 +31,8 @@ Engine::Engine() {
     pendingDestroy_.reserve(64);
     graveyard_.reserve(64);
 }
+
+Engine::~Engine() = default;
 
 // ---------------------------------------------------------------- content
 
@@ -368,6 +371,10 @@ void Engine::frame(float realDt) {
         t.fixedTime += step;
         for (size_t k = 0; k < dispatch_.size(); ++k)
             if (dispatch_[k].ready & kHasFixedUpdate) dispatch_[k].c->FixedUpdate();
+        if (physics_) {
+            physics_->fixedStep(static_cast<float>(step));
+            releasePhysicsIfIdle();
+        }
         for (size_t k = 0; k < fixedHooks_.size(); ++k) fixedHooks_[k]->fixedStep(static_cast<float>(step));
         t.inFixedStep = false;
     }
@@ -420,6 +427,15 @@ void Engine::compactLists() {
         ++w;
     }
     dispatch_.resize(w);
+}
+
+PhysicsWorld& Engine::physics() {
+    if (!physics_) physics_ = std::make_unique<PhysicsWorld>();
+    return *physics_;
+}
+
+void Engine::releasePhysicsIfIdle() {
+    if (physics_ && physics_->idle()) physics_.reset();
 }
 
 void Engine::addFixedStepHook(FixedStepHook* h) { fixedHooks_.push_back(h); }

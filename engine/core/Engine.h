@@ -15,7 +15,9 @@
 
 namespace kb {
 
-// Something that runs once per fixed step after every FixedUpdate (the physics world).
+class PhysicsWorld;
+
+// Something that runs once per fixed step after every FixedUpdate and the physics step.
 class FixedStepHook {
 public:
     virtual ~FixedStepHook() = default;
@@ -82,7 +84,7 @@ public:
 
     // One frame of realDt seconds of real (or headless) time. Game time advances by
     // realDt x time scale; then: pending Starts; a fixed step (0.02 s) for each whole step of
-    // accumulated game time, each FixedUpdate then the fixed-step hooks (physics); pending Starts
+    // accumulated game time, each FixedUpdate, the physics step, then the fixed-step hooks; pending Starts
     // again; Update; due delayed calls, then routines (neither at time scale 0); LateUpdate; the
     // frame hooks; end-of-frame destroys; a requested scene load.
     void frame(float realDt);
@@ -90,6 +92,14 @@ public:
     void runPendingStarts();
 
     Scheduler& scheduler() { return scheduler_; }
+    // The physics world, made on first use (the first body, collider or wheel) and stepped after
+    // each fixed step's FixedUpdates.
+    PhysicsWorld& physics();
+    PhysicsWorld* physicsIfAny() const { return physics_.get(); }
+    // Lets the world go once it is idle (nothing physical left, no step running), so the next
+    // scene starts from a fresh, identical world. A report being handed out defers it to the
+    // end of the step.
+    void releasePhysicsIfIdle();
     void addFixedStepHook(FixedStepHook* h);
     void removeFixedStepHook(FixedStepHook* h);
     void addFrameHook(FrameHook* h);
@@ -99,6 +109,8 @@ public:
     void registerComponent(Component* c);
     void refreshComponent(Component* c);
     void onActivationChanged(GameObject* root);
+
+    ~Engine();
 
 private:
     Engine();
@@ -137,6 +149,7 @@ private:
     std::vector<std::vector<GameObject*>> activationScratch_;  // one per nesting level
     size_t activationDepth_ = 0;
     bool inFrame_ = false;
+    std::unique_ptr<PhysicsWorld> physics_;
     std::vector<FixedStepHook*> fixedHooks_;
     std::vector<FrameHook*> frameHooks_;
     Scheduler scheduler_;

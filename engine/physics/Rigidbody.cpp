@@ -25,6 +25,7 @@ void Rigidbody::Awake() {}
 void Rigidbody::OnEnable() { PhysicsWorld::get().addBody(*this); }
 void Rigidbody::OnDisable() {
     if (PhysicsWorld* w = PhysicsWorld::existing()) w->removeBody(*this);
+    Engine::get().releasePhysicsIfIdle();
 }
 void Rigidbody::OnDestroy() { OnDisable(); }
 

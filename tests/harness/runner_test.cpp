@@ -19,7 +19,7 @@ using kb::harness::ScriptRunner;
 
 namespace {
 
-const fs::path kData = fs::path(__FILE__).parent_path() / "data";
+const fs::path kData = fs::path(KB_TESTS_DIR) / "harness" / "data";
 
 class HarnessRunner : public ::testing::Test {
 protected:

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kData = fs::path(__FILE__).parent_path() / "data";
+const fs::path kData = fs::path(KB_TESTS_DIR) / "hud" / "data";
 
 class HudInProcess : public kbtest::InProcessGame {
 protected:

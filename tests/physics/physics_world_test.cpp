@@ -380,6 +380,28 @@ TEST_F(PhysicsTest, WorldGoesWithItsLastBodyAndComesBackFresh) {
     EXPECT_EQ(PhysicsWorld::get().stepCount(), 0u);
 }
 
+// A report that takes away everything physical leaves the world standing for the rest of the
+// hand-out; the engine lets it go once the step is over.
+class Clearer : public Component {
+public:
+    void OnTriggerEnter(Collider& other) override {
+        GameObject::destroyImmediate(other.gameObject());
+        GameObject::destroyImmediate(gameObject());
+    }
+    static void reflect(ClassBuilder<Clearer>&) {}
+};
+KB_COMPONENT_NAMED(Clearer, PhysicsClearer)
+
+TEST_F(PhysicsTest, EmptiedByItsOwnReportTheWorldGoesAfterTheStep) {
+    Physics::gravity = {};
+    GameObject* zone = staticBox("zone", {0, 0, 0}, {4, 4, 4}, true);
+    zone->addComponent<Clearer>();
+    sphereBody("a", {0, 0, 0}, 0.25f, false);
+    ASSERT_NE(PhysicsWorld::existing(), nullptr);
+    steps(1);
+    EXPECT_EQ(PhysicsWorld::existing(), nullptr);
+}
+
 // The same scene and inputs give the same bits, run after run.
 namespace {
 uint64_t runPile() {

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kData = fs::path(__FILE__).parent_path() / "data";
+const fs::path kData = fs::path(KB_TESTS_DIR) / "traffic" / "data";
 
 class TrafficMute : public kbtest::InProcessGame {
 protected:
