@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
@@ -18,6 +19,12 @@ namespace kb {
 class Rigidbody;
 class WheelCollider;
 struct BodyState;
+
+// The records below come and go in play (a light's collider switched on, a held car put back),
+// so they are recycled rather than taken from the heap each time.
+#define KB_RECYCLED_RECORD                                                          \
+    static void* operator new(std::size_t size) { return pool::allocate(size); }   \
+    static void operator delete(void* p) noexcept { pool::release(p); }
 
 // What a Bullet collision object's user index says its user pointer is.
 enum : int { kOwnerCollider = 1, kOwnerBody = 2 };
@@ -34,6 +41,7 @@ inline Quat fromBt(const btQuaternion& q) {
 inline btTransform toBt(const Vec3& p, const Quat& q) { return btTransform(toBt(q), toBt(p)); }
 
 struct ColliderState {
+    KB_RECYCLED_RECORD
     Collider* c = nullptr;
     uint32_t serial = 0;
     BodyState* body = nullptr;  // null: static
@@ -58,6 +66,7 @@ struct ColliderState {
 };
 
 struct WheelState {
+    KB_RECYCLED_RECORD
     WheelCollider* w = nullptr;
     uint32_t serial = 0;
     BodyState* body = nullptr;
@@ -65,6 +74,7 @@ struct WheelState {
 };
 
 struct BodyState {
+    KB_RECYCLED_RECORD
     Rigidbody* rb = nullptr;
     uint32_t serial = 0;
     std::unique_ptr<btCompoundShape> compound;
