@@ -25,18 +25,28 @@ Vec3 solveLinear(const Mat4& m, const Vec3& v) {
 
 }  // namespace
 
-Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+const Mat4& Transform::worldMatrix() const {
+    if (stale_) {
+        Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
+        world_ = parent_ ? parent_->worldMatrix() * local : local;
+        worldRot_ = parent_ ? normalize(parent_->worldRotation() * localRotation_) : localRotation_;
+        stale_ = false;
+    }
+    return world_;
 }
+
+const Quat& Transform::worldRotation() const {
+    worldMatrix();
+    return worldRot_;
+}
+
+Mat4 Transform::localToWorldMatrix() const { return worldMatrix(); }
 
 Vec3 Transform::position() const {
-    return parent_ ? parent_->localToWorldMatrix().transformPoint(localPosition_) : localPosition_;
+    return parent_ ? parent_->worldMatrix().transformPoint(localPosition_) : localPosition_;
 }
 
-Quat Transform::rotation() const {
-    return parent_ ? normalize(parent_->rotation() * localRotation_) : localRotation_;
-}
+Quat Transform::rotation() const { return parent_ ? worldRotation() : localRotation_; }
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
@@ -85,6 +95,7 @@ void Transform::detachFromParent() {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
+    markStale();
 }
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
@@ -95,6 +106,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     detachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    markStale();
     if (worldPositionStays) {
         setPosition(wp);
         setRotation(wr);

@@ -69,7 +69,19 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
-    void touch() { ++version_; }
+    void touch() {
+        ++version_;
+        markStale();
+    }
+    // A transform whose world pose is stale has stale descendants too, so the walk stops at the
+    // first one already marked.
+    void markStale() {
+        if (stale_) return;
+        stale_ = true;
+        for (Transform* c : children_) c->markStale();
+    }
+    const Mat4& worldMatrix() const;
+    const Quat& worldRotation() const;
     void detachFromParent();
 
     GameObject* owner_;
@@ -79,6 +91,11 @@ private:
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     uint32_t version_ = 0;
+    // The world pose, kept until this transform or one above it changes: parents are read far
+    // more often than they move (every sensor ray starts at a child of a car).
+    mutable Mat4 world_;
+    mutable Quat worldRot_;
+    mutable bool stale_ = true;
 };
 
 }  // namespace kb
