@@ -43,10 +43,16 @@ void CreateAIplayers::Start() {
         spreadAlongRoutes(Waypointscontainers, TrafficOverride, slots);
         if (slots.size() < static_cast<size_t>(TrafficOverride))
             kb::log::error("CreateAIplayers: no route to spread {} vehicles along", TrafficOverride);
+        std::vector<std::vector<kb::GameObject*>> lanes(Waypointscontainers.size());
         for (size_t i = 0; i < slots.size(); ++i) {
             const Slot& s = slots[i];
+            kb::GameObject* route = Waypointscontainers[s.route].get();
+            auto& made = lanes[s.route];
+            if (made.size() <= static_cast<size_t>(s.lane)) made.resize(static_cast<size_t>(s.lane) + 1, nullptr);
+            if (!made[static_cast<size_t>(s.lane)]) made[static_cast<size_t>(s.lane)] = s.lane == 0 ? route : laneRoute(*route, s.lane);
             const int templ = static_cast<int>(i % kTemplateCount) + 1;
-            if (MovingAICar* d = spawn(templ, s.position, s.rotation, s.route)) d->currentWaypoint = s.nextWaypoint;
+            if (MovingAICar* d = spawn(templ, s.position, s.rotation, made[static_cast<size_t>(s.lane)]))
+                d->currentWaypoint = s.nextWaypoint;
         }
         return;
     }
@@ -64,51 +70,96 @@ void CreateAIplayers::Start() {
     }
 }
 
+kb::GameObject* CreateAIplayers::laneRoute(kb::GameObject& route, int lane) {
+    std::vector<kb::Vec3> at;
+    laneWaypoints(route, lane, at);
+    kb::GameObject* copy = kb::GameObject::create(route.name + " lane " + std::to_string(lane));
+    const kb::Transform& t = route.transform();
+    for (int i = 0; i < t.childCount(); ++i) {
+        kb::GameObject* w = kb::GameObject::create(t.child(i)->gameObject()->name);
+        w->transform().setParent(&copy->transform(), false);
+        w->transform().setPosition(at[static_cast<size_t>(i)]);
+    }
+    return copy;
+}
+
+void CreateAIplayers::laneWaypoints(const kb::GameObject& route, int lane, std::vector<kb::Vec3>& out) {
+    const kb::Transform& t = route.transform();
+    const int n = t.childCount();
+    out.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) out[static_cast<size_t>(i)] = t.child(i)->position();
+    if (lane == 0 || n < 2) return;
+    std::vector<kb::Vec3> moved(out.size());
+    auto rightOf = [&](int a, int b) {
+        kb::Vec3 d = out[static_cast<size_t>(b)] - out[static_cast<size_t>(a)];
+        d.y = 0;
+        return kb::length(d) < 1e-3f ? kb::Vec3{} : kb::normalize(kb::cross(kb::Vec3::up(), d));
+    };
+    for (int i = 0; i < n; ++i) {
+        // At a corner the lane turns on the line halfway between the two legs' sides, moved out
+        // far enough to keep its full width from both legs.
+        const kb::Vec3 in = i > 0 ? rightOf(i - 1, i) : kb::Vec3{};
+        const kb::Vec3 next = i + 1 < n ? rightOf(i, i + 1) : kb::Vec3{};
+        kb::Vec3 side = in + next;
+        float widen = 1;
+        if (kb::length(side) > 1e-3f) {
+            side = kb::normalize(side);
+            widen = 1 / std::max(kb::dot(side, kb::length(next) > 0 ? next : in), 0.5f);
+        }
+        moved[static_cast<size_t>(i)] = out[static_cast<size_t>(i)] + side * (kLaneWidth * widen * static_cast<float>(lane));
+    }
+    out = std::move(moved);
+}
+
 void CreateAIplayers::spreadAlongRoutes(const std::vector<kb::Ref<kb::GameObject>>& routes, int count,
                                         std::vector<Slot>& out) {
     out.clear();
     if (count <= 0) return;
-    struct Leg {
-        kb::GameObject* route;
-        kb::Vec3 from, to;
-        float start, length;  // along the whole chain of legs
-        int next;
-    };
-    std::vector<Leg> legs;
     float total = 0;
     for (const auto& ref : routes) {
-        kb::GameObject* route = ref.get();
-        if (!route) continue;
-        const kb::Transform& t = route->transform();
-        const int n = t.childCount();
-        for (int i = 0; i + 1 < n; ++i) {
-            const kb::Vec3 a = t.child(i)->position(), b = t.child(i + 1)->position();
-            const float len = kb::length(b - a);
-            if (len < 1e-3f) continue;
-            // The driver never heads for a route's last waypoint: it wraps to the first.
-            const int next = i + 1 == n - 1 ? 0 : i + 1;
-            legs.push_back({route, a, b, total, len, next});
-            total += len;
-        }
+        if (!ref.get()) continue;
+        std::vector<kb::Vec3> at;
+        laneWaypoints(*ref.get(), 0, at);
+        for (size_t i = 0; i + 1 < at.size(); ++i) total += kb::length(at[i + 1] - at[i]);
     }
-    if (legs.empty()) return;
-    const int rows = std::max(1, static_cast<int>(std::ceil(count * kMinSpacing / total)));
-    const int perRow = (count + rows - 1) / rows;
-    const float spacing = total / static_cast<float>(perRow);
+    if (total < 1e-3f) return;
+    const int lanes = std::clamp(static_cast<int>(std::ceil(count * kMinSpacing / total)), 1, kMaxLanes);
     out.reserve(static_cast<size_t>(count));
-    size_t leg = 0;
-    for (int k = 0; k < perRow && static_cast<int>(out.size()) < count; ++k) {
-        const float at = (static_cast<float>(k) + 0.5f) * spacing;
-        while (leg + 1 < legs.size() && at >= legs[leg].start + legs[leg].length) ++leg;
-        const Leg& l = legs[leg];
-        const kb::Vec3 dir = (l.to - l.from) / l.length;
-        const kb::Vec3 side = kb::normalize(kb::cross(kb::Vec3::up(), dir));  // to the right of travel
-        const kb::Vec3 base = l.from + dir * std::min(at - l.start, l.length);
-        const kb::Quat rot = kb::lookRotation(dir, kb::Vec3::up());
-        for (int r = 0; r < rows && static_cast<int>(out.size()) < count; ++r) {
-            // Rows alternate to the right and the left of the route line: 0, +1, -1, +2, ...
-            const int band = (r + 1) / 2 * (r % 2 == 1 ? 1 : -1);
-            out.push_back({base + side * (kRowOffset * static_cast<float>(band)), rot, l.route, l.next});
+    for (int lane = 0; lane < lanes; ++lane) {
+        // Lanes take an even share of the cars, the first ones the remainder.
+        const int here = count / lanes + (lane < count % lanes ? 1 : 0);
+        struct Leg {
+            size_t route;
+            kb::Vec3 from, to;
+            float start, length;
+            int next;
+        };
+        std::vector<Leg> legs;
+        float laneTotal = 0;
+        for (size_t r = 0; r < routes.size(); ++r) {
+            if (!routes[r].get()) continue;
+            std::vector<kb::Vec3> at;
+            laneWaypoints(*routes[r].get(), lane, at);
+            const int n = static_cast<int>(at.size());
+            for (int i = 0; i + 1 < n; ++i) {
+                const float len = kb::length(at[static_cast<size_t>(i) + 1] - at[static_cast<size_t>(i)]);
+                if (len < 1e-3f) continue;
+                // The driver never heads for a route's last waypoint: it wraps to the first.
+                legs.push_back({r, at[static_cast<size_t>(i)], at[static_cast<size_t>(i) + 1], laneTotal, len,
+                                i + 1 == n - 1 ? 0 : i + 1});
+                laneTotal += len;
+            }
+        }
+        if (legs.empty() || here <= 0) continue;
+        const float spacing = laneTotal / static_cast<float>(here);
+        size_t leg = 0;
+        for (int k = 0; k < here; ++k) {
+            const float along = (static_cast<float>(k) + 0.5f) * spacing;
+            while (leg + 1 < legs.size() && along >= legs[leg].start + legs[leg].length) ++leg;
+            const Leg& l = legs[leg];
+            const kb::Vec3 dir = (l.to - l.from) / l.length;
+            const kb::Vec3 p = l.from + dir * std::min(along - l.start, l.length);
+            out.push_back({p, kb::lookRotation(dir, kb::Vec3::up()), l.route, lane, l.next});
         }
     }
 }
