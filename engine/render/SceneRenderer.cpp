@@ -1,6 +1,7 @@
 #include "engine/render/SceneRenderer.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/view/Camera.h"
@@ -11,25 +12,29 @@ namespace kb::render {
 
 namespace {
 
+// One draw per mesh kind: each instance brings its model matrix, normal matrix and colour.
 const char* kVertex = R"(#version 330 core
-in vec3 aPos;
-in vec3 aNormal;
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in mat3 iNormal;
+layout(location = 9) in vec4 iColor;
 uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform mat3 uNormal;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec4 vColor;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    vec4 w = iModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = uNormal * aNormal;
+    vNormal = iNormal * aNormal;
+    vColor = iColor;
     gl_Position = uViewProj * w;
 })";
 
 const char* kFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
-uniform vec4 uColor;
+in vec4 vColor;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -51,9 +56,9 @@ void main() {
         float fall = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
         light += uPointColor[i] * fall * fall * max(dot(n, d / max(dist, 1e-4)), 0.0);
     }
-    vec3 c = uColor.rgb * light;
+    vec3 c = vColor.rgb * light;
     float f = clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-    fragColor = vec4(mix(c, uFogColor, f), uColor.a);
+    fragColor = vec4(mix(c, uFogColor, f), vColor.a);
 })";
 
 // Upper-left 3x3 of a column-major matrix, inverted and transposed (normals under any scale).
@@ -71,6 +76,26 @@ void normalMatrix(const Mat4& m, float out[9]) {
                        {b * f - c * e, -(a * f - c * d), a * e - b * d}};
     for (int col = 0; col < 3; ++col)
         for (int row = 0; row < 3; ++row) out[col * 3 + row] = cof[row][col] * inv;
+}
+
+// The six planes of a view-projection matrix (inward normals, unit length): a sphere wholly
+// outside one of them is not seen.
+void frustumPlanes(const Mat4& m, float planes[6][4]) {
+    for (int i = 0; i < 3; ++i) {
+        for (int sign : {1, -1}) {
+            float* p = planes[i * 2 + (sign < 0)];
+            for (int c = 0; c < 4; ++c) p[c] = m.at(3, c) + static_cast<float>(sign) * m.at(i, c);
+            const float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+            if (len > 0)
+                for (int c = 0; c < 4; ++c) p[c] /= len;
+        }
+    }
+}
+
+bool sphereVisible(const float planes[6][4], const Vec3& c, float radius) {
+    for (int i = 0; i < 6; ++i)
+        if (planes[i][0] * c.x + planes[i][1] * c.y + planes[i][2] * c.z + planes[i][3] < -radius) return false;
+    return true;
 }
 
 }  // namespace
@@ -98,9 +123,6 @@ bool SceneRenderer::init() {
     if (!program_) return false;
     buildPrimitives(meshes_);
     uViewProj_ = glGetUniformLocation(program_, "uViewProj");
-    uModel_ = glGetUniformLocation(program_, "uModel");
-    uNormal_ = glGetUniformLocation(program_, "uNormal");
-    uColor_ = glGetUniformLocation(program_, "uColor");
     uSunDir_ = glGetUniformLocation(program_, "uSunDir");
     uSunColor_ = glGetUniformLocation(program_, "uSunColor");
     uAmbient_ = glGetUniformLocation(program_, "uAmbient");
@@ -110,12 +132,35 @@ bool SceneRenderer::init() {
     uPointCount_ = glGetUniformLocation(program_, "uPointCount");
     uPointPos_ = glGetUniformLocation(program_, "uPointPos");
     uPointColor_ = glGetUniformLocation(program_, "uPointColor");
+    // Each mesh's vertex array also reads its own instance buffer, one record per instance.
+    for (int k = 0; k < kPrimitiveCount; ++k) {
+        glGenBuffers(1, &instanceVbo_[k]);
+        glBindVertexArray(meshes_[k].vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_[k]);
+        const GLsizei stride = kInstanceFloats * sizeof(float);
+        auto attrib = [stride](GLuint loc, int size, int offset) {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(static_cast<uintptr_t>(offset) * sizeof(float)));
+            glVertexAttribDivisor(loc, 1);
+        };
+        for (int col = 0; col < 4; ++col) attrib(2 + col, 4, col * 4);
+        for (int col = 0; col < 3; ++col) attrib(6 + col, 3, 16 + col * 3);
+        attrib(9, 4, 25);
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        instances_[k].reserve(256 * kInstanceFloats);
+    }
     return true;
 }
 
 void SceneRenderer::shutdown() {
     if (program_) glDeleteProgram(program_);
     program_ = 0;
+    for (GLuint& b : instanceVbo_) {
+        if (b) glDeleteBuffers(1, &b);
+        b = 0;
+    }
     destroyPrimitives(meshes_);
 }
 
@@ -123,6 +168,7 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
     glClearColor(v.background.r, v.background.g, v.background.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawn_ = 0;
+    drawCalls_ = 0;
     if (!program_ || width <= 0 || height <= 0) return;
 
     // The world is left-handed (+Z forward); view space looks down -Z with +X right.
@@ -185,34 +231,51 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
         glUniform3fv(uPointColor_, points, pointColor);
     }
 
-    int bound = -1;
-    float nm[9];
+    float planes[6][4];
+    frustumPlanes(viewProj, planes);
+    for (auto& list : instances_) list.clear();
+    culled_ = 0;
     for (MeshRenderer* r : MeshRenderer::all()) {
         int k = static_cast<int>(r->mesh);
         if (k < 0 || k >= kPrimitiveCount) continue;
         int layer = r->gameObject()->layer;
         if (layer >= 0 && layer < 32 && !(v.cullingMask & (1u << layer))) continue;
-        Mat4 model = r->transform().localToWorldMatrix();
-        // Cheap reject: behind the camera by more than the object's own reach.
-        Vec3 centre{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
-        if (!v.orthographic) {
-            float reach = std::fabs(model.at(0, 0)) + std::fabs(model.at(1, 1)) + std::fabs(model.at(2, 2)) +
-                          std::fabs(model.at(0, 1)) + std::fabs(model.at(0, 2)) + std::fabs(model.at(1, 0)) +
-                          std::fabs(model.at(1, 2)) + std::fabs(model.at(2, 0)) + std::fabs(model.at(2, 1));
-            if (k == 3) reach *= 10;
-            if (dot(centre - v.eye, v.forward) < -reach) continue;
+        const Mat4& model = r->transform().localToWorldMatrix();
+        // The primitives fit in a unit cube (the plane spans ten units): a sphere around that.
+        const Vec3 centre{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
+        float reach = 0;
+        for (int c = 0; c < 3; ++c)
+            reach += std::sqrt(model.at(0, c) * model.at(0, c) + model.at(1, c) * model.at(1, c) + model.at(2, c) * model.at(2, c));
+        reach *= k == 3 ? 5.0f : 0.5f;
+        if (!sphereVisible(planes, centre, reach)) {
+            ++culled_;
+            continue;
         }
-        if (k != bound) {
-            glBindVertexArray(meshes_[k].vao);
-            bound = k;
-        }
-        normalMatrix(model, nm);
-        glUniformMatrix4fv(uModel_, 1, GL_FALSE, model.m);
-        glUniformMatrix3fv(uNormal_, 1, GL_FALSE, nm);
-        glUniform4f(uColor_, r->color.r, r->color.g, r->color.b, r->color.a);
-        glDrawElements(GL_TRIANGLES, meshes_[k].indexCount, GL_UNSIGNED_INT, nullptr);
-        ++drawn_;
+        std::vector<float>& out = instances_[k];
+        const size_t at = out.size();
+        out.resize(at + kInstanceFloats);
+        float* rec = out.data() + at;
+        for (int i = 0; i < 16; ++i) rec[i] = model.m[i];
+        normalMatrix(model, rec + 16);
+        rec[25] = r->color.r;
+        rec[26] = r->color.g;
+        rec[27] = r->color.b;
+        rec[28] = r->color.a;
     }
+    for (int k = 0; k < kPrimitiveCount; ++k) {
+        const std::vector<float>& list = instances_[k];
+        if (list.empty()) continue;
+        const GLsizei count = static_cast<GLsizei>(list.size() / kInstanceFloats);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_[k]);
+        // A fresh store each time, so the driver need not wait for the last frame's draws.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(float)), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(list.size() * sizeof(float)), list.data());
+        glBindVertexArray(meshes_[k].vao);
+        glDrawElementsInstanced(GL_TRIANGLES, meshes_[k].indexCount, GL_UNSIGNED_INT, nullptr, count);
+        drawn_ += count;
+        ++drawCalls_;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindVertexArray(0);
     glUseProgram(0);
 }

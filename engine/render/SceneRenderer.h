@@ -5,6 +5,8 @@
 
 #include <epoxy/gl.h>
 
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/render/GlUtil.h"
 
@@ -34,15 +36,22 @@ public:
     void shutdown();
     // Draws into the bound framebuffer's viewport (width × height pixels).
     void draw(const ViewSetup& view, int width, int height);
+    // Objects drawn, draw calls made and objects left out as outside the view, in the last draw.
     int lastDrawCount() const { return drawn_; }
+    int lastDrawCalls() const { return drawCalls_; }
+    int lastCulled() const { return culled_; }
 
 private:
     GLuint program_ = 0;
     GpuMesh meshes_[kPrimitiveCount];
-    GLint uViewProj_ = -1, uModel_ = -1, uNormal_ = -1, uColor_ = -1, uSunDir_ = -1, uSunColor_ = -1,
+    // Per instance: model matrix (16), normal matrix (9), colour (4).
+    static constexpr int kInstanceFloats = 29;
+    GLuint instanceVbo_[kPrimitiveCount] = {};
+    std::vector<float> instances_[kPrimitiveCount];
+    GLint uViewProj_ = -1, uSunDir_ = -1, uSunColor_ = -1,
           uAmbient_ = -1, uEye_ = -1, uFog_ = -1, uFogColor_ = -1, uPointCount_ = -1, uPointPos_ = -1,
           uPointColor_ = -1;
-    int drawn_ = 0;
+    int drawn_ = 0, drawCalls_ = 0, culled_ = 0;
 };
 
 }  // namespace kb::render
