@@ -190,6 +190,8 @@ int runPlayHeadless(const PlayOptions& o) {
     s.gameSeconds = Time::time() - start;
     s.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (CreateAIplayers* spawner = CreateAIplayers::Obj.get()) s.aiCars = static_cast<int>(spawner->Allmovingvehilces.size());
+    if (o.traffic && *o.traffic > 0 && s.aiCars == 0)
+        std::fprintf(stderr, "play: --traffic %d: the level has no AI spawner with a route\n", *o.traffic);
 
     if (UIcontrol* ui = UIcontrol::Obj.get()) {
         s.finishReached = ui->IsLevelcomplete;
