@@ -224,10 +224,14 @@ struct BareRay : btBroadphaseRayCallback {
     const std::vector<std::unique_ptr<BareCar>>* cars = nullptr;
 
     void prepare(const btVector3& f, const btVector3& to) {
+        const btVector3 span = to - f;
+        const btScalar len = span.length();
+        prepareUnit(f, len > 0 ? span / len : btVector3(0, 0, 1), len);
+    }
+    void prepareUnit(const btVector3& f, const btVector3& unitDir, btScalar len) {
         from = f;
-        btVector3 span = to - f;
-        length = span.length();
-        dir = length > 0 ? span / length : btVector3(0, 0, 1);
+        length = len;
+        dir = unitDir;
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0;
@@ -403,7 +407,7 @@ struct BareWorld {
         BareRay q;
         q.cars = &cars;
         const btVector3 to = from + d * len;
-        q.prepare(from, to);
+        q.prepareUnit(from, d, len);
         broadphase.rayTest(from, to, q);
         if (q.hit) ++hits;
     }

@@ -26,11 +26,18 @@ Vec3 solveLinear(const Mat4& m, const Vec3& v) {
 }  // namespace
 
 const Mat4& Transform::worldMatrix() const {
-    if (stale_) {
+    static uint64_t nextStamp = 0;
+    const Mat4* above = parent_ ? &parent_->worldMatrix() : nullptr;
+    const uint64_t aboveStamp = parent_ ? parent_->worldStamp_ : 0;
+    if (!cached_ || cachedVersion_ != version_ || cachedParent_ != parent_ || cachedParentStamp_ != aboveStamp) {
         Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
-        world_ = parent_ ? parent_->worldMatrix() * local : local;
-        worldRot_ = parent_ ? normalize(parent_->worldRotation() * localRotation_) : localRotation_;
-        stale_ = false;
+        world_ = above ? *above * local : local;
+        worldRot_ = parent_ ? normalize(parent_->worldRot_ * localRotation_) : localRotation_;
+        cached_ = true;
+        cachedVersion_ = version_;
+        cachedParent_ = parent_;
+        cachedParentStamp_ = aboveStamp;
+        worldStamp_ = ++nextStamp;
     }
     return world_;
 }
@@ -95,7 +102,6 @@ void Transform::detachFromParent() {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
-    markStale();
 }
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
@@ -106,7 +112,6 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     detachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
-    markStale();
     if (worldPositionStays) {
         setPosition(wp);
         setRotation(wr);

@@ -68,6 +68,7 @@ struct ColliderState {
 struct WheelState {
     KB_RECYCLED_RECORD
     WheelCollider* w = nullptr;
+    int layer = 0;  // the wheel object's layer, taken with the wheel's inputs each step
     uint32_t serial = 0;
     BodyState* body = nullptr;
     int index = -1;  // in the body's vehicle
@@ -210,7 +211,8 @@ struct PhysicsWorld::Impl {
     void refreshBody(BodyState& b);
     void syncIn(float dt);
     // Once per body per step: the call would cost more than the usual no-op body.
-    [[gnu::always_inline]] inline void applyForcesAndDrag(BodyState& b, float dt);
+    // True when it gave the wheels their inputs (and took their layers).
+    [[gnu::always_inline]] inline bool applyForcesAndDrag(BodyState& b, float dt);
     void syncOut();
     void collectContacts();
     void dispatchEvents();
