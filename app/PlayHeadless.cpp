@@ -133,6 +133,7 @@ void forceFail(const std::string& how) {
 int runPlayHeadless(const PlayOptions& o) {
     if (o.prefsPath) PlayerPrefs::open(*o.prefsPath);
     else PlayerPrefs::openDefault();
+    if (o.scene) return runPlaySceneHeadless(o);
     if (!o.level && !o.autopilot) return runDemo(o);
 
     log::setSink(log::Sink::None);

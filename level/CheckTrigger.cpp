@@ -124,12 +124,14 @@ void CheckTrigger::OnCollisionEnter(kb::Collision& collision) {
     if (UIcontrol* ui = _UIcontrolref.get()) ui->Damagenow();
 }
 
-void CheckTrigger::zoneEntry() {
+// The stop panel's bar only means something where standing still completes the zone: a finish
+// completes by itself, so the panel stays hidden there.
+void CheckTrigger::zoneEntry(bool showPanel) {
     Fillcount = 0;
     IsParking = true;
     if (UIcontrol* ui = UIcontrol::Obj.get()) {
         if (kb::Image* bar = ui->Parkingfillbarimg.get()) bar->fillAmount = 0;
-        setActive(ui->Parkingset, true);
+        if (showPanel) setActive(ui->Parkingset, true);
     }
 }
 
@@ -138,12 +140,12 @@ void CheckTrigger::OnTriggerEnter(kb::Collider& other) {
     if (go->compareTag("Parkingslot")) {
         kb::log::info("Parking Point");
         Colliderobj = &other;
-        zoneEntry();
+        zoneEntry(true);
     } else if (go->compareTag("Finishpoint")) {
         kb::log::info("Fisish Point");
         Invoke(&CheckTrigger::CheckFinishPoint, 0.1f);
         Colliderobj = &other;
-        zoneEntry();
+        zoneEntry(false);
     } else if (go->compareTag("Redsignal")) {
         if (UIcontrol* ui = _UIcontrolref.get()) {
             ui->Timervalue -= 20;
@@ -195,7 +197,9 @@ void CheckTrigger::holdBus(bool held) {
     }
 }
 
+// A served zone's panel has nothing left to show, though the bus still stands in the zone.
 void CheckTrigger::serveZone() {
+    if (UIcontrol* ui = UIcontrol::Obj.get()) setActive(ui->Parkingset, false);
     if (kb::Collider* zone = Colliderobj.get()) {
         zone->setEnabled(false);
         if (auto* slot = zone->gameObject()->getComponent<Parkingslot>()) slot->Disablefinishpointanim();

@@ -1,5 +1,6 @@
 #include "level/UIcontrol.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -80,6 +81,7 @@ void UIcontrol::reflect(kb::ClassBuilder<UIcontrol>& c) {
         .field("Staranim", &UIcontrol::Staranim)
         .field("Stars", &UIcontrol::Stars)
         .field("Assignstars", &UIcontrol::Assignstars)
+        .field("Starslots", &UIcontrol::Starslots)
         .field("Playbg", &UIcontrol::Playbg)
         .field("Completebg", &UIcontrol::Completebg)
         .field("Failbg", &UIcontrol::Failbg)
@@ -174,6 +176,13 @@ void UIcontrol::Start() {
         Fireobj = bus->Fireobj;
     }
     if (Selectedlevelnumber == 1) setActive(Helpset, true);
+    // Only the selected level's group is active by now, so these are this level's own.
+    std::vector<kb::GameObject*> found;
+    kb::GameObject::findAllWithTag("Parkingslot", found);
+    levelStops_ = static_cast<int>(found.size());
+    found.clear();
+    kb::GameObject::findAllWithTag("Star", found);
+    levelStars_ = static_cast<int>(found.size());
     const int i = Selectedlevelnumber - 1;
     LevelTarget = perLevel(Allleveltargets, i, LevelTarget, "Allleveltargets");
     Damagecount = 10;
@@ -307,10 +316,23 @@ void UIcontrol::ShowLevelComplete() {
     writeStatistics(LCstopstext.get(), LCpassengerstext.get(), LCtimetakentext.get());
     for (size_t i = 0; i < Assignstars.size(); ++i)
         if (static_cast<int>(i) < Starcount) setImageObjectActive(Assignstars[i], true);
+    // A slot for each star the level has (and each one collected), none for stars it lacks.
+    const int slots = std::max(levelStars_, Starcount);
+    for (size_t i = 0; i < Starslots.size(); ++i) setActive(Starslots[i], static_cast<int>(i) < slots);
+    writeCompleteMessage();
     Storepage::Unlockandreward(Selectedlevelnumber, Rewardvalue);
     play(Completebg);
     muteTraffic();
     Invoke(&UIcontrol::CALL_LCAD, 1);
+}
+
+// The complete screen's message line says what the run delivered.
+void UIcontrol::writeCompleteMessage() {
+    kb::Text* line = Rewardtext.get();
+    if (!line) return;
+    if (Noofstopsreached <= 0) line->text = "No stop served: no passengers delivered.";
+    else if (Noofstopsreached >= levelStops_) line->text = "Every passenger delivered!";
+    else line->text = std::to_string(Noofstopsreached) + " of " + std::to_string(levelStops_) + " stops served.";
 }
 
 void UIcontrol::ShowLevelFail() {

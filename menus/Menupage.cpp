@@ -100,9 +100,11 @@ void Menupage::MenuUp() {
     scaleTo(Roadobj, 1);
 }
 
+// The title belongs to the main menu alone: a page opened over it must not show it.
 void Menupage::MenuDown() {
     trigger(_Thisanim, "Close");
     scaleTo(Roadobj, 0);
+    HideTittle();
 }
 
 void Menupage::ShowUpgradeNow() {

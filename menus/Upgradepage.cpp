@@ -30,6 +30,7 @@ void Upgradepage::reflect(kb::ClassBuilder<Upgradepage>& c) {
         .field("Next", &Upgradepage::Next)
         .field("_Checkcashref", &Upgradepage::_Checkcashref)
         .field("LevelsPanel", &Upgradepage::LevelsPanel)
+        .field("Notenoughcash", &Upgradepage::Notenoughcash)
         .staticField("currentpos", &Upgradepage::currentpos)
         .field("Desiredpos", &Upgradepage::Desiredpos)
         .field("Movenow", &Upgradepage::Movenow)
@@ -65,6 +66,11 @@ void Upgradepage::Awake() {
     setActive(Handanim, false);
     setActive(Skipset, false);
     setActive(Blurimage, false);
+    setActive(Notenoughcash, false);
+    // Back from a level, the garage opens on the bus the player chose and drove, so that
+    // SELECT picks it again; one not owned (any more) or out of range falls back to bus 0.
+    const int chosen = UIcontrol::Selectedbus - 1;
+    if (chosen > 0 && chosen <= lastIndex() && Storepage::Isbusowned(chosen)) count = chosen;
 }
 
 void Upgradepage::placeGroup() {
@@ -105,10 +111,9 @@ void Upgradepage::Upgradeup() {
         setActive(Handanim, true);
         kb::PlayerPrefs::setString(Menupage::Upgradepagehandshown, "true");
     }
-    if (count <= 0) {
-        setActive(Prev, false);
-        setActive(Next, true);
-    }
+    // Opened on a later bus, both arrows must say where the player can still go.
+    setActive(Prev, count > 0);
+    setActive(Next, count < lastIndex());
     Checkstatus();
     // A new visit starts again at bus 0 while the carousel position is kept for the run; the
     // bus on show and the bus the price belongs to must agree, so the group goes to count's
@@ -127,10 +132,14 @@ void Upgradepage::Upgradedown() {
     gameObject()->setActive(false);
 }
 
+// An owned bus has nothing left to pay: its price line says so instead of a number.
 void Upgradepage::Checkstatus() {
-    if (kb::Text* t = _Pricetext.get())
-        if (count >= 0 && count < static_cast<int>(Allcosts.size()))
+    if (kb::Text* t = _Pricetext.get()) {
+        if (Storepage::Isbusowned(count)) t->text = "OWNED";
+        else if (count >= 0 && count < static_cast<int>(Allcosts.size()))
             t->text = std::to_string(Allcosts[static_cast<size_t>(count)]);
+    }
+    setActive(Notenoughcash, false);
     CheckVehiclestatus();
 }
 
@@ -181,8 +190,11 @@ void Upgradepage::Buyvehilcenow() {
         if (status.size() <= static_cast<size_t>(count)) status.resize(static_cast<size_t>(count) + 1, '0');
         status[static_cast<size_t>(count)] = '1';
         kb::PlayerPrefs::setString(Menupage::Upgradestatus, status);
-        CheckVehiclestatus();
+        Checkstatus();
         if (CheckCash* cash = _Checkcashref.get()) cash->Checkcashnow();
+    } else {
+        // The note hides itself after a moment (its own timed hide in the scene data).
+        setActive(Notenoughcash, true);
     }
     clickSound();
 }

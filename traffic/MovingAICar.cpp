@@ -89,6 +89,7 @@ void MovingAICar::reflect(kb::ClassBuilder<MovingAICar>& c) {
         .op("ChangeTrack", &MovingAICar::ChangeTrack)
         .op("Forwardforce", &MovingAICar::Forwardforce)
         .op("Safetrack", &MovingAICar::Safetrack)
+        .op("Checkpassobjsounds", &MovingAICar::Checkpassobjsounds)
         .op("Harnnow", &MovingAICar::Harnnow)
         .op("Downforce", &MovingAICar::Downforce)
         .op("checkPlayerDistance", &MovingAICar::checkPlayerDistance);

@@ -201,6 +201,11 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
                           std::fabs(model.at(1, 2)) + std::fabs(model.at(2, 0)) + std::fabs(model.at(2, 1));
             if (k == 3) reach *= 10;
             if (dot(centre - v.eye, v.forward) < -reach) continue;
+            // What the eye is in, or nearer to than the near plane, would show cut open or from
+            // inside (a camera pressed against a wall or a roof): it is left out instead.
+            static const Vec3 kHalf[kPrimitiveCount] = {{0.5f, 0.5f, 0.5f}, {0.5f, 1, 0.5f}, {0.5f, 0.5f, 0.5f},
+                                                        {5, 0, 5}, {0.5f, 1, 0.5f}};
+            if (k != 3 && nearBox(model, kHalf[k], v.eye, v.nearClip)) continue;
         }
         if (k != bound) {
             glBindVertexArray(meshes_[k].vao);
