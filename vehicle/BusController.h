@@ -42,8 +42,8 @@ public:
     void setInputs(float throttle, float brake, float steer, bool handbrake);
     // Inputs standing in for the player's (an autopilot playing the game as a player would): used
     // instead of the player's input, and like it only while playerControlled is set.
-    void setPlayerStandIn(float throttle, float brake, float steer, bool handbrake) {
-        standIn_ = {throttle, brake, steer, handbrake};
+    void setPlayerStandIn(float throttle, float brake, float steering, bool handbrake) {
+        standIn_ = {throttle, brake, steering, handbrake};
         hasStandIn_ = true;
     }
     float steerInput() const { return steer; }
