@@ -45,7 +45,7 @@ void AdAdapter::ShowInterstitial() {
     } else {
         kb::log::info("Ad adapter: interstitial not ready");
     }
-    Invoke("LoadInterstitial", 1);
+    Invoke(&AdAdapter::LoadInterstitial, 1);
 }
 
 void AdAdapter::LoadInterstitial() {

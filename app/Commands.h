@@ -20,6 +20,7 @@ int runValidate(const std::vector<std::string>& files);
 struct PlayOptions {
     bool headless = false;        // --headless: never open a window
     std::optional<int> level;     // --level N (1-based)
+    std::optional<std::string> scene;  // --scene NAME: a scene of the build list by name
     std::optional<int> bus;       // --bus B (1-based)
     bool autopilot = false;       // --autopilot
     bool json = false;            // --json summary
@@ -35,6 +36,9 @@ struct PlayOptions {
 
 // The headless run: the demo (build index 0 for a while) or, with --level/--autopilot, a level.
 int runPlayHeadless(const PlayOptions& options);
+// The headless run of --scene NAME (prefs already open): the scene for --seconds, or with
+// --autopilot until the autopilot has finished its route.
+int runPlaySceneHeadless(const PlayOptions& options);
 // The window; returns -1 when no display can be opened (the caller then runs headless).
 int runPlayWindow(const PlayOptions& options);
 

@@ -144,6 +144,7 @@ void forceFail(const std::string& how) {
 int runPlayHeadless(const PlayOptions& o) {
     if (o.prefsPath) PlayerPrefs::open(*o.prefsPath);
     else PlayerPrefs::openDefault();
+    if (o.scene) return runPlaySceneHeadless(o);
     if (!o.level && !o.autopilot) return runDemo(o);
 
     log::setSink(log::Sink::None);
@@ -155,7 +156,7 @@ int runPlayHeadless(const PlayOptions& o) {
     Autopilot::Engaged = o.autopilot;
     CreateAIplayers::TrafficOverride = o.traffic.value_or(-1);
     Input::reset();
-    s.cashBefore = PlayerPrefs::GetInt("Totalcash");
+    s.cashBefore = PlayerPrefs::getInt("Totalcash");
 
     Engine& e = Engine::get();
     if (!e.loadScene("LEVEL1_R")) {
@@ -203,7 +204,7 @@ int runPlayHeadless(const PlayOptions& o) {
     }
     countPassengers(s);
     s.screens = readOutcomeScreens(s.cashBefore);
-    s.cashAfter = PlayerPrefs::GetInt("Totalcash");
+    s.cashAfter = PlayerPrefs::getInt("Totalcash");
     print(s, o.json);
     return s.outcome == "timeout" ? 3 : 0;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "engine/platform/Platform.h"
 
 namespace kb::app {
 
@@ -28,7 +29,7 @@ std::string modulePath() {
 
 int runPlayWindow(const PlayOptions& o) {
     // Tests ask for no window; the run summary and forced fails belong to the headless run.
-    if (const char* h = std::getenv("KERBSIDE_HEADLESS"); h && *h && std::string(h) != "0") return -1;
+    if (platform::headlessRequested()) return -1;
     if (o.json || !o.fail.empty()) return -1;
 #ifdef KB_WINDOW_MODULE
     // Kept loaded to the end: the window's audio backend and textures live in it.

@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
     playCmd->add_flag("--headless", play.headless, "never open a window");
     playCmd->add_option("--level", play.level, "level number to play (1-based)");
     playCmd->add_option("--bus", play.bus, "bus number to drive (1-based)");
+    playCmd->add_option("--scene", play.scene, "scene to play, by its name in the build list (e.g. TemplateLevel)")
+        ->excludes("--level");
     playCmd->add_flag("--autopilot", play.autopilot, "let the autopilot drive the level");
     playCmd->add_flag("--json", play.json, "print the run summary as JSON");
     playCmd->add_option("--fail", play.fail, "testing aid: drive the run into a fail (time|wreck|crash)")

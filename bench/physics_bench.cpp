@@ -66,7 +66,7 @@ const Vec3 kRoadCentre{(kLanes - 1) * kLaneGap / 2, -0.5f, 1400};
 
 void setLayers() {
     Physics::resetLayerCollisions();
-    Physics::IgnoreLayerCollision(kCarLayer, kWheelLayer, true);
+    Physics::ignoreLayerCollision(kCarLayer, kWheelLayer, true);
     Physics::gravity = {0, -9.81f, 0};
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
 #include "level/Charactermove.h"
 #include "level/CharactersHandler.h"
 #include "level/CheckTrigger.h"
@@ -27,6 +28,9 @@ kb::Vec3 flat(kb::Vec3 v) { return {v.x, 0, v.z}; }
 
 void Autopilot::reflect(kb::ClassBuilder<Autopilot>& c) {
     c.field("Routes", &Autopilot::Routes)
+        .field("Vehicle", &Autopilot::Vehicle)
+        .field("Pressbuttons", &Autopilot::Pressbuttons)
+        .field("Holdwhileshown", &Autopilot::Holdwhileshown)
         .field("cruiseSpeed", &Autopilot::cruiseSpeed)
         .field("approachSpeed", &Autopilot::approachSpeed)
         .field("reachRadius", &Autopilot::reachRadius)
@@ -42,7 +46,7 @@ void Autopilot::reflect(kb::ClassBuilder<Autopilot>& c) {
 KB_COMPONENT(Autopilot)
 
 kb::GameObject* Autopilot::route() const {
-    const int i = UIcontrol::Selectedlevelnumber - 1;
+    const int i = Vehicle.get() ? 0 : UIcontrol::Selectedlevelnumber - 1;
     return i >= 0 && i < static_cast<int>(Routes.size()) ? Routes[static_cast<size_t>(i)].get() : nullptr;
 }
 
@@ -63,7 +67,8 @@ void Autopilot::Start() {
 void Autopilot::steerToward(kb::GameObject& bus, const kb::Vec3& target, float wantSpeed) {
     auto* drive = bus.getComponent<kb::BusController>();
     if (!drive) return;
-    drive->playerControlled = false;
+    const bool asPlayer = Vehicle.get() != nullptr;
+    if (!asPlayer) drive->playerControlled = false;
     const float maxSteer = drive->maxSteerAngle > 1 ? drive->maxSteerAngle : kMaxSteerDeg;
     const kb::Vec3 local = bus.transform().inverseTransformDirection(flat(target - bus.transform().position()));
     const float ld2 = std::max(local.x * local.x + local.z * local.z, 1.0f);
@@ -85,7 +90,8 @@ void Autopilot::steerToward(kb::GameObject& bus, const kb::Vec3& target, float w
     } else if (err < -0.7f) {
         brake = kb::clamp(-err * 0.4f, 0, 1);
     }
-    drive->setInputs(throttle, brake, steer, handbrake);
+    if (asPlayer) drive->setPlayerStandIn(throttle, brake, steer, handbrake);
+    else drive->setInputs(throttle, brake, steer, handbrake);
     if (throttle > 0)
         if (auto* body = bus.getComponent<kb::Rigidbody>(); body && body->isSleeping()) body->wakeUp();
 }
@@ -102,12 +108,26 @@ bool Autopilot::walkerNear(const CheckTrigger& bus) const {
     return false;
 }
 
+kb::GameObject* Autopilot::driven() const {
+    if (kb::GameObject* car = Vehicle.get()) return car;
+    CheckTrigger* trigger = CheckTrigger::Obj.get();
+    return trigger ? trigger->gameObject() : nullptr;
+}
+
+void Autopilot::pressShownButtons() {
+    for (const auto& ref : Pressbuttons)
+        if (kb::GameObject* g = ref.get(); g && g->activeInHierarchy())
+            if (auto* b = g->getComponent<kb::Button>()) b->press();
+}
+
 void Autopilot::Update() {
     if (!Engaged) return;
+    pressShownButtons();
     CheckTrigger* trigger = CheckTrigger::Obj.get();
     kb::GameObject* wp = waypoint(waypointIndex);
-    if (!trigger || !wp) return;
-    kb::GameObject& bus = *trigger->gameObject();
+    kb::GameObject* drivenCar = driven();
+    if (!drivenCar || !wp) return;
+    kb::GameObject& bus = *drivenCar;
     const kb::Vec3 pos = bus.transform().position();
     const bool isStop = startsWith(wp->name, "Stop");
     const bool isFinish = startsWith(wp->name, "Finish");
@@ -117,9 +137,10 @@ void Autopilot::Update() {
         waited_ += kb::Time::deltaTime();
         if (isFinish) {
             UIcontrol* ui = UIcontrol::Obj.get();
-            if (ui && ui->IsLevelcomplete) finished = true;
+            if (Vehicle.get() || (ui && ui->IsLevelcomplete)) finished = true;
             return;
         }
+        if (!trigger) return;
         if (CheckTrigger::IsPassengersBoarding) sawBoarding_ = true;
         const bool released = sawBoarding_ && !CheckTrigger::IsPassengersBoarding && !walkerNear(*trigger);
         if (released || waited_ > stopWaitLimit) {
@@ -128,6 +149,17 @@ void Autopilot::Update() {
             phase_ = Phase::Driving;
         }
         return;
+    }
+
+    // A car driven as the player: control taken away on the way to the finish is the game's
+    // finish (the template level ends that way), wherever the car comes to rest.
+    if (auto* drive = Vehicle.get() ? bus.getComponent<kb::BusController>() : nullptr) {
+        if (drive->playerControlled) hadControl_ = true;
+        else if (isFinish && hadControl_) {
+            phase_ = Phase::Waiting;
+            waited_ = 0;
+            return;
+        }
     }
 
     // Aim a little ahead along the path: from the projection of the bus onto the current leg,
@@ -159,6 +191,7 @@ void Autopilot::Update() {
         const float turnSpeed = std::max(approachSpeed, cruiseSpeed * (1.0f - turn / 110.0f));
         want = std::min(want, std::sqrt(turnSpeed * turnSpeed + 2 * kComfortDecel * toGo));
     }
+    if (kb::GameObject* hold = Holdwhileshown.get(); hold && hold->activeInHierarchy()) want = 0;
     steerToward(bus, aim, want);
 
     if (isStop || isFinish) {

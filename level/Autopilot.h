@@ -7,6 +7,12 @@
 // children are its waypoints in driving order. A waypoint named "Stop..." is a stop inside a
 // stop zone, one named "Finish..." the finish; any other is a point to drive through.
 // Nothing happens unless the static `Engaged` is set (the headless player sets it).
+//
+// With `Vehicle` set (a level without the bus game, such as the template level) it drives that
+// car instead, along the first route, as a player would: standing in for the player's input, so
+// the car moves only while the game hands the player control, and by pressing whichever of `Pressbuttons`
+// is showing (a panel's close button, say). While `Holdwhileshown` is showing (a red signal
+// lamp) it stops the car where it is and waits.
 #pragma once
 
 #include <vector>
@@ -20,6 +26,9 @@ class CheckTrigger;
 class Autopilot : public kb::Component {
 public:
     std::vector<kb::Ref<kb::GameObject>> Routes;
+    kb::Ref<kb::GameObject> Vehicle;
+    std::vector<kb::Ref<kb::GameObject>> Pressbuttons;
+    kb::Ref<kb::GameObject> Holdwhileshown;
     float cruiseSpeed = 9.0f;    // m/s between waypoints
     float approachSpeed = 3.5f;  // m/s close to a stop
     float reachRadius = 4.0f;    // a drive-through waypoint counts as passed within this distance
@@ -45,9 +54,12 @@ private:
     kb::GameObject* route() const;
     kb::GameObject* waypoint(int i) const;
     bool walkerNear(const CheckTrigger& bus) const;
+    kb::GameObject* driven() const;
+    void pressShownButtons();
     void steerToward(kb::GameObject& bus, const kb::Vec3& target, float wantSpeed);
 
     Phase phase_ = Phase::Driving;
     float waited_ = 0;
     bool sawBoarding_ = false;
+    bool hadControl_ = false;  // the driven car has been in the player's hands
 };

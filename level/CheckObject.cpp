@@ -12,7 +12,7 @@ KB_COMPONENT(CheckObject)
 
 void CheckObject::Awake() { Leveltarget::GoodsCount += 1; }
 
-void CheckObject::Start() { Invoke("GetParent", 1); }
+void CheckObject::Start() { Invoke(&CheckObject::GetParent, 1); }
 
 void CheckObject::GetParent() {
     kb::GameObject* bus = Leveltarget::Instantiateplayerobj.get();

@@ -78,7 +78,7 @@ public:
     static void reflect(kb::ClassBuilder<CheckTrigger>& c);
 
 private:
-    void zoneEntry();
+    void zoneEntry(bool showPanel);
     void holdBus(bool held);
     void serveZone();
 };

@@ -1,5 +1,6 @@
 #include "level/UIcontrol.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -13,9 +14,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "level/CheckCash.h"
 #include "level/CheckTrigger.h"
 #include "level/Resumepage.h"
+#include "menus/CheckCash.h"
 #include "menus/Settingspage.h"
 #include "profile/Storepage.h"
 #include "traffic/CreateAIplayers.h"
@@ -80,6 +81,7 @@ void UIcontrol::reflect(kb::ClassBuilder<UIcontrol>& c) {
         .field("Staranim", &UIcontrol::Staranim)
         .field("Stars", &UIcontrol::Stars)
         .field("Assignstars", &UIcontrol::Assignstars)
+        .field("Starslots", &UIcontrol::Starslots)
         .field("Playbg", &UIcontrol::Playbg)
         .field("Completebg", &UIcontrol::Completebg)
         .field("Failbg", &UIcontrol::Failbg)
@@ -174,13 +176,20 @@ void UIcontrol::Start() {
         Fireobj = bus->Fireobj;
     }
     if (Selectedlevelnumber == 1) setActive(Helpset, true);
+    // Only the selected level's group is active by now, so these are this level's own.
+    std::vector<kb::GameObject*> found;
+    kb::GameObject::findAllWithTag("Parkingslot", found);
+    levelStops_ = static_cast<int>(found.size());
+    found.clear();
+    kb::GameObject::findAllWithTag("Star", found);
+    levelStars_ = static_cast<int>(found.size());
     const int i = Selectedlevelnumber - 1;
     LevelTarget = perLevel(Allleveltargets, i, LevelTarget, "Allleveltargets");
     Damagecount = 10;
     Initialdamage = 10;
     Rewardvalue = perLevel(Totalrewardvalues, i, Rewardvalue, "Totalrewardvalues");
     Timervalue = perLevel(Totaltimervalues, i, Timervalue, "Totaltimervalues");
-    InvokeRepeating("CheckTimervalue", 1, 1);
+    InvokeRepeating(&UIcontrol::CheckTimervalue, 1, 1);
     Checkbuttonstatus();
     IsLevelcomplete = false;
     IsLevelfail = false;
@@ -292,7 +301,7 @@ void UIcontrol::writeStatistics(kb::Text* stops, kb::Text* passengers, kb::Text*
 void UIcontrol::ShowLevelComplete() {
     if (IsLevelfail) return;
     IsTimerStopped = true;
-    CancelInvoke("CheckTimervalue");
+    CancelInvoke(&UIcontrol::CheckTimervalue);
     kb::AudioListener::setPause(false);
     kb::Time::setTimeScale(1);
     setActive(Levelcompletobj, true);
@@ -307,16 +316,29 @@ void UIcontrol::ShowLevelComplete() {
     writeStatistics(LCstopstext.get(), LCpassengerstext.get(), LCtimetakentext.get());
     for (size_t i = 0; i < Assignstars.size(); ++i)
         if (static_cast<int>(i) < Starcount) setImageObjectActive(Assignstars[i], true);
+    // A slot for each star the level has (and each one collected), none for stars it lacks.
+    const int slots = std::max(levelStars_, Starcount);
+    for (size_t i = 0; i < Starslots.size(); ++i) setActive(Starslots[i], static_cast<int>(i) < slots);
+    writeCompleteMessage();
     Storepage::Unlockandreward(Selectedlevelnumber, Rewardvalue);
     play(Completebg);
     muteTraffic();
-    Invoke("CALL_LCAD", 1);
+    Invoke(&UIcontrol::CALL_LCAD, 1);
+}
+
+// The complete screen's message line says what the run delivered.
+void UIcontrol::writeCompleteMessage() {
+    kb::Text* line = Rewardtext.get();
+    if (!line) return;
+    if (Noofstopsreached <= 0) line->text = "No stop served: no passengers delivered.";
+    else if (Noofstopsreached >= levelStops_) line->text = "Every passenger delivered!";
+    else line->text = std::to_string(Noofstopsreached) + " of " + std::to_string(levelStops_) + " stops served.";
 }
 
 void UIcontrol::ShowLevelFail() {
     if (kb::GameObject* done = Levelcompletobj.get(); done && done->activeSelf()) return;
     IsTimerStopped = true;
-    CancelInvoke("CheckTimervalue");
+    CancelInvoke(&UIcontrol::CheckTimervalue);
     kb::AudioListener::setPause(false);
     IsLevelfail = true;
     Hidepausepopup();
@@ -335,7 +357,7 @@ void UIcontrol::ShowLevelFail() {
         fail->play();
     }
     muteTraffic();
-    Invoke("CALL_LFAD", 1);
+    Invoke(&UIcontrol::CALL_LFAD, 1);
 }
 
 void UIcontrol::ShowPreLevelComplete() {
@@ -376,7 +398,7 @@ void UIcontrol::PauseResumeClicked() {
 
 void UIcontrol::PauseHomeClicked() {
     kb::Time::setTimeScale(1);
-    kb::SceneManager::LoadScene("Menupage");
+    kb::SceneManager::loadScene("Menupage");
     setActive(Loadingpage, true);
     CheckTrigger::IsPassengersBoarding = false;
     kb::AudioListener::setPause(false);
@@ -392,7 +414,7 @@ void UIcontrol::PauseRetryClicked() {
 
 void UIcontrol::Levelfailretryclicked() {
     kb::Time::setTimeScale(1);
-    kb::SceneManager::LoadScene("Menupage");
+    kb::SceneManager::loadScene("Menupage");
     setActive(Loadingpage, true);
     CheckTrigger::IsPassengersBoarding = false;
     play(Buttonsoundsource);
@@ -402,7 +424,7 @@ void UIcontrol::Levelfailretryclicked() {
 void UIcontrol::LevelcompleteNextclicked() {
     kb::Time::setTimeScale(1);
     setActive(Loadingpage, true);
-    kb::SceneManager::LoadScene("Menupage");
+    kb::SceneManager::loadScene("Menupage");
     CheckTrigger::IsPassengersBoarding = false;
     play(Buttonsoundsource);
     kb::AudioListener::setPause(false);

@@ -5,42 +5,42 @@
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Reflect.h"
-#include "menus/Menupage.h"
+#include "profile/ProfileKeys.h"
 
 using kb::PlayerPrefs;
 
 void Storepage::Initializedata() {
-    if (!PlayerPrefs::HasKey(Menupage::Levelsunlocked))
-        PlayerPrefs::SetInt(Menupage::Levelsunlocked, kDefaultLevelsunlocked);
-    if (!PlayerPrefs::HasKey(Menupage::Upgradestatus))
-        PlayerPrefs::SetString(Menupage::Upgradestatus, kDefaultUpgradestatus);
-    if (!PlayerPrefs::HasKey(Menupage::Totalcash))
-        PlayerPrefs::SetInt(Menupage::Totalcash, kDefaultTotalcash);
-    if (!PlayerPrefs::HasKey(Menupage::Upgradepagehandshown))
-        PlayerPrefs::SetString(Menupage::Upgradepagehandshown, kDefaultUpgradepagehandshown);
+    if (!PlayerPrefs::hasKey(ProfileKeys::Levelsunlocked))
+        PlayerPrefs::setInt(ProfileKeys::Levelsunlocked, kDefaultLevelsunlocked);
+    if (!PlayerPrefs::hasKey(ProfileKeys::Upgradestatus))
+        PlayerPrefs::setString(ProfileKeys::Upgradestatus, kDefaultUpgradestatus);
+    if (!PlayerPrefs::hasKey(ProfileKeys::Totalcash))
+        PlayerPrefs::setInt(ProfileKeys::Totalcash, kDefaultTotalcash);
+    if (!PlayerPrefs::hasKey(ProfileKeys::Upgradepagehandshown))
+        PlayerPrefs::setString(ProfileKeys::Upgradepagehandshown, kDefaultUpgradepagehandshown);
 }
 
 void Storepage::Addcash(int amount) {
     int64_t sum = static_cast<int64_t>(Getcash()) + amount;
     if (sum > std::numeric_limits<int32_t>::max()) sum = std::numeric_limits<int32_t>::max();
     if (sum < std::numeric_limits<int32_t>::min()) sum = std::numeric_limits<int32_t>::min();
-    PlayerPrefs::SetInt(Menupage::Totalcash, static_cast<int>(sum));
+    PlayerPrefs::setInt(ProfileKeys::Totalcash, static_cast<int>(sum));
 }
 
-int Storepage::Getcash() { return PlayerPrefs::GetInt(Menupage::Totalcash); }
+int Storepage::Getcash() { return PlayerPrefs::getInt(ProfileKeys::Totalcash); }
 
 bool Storepage::Unlockandreward(int levelNumber, int reward) {
-    if (levelNumber < PlayerPrefs::GetInt(Menupage::Levelsunlocked)) return false;
+    if (levelNumber < PlayerPrefs::getInt(ProfileKeys::Levelsunlocked)) return false;
     // The highest level number is far below the integer limit; guard the +1 all the same.
     int next = levelNumber < std::numeric_limits<int>::max() ? levelNumber + 1 : levelNumber;
-    PlayerPrefs::SetInt(Menupage::Levelsunlocked, next);
+    PlayerPrefs::setInt(ProfileKeys::Levelsunlocked, next);
     Addcash(reward);
     return true;
 }
 
 bool Storepage::Isbusowned(int slot) {
     if (slot < 0) return false;
-    std::string status = PlayerPrefs::GetString(Menupage::Upgradestatus);
+    std::string status = PlayerPrefs::getString(ProfileKeys::Upgradestatus);
     return static_cast<size_t>(slot) < status.size() && status[static_cast<size_t>(slot)] == '1';
 }
 

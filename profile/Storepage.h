@@ -1,6 +1,6 @@
 // The profile's wallet and unlock rule on the preference store. Static operations only: the
 // garage page, the level screens and the menu call them without a page instance.
-// Key names come from Menupage's statics; every value is written through at once.
+// Key names come from ProfileKeys; every value is written through at once.
 #pragma once
 
 namespace kb {

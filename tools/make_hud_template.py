@@ -61,6 +61,7 @@ ui = {"type": "UIcontrol",
       "Healthimg": "#healthbar:Image", "Staranim": "#stars:Animator",
       "Stars": ["#star1", "#star2", "#star3", "#star4"],
       "Assignstars": ["#lc_star1:Image", "#lc_star2:Image", "#lc_star3:Image", "#lc_star4:Image"],
+      "Starslots": ["#lc_slot1", "#lc_slot2", "#lc_slot3", "#lc_slot4"],
       "Playbg": "#playbg:AudioSource", "Completebg": "#completebg:AudioSource", "Failbg": "#failbg:AudioSource",
       "Buttonsoundsource": "#buttonsound:AudioSource", "Timerup": "siren", "Crashed": "fail",
       "Parkingfillbarimg": "#parkingbar:Image", "Parkingset": "#parking", "Checkcashobj": ["#cash:CheckCash"]}
@@ -91,7 +92,16 @@ button("pausebtn", "hud", "II", [f"{H}.ShowPausepoppup"], anchor=(0, 1), pos=(60
 obj("health", "hud", [rt((0.5, 1), (-260, -45), (260, 36)), img([0, 0, 0, 0.6], raycastTarget=False)], name="Healthsetup")
 label("health_label", "health", "HEALTH", pos=(-175, 0), size=(90, 36), fs=18, align="MiddleRight", name="Healthlabel")
 obj("healthbar", "health", [rt(stretch=True), img([0.2, 0.85, 0.3, 1], fillAmount=1, fillMethod="Horizontal", raycastTarget=False)], name="Healthimg")
-obj("minimap", "hud", [rt((1, 1), (-110, -200), (200, 200)), img([1, 1, 1, 0.9], raycastTarget=False)], name="Mapcamimage")
+# The minimap: a camera above the bus, heading up, draws into the map image; +/-75 m shows the
+# block around the bus, and a pointer on the map's edge aims at a goal farther out.
+obj("minimap", "hud", [rt((1, 1), (-110, -200), (200, 200)), img([1, 1, 1, 0.9], raycastTarget=False),
+                       {"type": "Minimapview", "Mapcamera": "#mapcamera:Camera", "Maprect": "#minimap:RectTransform",
+                        "Goalpointer": "#mappointer"}], name="Mapcamimage")
+obj("mappointer", "minimap", [rt(size=(28, 28)), img([1, 0.85, 0.1, 1], sprite="arrow", raycastTarget=False)],
+    name="Goalpointer", active=False)
+obj("mapcamera", "hud", [{"type": "Camera", "orthographic": True, "orthographicSize": 75, "nearClip": 1,
+                          "farClip": 400, "backgroundColor": [0.25, 0.32, 0.25, 1], "targetImage": "#minimap:Image"}],
+    name="Mapcamera")
 obj("timerbg", "hud", [rt((0.5, 1), (0, -45), (180, 56)), img([0, 0, 0, 0.6], raycastTarget=False)], name="Timer")
 label("timertext", "timerbg", "--:--", size=(180, 56), fs=36, name="Timertext")
 obj("cash", "hud", [rt((0.5, 1), (255, -45), (160, 40)), txt("0", 26, (0.98, 0.76, 0.12, 1), "MiddleLeft"), {"type": "CheckCash", "_Cashtext": "#cash:Text"}], name="Cashtext")
@@ -99,12 +109,15 @@ label("cash_label", "hud", "CASH", anchor=(0.5, 1), pos=(125, -45), size=(80, 40
 obj("stars", "hud", [rt((0.5, 1), (-260, -100), (200, 50)), {"type": "Animator", "parameters": ["Star1", "Star2", "Star3", "Star4"]}], name="Stars")
 for k in range(4):
     obj(f"star{k+1}", "stars", [rt((0, 0.5), (25 + 50 * k, 0), (44, 44)), img([1, 0.85, 0.1, 1], sprite="star", raycastTarget=False)], name=f"Star{k+1}", active=False)
-obj("signaljump", "hud", [rt((0.5, 0.7), (0, 0), (520, 70)), img([0.85, 0.1, 0.1, 0.85], raycastTarget=False)], name="Signaljump", active=False)
+# Notices hide themselves a few seconds after each showing.
+obj("signaljump", "hud", [rt((0.5, 0.7), (0, 0), (520, 70)), img([0.85, 0.1, 0.1, 0.85], raycastTarget=False),
+                          {"type": "Disableit", "Timervalue": 3}], name="Signaljump", active=False)
 label("signaljump_text", "signaljump", "RED LIGHT JUMPED! -20 SEC", size=(520, 70), fs=28, name="Text")
 obj("parking", "hud", [rt((0.5, 0.25), (0, 0), (360, 30)), img([0, 0, 0, 0.6], raycastTarget=False)], name="Parkingset", active=False)
 obj("parkingbar", "parking", [rt(stretch=True), img([0.2, 0.6, 1, 1], fillAmount=0, fillMethod="Horizontal", raycastTarget=False)], name="Parkingfillbar")
 label("parking_label", "parking", "STOP THE BUS", pos=(0, 34), size=(360, 30), fs=20, name="Parkinglabel")
-obj("help", "hud", [rt((0.5, 0.82), (0, 0), (620, 60)), img([0, 0, 0, 0.5], raycastTarget=False)], name="Helpset", active=False)
+obj("help", "hud", [rt((0.5, 0.82), (0, 0), (620, 60)), img([0, 0, 0, 0.5], raycastTarget=False),
+                    {"type": "Disableit", "Timervalue": 8}], name="Helpset", active=False)
 label("help_text", "help", "Drive to every bus stop and stand still in it, then reach the finish stop.", size=(600, 60), fs=20, name="Text")
 panel("targetnotachieved", "Targetnotachieved")
 label("targetnotachieved_text", "targetnotachieved", "TARGET NOT ACHIEVED", size=(600, 80), fs=44, name="Title")

@@ -21,7 +21,7 @@ KB_COMPONENT(CreateAIplayers)
 MovingAICar* CreateAIplayers::spawn(int templateNumber, const kb::Vec3& position, const kb::Quat& rotation,
                                     kb::GameObject* route) {
     const std::string name = "Prefabs/AI_Moving_Vehicle" + std::to_string(templateNumber);
-    kb::GameObject* car = kb::Resources::Instantiate(name);
+    kb::GameObject* car = kb::Resources::instantiate(name);
     if (!car) {
         kb::log::error("CreateAIplayers: template \"{}\" could not be created", name);
         return nullptr;
@@ -123,7 +123,7 @@ void CreateAIplayers::spreadAlongRoutes(const std::vector<kb::Ref<kb::GameObject
         for (size_t i = 0; i + 1 < at.size(); ++i) total += kb::length(at[i + 1] - at[i]);
     }
     if (total < 1e-3f) return;
-    const int lanes = std::clamp(static_cast<int>(std::ceil(count * kMinSpacing / total)), 1, kMaxLanes);
+    const int lanes = std::clamp(static_cast<int>(std::ceil(static_cast<float>(count) * kMinSpacing / total)), 1, kMaxLanes);
     out.reserve(static_cast<size_t>(count));
     for (int lane = 0; lane < lanes; ++lane) {
         // Lanes take an even share of the cars, the first ones the remainder.

@@ -72,9 +72,14 @@ void BusController::OnDisable() {
 void BusController::FixedUpdate() {
     if (!found_) findWheels();
     if (playerControlled) {
-        const DriveInput& in = Input::drive();
+        const DriveInput& in = hasStandIn_ ? standIn_ : Input::drive();
         setInputs(in.throttle, in.brake, in.steer, in.handbrake);
+    } else if (wasPlayerControlled_) {
+        // Control taken from the player lets go of the pedals and the wheel; otherwise the last
+        // throttle would keep driving a car whose player can no longer stop it.
+        setInputs(0, 0, 0, false);
     }
+    wasPlayerControlled_ = playerControlled;
     float throttle = throttleIn_, brake = brakeIn_;
     bool handbrake = handbrakeIn_;
     if (held_) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Input.h"
 #include "engine/core/Math.h"
 #include "engine/reflect/Reflect.h"
 
@@ -39,6 +40,12 @@ public:
     float trip = 0;        // metres driven since the start or the last ResetTrip
 
     void setInputs(float throttle, float brake, float steer, bool handbrake);
+    // Inputs standing in for the player's (an autopilot playing the game as a player would): used
+    // instead of the player's input, and like it only while playerControlled is set.
+    void setPlayerStandIn(float throttle, float brake, float steering, bool handbrake) {
+        standIn_ = {throttle, brake, steering, handbrake};
+        hasStandIn_ = true;
+    }
     float steerInput() const { return steer; }
     float frontLeftSteerAngle() const;
     float speedKmh() const { return speed; }
@@ -65,6 +72,9 @@ private:
     bool handbrakeIn_ = false;
     bool held_ = false;
     bool found_ = false;
+    bool wasPlayerControlled_ = false;
+    bool hasStandIn_ = false;
+    DriveInput standIn_;
     bool hasLastPos_ = false;
     Vec3 lastPos_;
 };

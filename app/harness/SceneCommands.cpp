@@ -120,7 +120,7 @@ int ScriptRunner::cmdClick(const Words& w) {
 }
 
 int ScriptRunner::cmdInput(const Words& w) {
-    if (w.size() != 3) return bad("input takes AXIS VALUE (throttle, brake, steer, handbrake, camera)");
+    if (w.size() != 3) return bad("input takes AXIS VALUE (throttle, brake, steer, handbrake, camera, dragx, dragy, zoom)");
     const std::string& axis = w[1];
     Literal lit;
     std::string error;
@@ -146,7 +146,16 @@ int ScriptRunner::cmdInput(const Words& w) {
         for (int64_t k = 0; k < lit.i; ++k) Input::pressCameraSwitch();
         return kOk;
     }
-    return bad("unknown input axis " + axis + " (throttle, brake, steer, handbrake, camera)");
+    if (axis == "dragx" || axis == "dragy" || axis == "zoom") {
+        // Orbit input for the next frame, as a drag on the scene (pixels) or zoom steps would give.
+        if (!lit.isNumber() || std::fabs(lit.f) > 1e6)
+            return bad("bad value: " + axis + " takes a number (" + (axis == "zoom" ? "steps" : "pixels") + ")");
+        const float v = static_cast<float>(lit.f);
+        if (axis == "zoom") Input::addZoom(v);
+        else Input::addOrbitDrag(axis == "dragx" ? v : 0, axis == "dragy" ? v : 0);
+        return kOk;
+    }
+    return bad("unknown input axis " + axis + " (throttle, brake, steer, handbrake, camera, dragx, dragy, zoom)");
 }
 
 int ScriptRunner::cmdTeleport(const Words& w) {

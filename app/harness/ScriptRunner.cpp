@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace kb::harness {
@@ -279,9 +280,9 @@ int ScriptRunner::cmdPrefs(const Words& w) {
         std::string error;
         if (!parseLiteral(w[3], lit, error)) return bad("bad value: " + error);
         if (lit.kind == Literal::Kind::String) {
-            PlayerPrefs::SetString(key, lit.s);
+            PlayerPrefs::setString(key, lit.s);
         } else if (lit.kind == Literal::Kind::Int && lit.i >= INT32_MIN && lit.i <= INT32_MAX) {
-            PlayerPrefs::SetInt(key, static_cast<int>(lit.i));
+            PlayerPrefs::setInt(key, static_cast<int>(lit.i));
         } else {
             return bad("bad value: the store holds 32-bit integers and \"strings\", not " + w[3]);
         }
@@ -299,7 +300,7 @@ int ScriptRunner::cmdPrefs(const Words& w) {
         return kOk;
     }
     if (verb == "delete") {
-        PlayerPrefs::DeleteKey(key);
+        PlayerPrefs::deleteKey(key);
         return kOk;
     }
     return bad("unknown prefs command " + quoteText(verb) + " (set, get, delete)");
@@ -367,7 +368,7 @@ int runScriptFile(const std::string& file, const std::optional<std::string>& pre
     }
     setenv("KERBSIDE_PREFS", store.c_str(), 1);
     // A script run is headless: nothing it does may start a browser or another desktop program.
-    setenv("KERBSIDE_HEADLESS", "1", 1);
+    platform::requestHeadless();
     PlayerPrefs::close();
     PlayerPrefs::open(store);
 

@@ -66,6 +66,12 @@ int playWindow(const PlayOptions& o) {
         else PlayerPrefs::openDefault();
         Input::reset();
         Engine& e = Engine::get();
+        if (o.scene) {
+            if (o.autopilot) setStatic("Autopilot", "Engaged", Value::ofBool(true));
+            if (e.loadScene(*o.scene)) return true;
+            std::fprintf(stderr, "play: no scene \"%s\" in the build list\n", o.scene->c_str());
+            return false;
+        }
         if (!o.level && !o.autopilot) return e.loadScene(0);
         int level = o.level.value_or(1);
         setStatic("UIcontrol", "Selectedlevelnumber", Value::ofInt(level));

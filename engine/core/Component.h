@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/OpKey.h"
 #include "engine/core/Routine.h"
 
 namespace kb {
@@ -68,6 +69,34 @@ public:
     void CancelInvoke();
     bool IsInvoking(std::string_view op) const;
     bool IsInvoking() const;
+
+    // The same by member pointer (Invoke(&CheckTrigger::Parknow, 0)): the call is made under the
+    // name the class registered for that function. A function registered as no operation of
+    // this component's class is logged once and nothing is scheduled, cancelled or found.
+    template <class M>
+        requires std::is_member_function_pointer_v<M>
+    void Invoke(M op, float delaySeconds) {
+        if (std::string_view n = opName(OpKey::of(op)); !n.empty()) Invoke(n, delaySeconds);
+    }
+    template <class M>
+        requires std::is_member_function_pointer_v<M>
+    void InvokeRepeating(M op, float delaySeconds, float repeatSeconds) {
+        if (std::string_view n = opName(OpKey::of(op)); !n.empty()) InvokeRepeating(n, delaySeconds, repeatSeconds);
+    }
+    template <class M>
+        requires std::is_member_function_pointer_v<M>
+    void CancelInvoke(M op) {
+        if (std::string_view n = opName(OpKey::of(op)); !n.empty()) CancelInvoke(n);
+    }
+    template <class M>
+        requires std::is_member_function_pointer_v<M>
+    bool IsInvoking(M op) const {
+        std::string_view n = opName(OpKey::of(op));
+        return !n.empty() && IsInvoking(n);
+    }
+    // The registered name of the operation that calls `key` on this component's class (its
+    // own or a base class's list), else empty.
+    std::string_view opName(const OpKey& key) const;
 
     // Timed routines; they end with this component (and when its object is deactivated).
     // A routine cannot start on an inactive object (logged; the routine is dropped).

@@ -162,20 +162,21 @@ private:
     int pendingIndex_ = -1;
 };
 
-// Game-facing facades.
+// Game-facing facades. Every static facade of the engine (these, Time, Input, Physics, PlayerPrefs,
+// Screen, AudioListener, Tweens, GameObject::create) names its functions in lowerCamelCase.
 struct SceneManager {
-    static void LoadScene(std::string_view name) { Engine::get().requestLoad(name); }
-    static void LoadScene(int buildIndex) { Engine::get().requestLoad(buildIndex); }
+    static void loadScene(std::string_view name) { Engine::get().requestLoad(name); }
+    static void loadScene(int buildIndex) { Engine::get().requestLoad(buildIndex); }
     static const std::string& activeSceneName() { return Engine::get().sceneName(); }
     static int activeSceneBuildIndex() { return Engine::get().sceneBuildIndex(); }
 };
 
 struct Resources {
-    static GameObject* Instantiate(std::string_view name) { return Engine::get().instantiate(name); }
+    static GameObject* instantiate(std::string_view name) { return Engine::get().instantiate(name); }
 };
 
 template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
+T* findObjectOfType(bool includeInactive = false) {
     return Engine::get().findObjectOfType<T>(includeInactive);
 }
 

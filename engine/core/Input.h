@@ -16,6 +16,14 @@ struct DriveInput {
     bool handbrake = false;
 };
 
+// Pixels dragged on the scene (not on the UI) and zoom steps (scroll-wheel notches or pinch,
+// positive toward the target).
+struct OrbitInput {
+    float dragX = 0, dragY = 0;  // screen pixels; y grows downward
+    float zoom = 0;
+    bool dragging = false;       // a pointer is held down on the scene
+};
+
 class Input {
 public:
     static DriveInput& drive() { return drive_; }
@@ -27,6 +35,23 @@ public:
         return true;
     }
 
+    // Orbit input not yet taken by a camera. Left over input is dropped at the end of each
+    // frame, so a camera that starts orbiting later does not jump.
+    using Orbit = OrbitInput;
+    static void addOrbitDrag(float dx, float dy) {
+        orbit_.dragX += dx;
+        orbit_.dragY += dy;
+    }
+    static void addZoom(float steps) { orbit_.zoom += steps; }
+    static void setOrbitDragging(bool held) { orbit_.dragging = held; }
+    static const Orbit& orbit() { return orbit_; }
+    // Returns the pending drag and zoom and clears them (the held flag stays).
+    static Orbit takeOrbit() {
+        Orbit o = orbit_;
+        orbit_.dragX = orbit_.dragY = orbit_.zoom = 0;
+        return o;
+    }
+
     // Keyboard state: held, and went down since the last endFrame().
     static bool getKey(Key k) { return held_[static_cast<size_t>(k)]; }
     static bool getKeyDown(Key k) { return down_[static_cast<size_t>(k)]; }
@@ -35,10 +60,14 @@ public:
         if (held && !held_[i]) down_[i] = true;
         held_[i] = held;
     }
-    static void endFrame() { down_.fill(false); }
+    static void endFrame() {
+        down_.fill(false);
+        orbit_.dragX = orbit_.dragY = orbit_.zoom = 0;
+    }
     static void reset() {
         drive_ = {};
         cameraSwitches_ = 0;
+        orbit_ = {};
         held_.fill(false);
         down_.fill(false);
     }
@@ -46,6 +75,7 @@ public:
 private:
     static inline DriveInput drive_{};
     static inline int cameraSwitches_ = 0;
+    static inline Orbit orbit_{};
     static inline std::array<bool, static_cast<size_t>(Key::Count)> held_{};
     static inline std::array<bool, static_cast<size_t>(Key::Count)> down_{};
 };

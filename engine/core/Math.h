@@ -114,4 +114,8 @@ struct Mat4 {
     Mat4 inverseRigid() const;  // inverse of a rotation + translation
 };
 
+// Whether p lies within `margin` (world units) of the box that `model` makes of the local box
+// -half..half: a camera this close to a mesh would see it clipped or from inside.
+bool nearBox(const Mat4& model, const Vec3& half, const Vec3& p, float margin);
+
 }  // namespace kb

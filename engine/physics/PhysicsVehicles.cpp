@@ -66,7 +66,7 @@ void PhysicsWorld::Impl::applyWheelInputs(BodyState& b, float dt) {
             // four braking wheels overshoot near rest and the body shudders; share the stopping
             // impulse out, with a floor that still holds the body against a modest slope.
             btScalar want = btScalar(w.brakeTorque) / r * dt;
-            btScalar share = mass * btMax(along, btScalar(0.2f * 9.81f * dt)) / btMax(1, n);
+            btScalar share = mass * btMax(along, btScalar(0.2f * 9.81f * dt)) / btScalar(btMax(1, n));
             b.vehicle->applyEngineForce(0, ws->index);
             b.vehicle->setBrake(btMin(want, share), ws->index);
         } else {

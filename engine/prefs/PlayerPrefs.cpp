@@ -304,7 +304,7 @@ bool PlayerPrefs::isOpen() {
     return s.db && s.onFile;
 }
 
-int PlayerPrefs::GetInt(std::string_view key, int fallback) {
+int PlayerPrefs::getInt(std::string_view key, int fallback) {
     Store& s = store();
     std::lock_guard lock(s.mutex);
     if (!ready(s)) return fallback;
@@ -317,7 +317,7 @@ int PlayerPrefs::GetInt(std::string_view key, int fallback) {
     return out;
 }
 
-void PlayerPrefs::SetInt(std::string_view key, int value) {
+void PlayerPrefs::setInt(std::string_view key, int value) {
     Store& s = store();
     std::lock_guard lock(s.mutex);
     if (!ready(s)) return;
@@ -327,7 +327,7 @@ void PlayerPrefs::SetInt(std::string_view key, int value) {
     runWrite(s, st);
 }
 
-std::string PlayerPrefs::GetString(std::string_view key, std::string_view fallback) {
+std::string PlayerPrefs::getString(std::string_view key, std::string_view fallback) {
     Store& s = store();
     std::lock_guard lock(s.mutex);
     std::string out(fallback);
@@ -340,7 +340,7 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view fallba
     return out;
 }
 
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+void PlayerPrefs::setString(std::string_view key, std::string_view value) {
     Store& s = store();
     std::lock_guard lock(s.mutex);
     if (!ready(s)) return;
@@ -350,7 +350,7 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     runWrite(s, st);
 }
 
-bool PlayerPrefs::HasKey(std::string_view key) {
+bool PlayerPrefs::hasKey(std::string_view key) {
     Store& s = store();
     std::lock_guard lock(s.mutex);
     if (!ready(s)) return false;
@@ -362,7 +362,7 @@ bool PlayerPrefs::HasKey(std::string_view key) {
     return found;
 }
 
-void PlayerPrefs::DeleteKey(std::string_view key) {
+void PlayerPrefs::deleteKey(std::string_view key) {
     Store& s = store();
     std::lock_guard lock(s.mutex);
     if (!ready(s)) return;

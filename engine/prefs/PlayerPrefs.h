@@ -24,12 +24,12 @@ public:
     static bool isOpen();
 
     // A missing key, or a key of the other type, reads the fallback.
-    static int GetInt(std::string_view key, int fallback = 0);
-    static void SetInt(std::string_view key, int value);
-    static std::string GetString(std::string_view key, std::string_view fallback = "");
-    static void SetString(std::string_view key, std::string_view value);
-    static bool HasKey(std::string_view key);
-    static void DeleteKey(std::string_view key);
+    static int getInt(std::string_view key, int fallback = 0);
+    static void setInt(std::string_view key, int value);
+    static std::string getString(std::string_view key, std::string_view fallback = "");
+    static void setString(std::string_view key, std::string_view value);
+    static bool hasKey(std::string_view key);
+    static void deleteKey(std::string_view key);
 
     struct Entry {
         std::string key;

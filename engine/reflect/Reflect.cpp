@@ -33,6 +33,14 @@ const OpInfo* ClassInfo::findOp(std::string_view n) const {
     return nullptr;
 }
 
+const OpInfo* ClassInfo::findOp(const OpKey& member) const {
+    if (member.empty()) return nullptr;
+    for (const ClassInfo* c = this; c; c = c->base())
+        for (const OpInfo& o : c->ops)
+            if (o.member == member) return &o;
+    return nullptr;
+}
+
 TypeRegistry& TypeRegistry::get() {
     static TypeRegistry r;
     return r;

@@ -24,6 +24,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/reflect/Enum.h"
 #include "engine/reflect/Value.h"
 
 namespace kb {
@@ -47,6 +48,7 @@ struct OpInfo {
     Kind arg = Kind::None;      // None, Int, Float, Bool or String
     Kind result = Kind::None;   // None, Int, Float, Bool or String
     bool isStatic = false;
+    OpKey member;  // the member function it calls; empty for a static operation
     std::function<Value(Component*, const Value&)> call;  // the argument is converted to `arg` first
 };
 
@@ -67,6 +69,7 @@ struct ClassInfo {
     const FieldInfo* findField(std::string_view n) const;
     const StaticInfo* findStatic(std::string_view n) const;
     const OpInfo* findOp(std::string_view n) const;
+    const OpInfo* findOp(const OpKey& member) const;
 };
 
 class TypeRegistry {
@@ -89,8 +92,12 @@ bool coerceArgument(Kind want, const Value& in, Value& out);
 template <class T, class = void>
 struct Reflected;  // specialised below; an unsupported field type fails to compile here
 
+// An enumeration's name table: the one KB_ENUM_CLASS declares beside it (found by argument-
+// dependent lookup), or a KB_ENUM_DECL specialisation.
 template <class E>
-struct EnumTraits;  // specialise with KB_ENUM
+struct EnumTraits {
+    static const EnumInfo& info() { return kbEnumInfo(E{}); }
+};
 
 #define KB_DECL_SCALAR(CppType, KindName)                                        \
     template <>                                                                  \
@@ -322,45 +329,47 @@ public:
 
     template <class R, class Owner>
     ClassBuilder& op(const char* name, R (Owner::*fn)()) {
-        return addOp(name, Kind::None, resultKindOf<R>(), false,
+        return addOp(name, Kind::None, resultKindOf<R>(), OpKey::of(fn),
                      [fn](Component* c, const Value&) { return invokeForValue(fn, static_cast<C*>(c)); });
     }
     template <class R, class Owner, class A>
     ClassBuilder& op(const char* name, R (Owner::*fn)(A)) {
-        return addOp(name, argKindOf<A>(), resultKindOf<R>(), false, [fn](Component* c, const Value& v) {
+        return addOp(name, argKindOf<A>(), resultKindOf<R>(), OpKey::of(fn), [fn](Component* c, const Value& v) {
             return invokeForValue(fn, static_cast<C*>(c), argFromValue<A>(v));
         });
     }
     template <class R, class Owner>
     ClassBuilder& op(const char* name, R (Owner::*fn)() const) {
-        return addOp(name, Kind::None, resultKindOf<R>(), false,
+        return addOp(name, Kind::None, resultKindOf<R>(), OpKey::of(fn),
                      [fn](Component* c, const Value&) { return invokeForValue(fn, static_cast<const C*>(c)); });
     }
     template <class R, class Owner, class A>
     ClassBuilder& op(const char* name, R (Owner::*fn)(A) const) {
-        return addOp(name, argKindOf<A>(), resultKindOf<R>(), false, [fn](Component* c, const Value& v) {
+        return addOp(name, argKindOf<A>(), resultKindOf<R>(), OpKey::of(fn), [fn](Component* c, const Value& v) {
             return invokeForValue(fn, static_cast<const C*>(c), argFromValue<A>(v));
         });
     }
     template <class R>
     ClassBuilder& staticOp(const char* name, R (*fn)()) {
-        return addOp(name, Kind::None, resultKindOf<R>(), true,
+        return addOp(name, Kind::None, resultKindOf<R>(), OpKey{},
                      [fn](Component*, const Value&) { return invokeForValue(fn); });
     }
     template <class R, class A>
     ClassBuilder& staticOp(const char* name, R (*fn)(A)) {
-        return addOp(name, argKindOf<A>(), resultKindOf<R>(), true,
+        return addOp(name, argKindOf<A>(), resultKindOf<R>(), OpKey{},
                      [fn](Component*, const Value& v) { return invokeForValue(fn, argFromValue<A>(v)); });
     }
 
 private:
     template <class Fn>
-    ClassBuilder& addOp(const char* name, Kind arg, Kind result, bool isStatic, Fn fn) {
+    // A member operation carries its member pointer; a static one (no member) an empty key.
+    ClassBuilder& addOp(const char* name, Kind arg, Kind result, OpKey member, Fn fn) {
         OpInfo o;
         o.name = name;
         o.arg = arg;
         o.result = result;
-        o.isStatic = isStatic;
+        o.isStatic = member.empty();
+        o.member = member;
         o.call = std::move(fn);
         info_.ops.push_back(std::move(o));
         return *this;

@@ -47,7 +47,22 @@ struct Pointer {
     DriveAxis namedAxis = DriveAxis::Throttle;
     Ref<Scrollbar> scrollbar;    // dragged while down
     const UiElement* barElement = nullptr;
+    bool orbit = false;          // pressed on the scene, not on the UI: turns an orbit camera
 };
+
+// Pixels two fingers must spread apart for one zoom step.
+constexpr float kPinchPixelsPerStep = 40.0f;
+
+// Whether any element that takes touches lies under a point.
+bool uiTargetAt(const UiLayout& layout, float x, float y) {
+    for (const UiElement& e : layout.elements()) {
+        if (!layout.canvases()[static_cast<size_t>(e.canvas)].touchable || !e.contains(x, y)) continue;
+        if ((e.image && e.image->raycastTarget) || e.scrollbar || (e.text && e.text->raycastTarget) ||
+            e.object->getComponent<Button>())
+            return true;
+    }
+    return false;
+}
 
 bool containsNoCase(const std::string& s, const char* word) {
     auto it = std::search(s.begin(), s.end(), word, word + std::strlen(word),
@@ -135,6 +150,8 @@ private:
     void pointerMove(int64_t id, float x, float y);
     void pointerUp(int64_t id, float x, float y);
     Pointer* pointer(int64_t id, bool create);
+    Pointer* otherOrbitPointer(const Pointer* p);
+    void updateOrbitHeld();
     void updateDriveInput();
     void pressKeyButton();
     void applySleepTimeout();
@@ -162,6 +179,18 @@ Pointer* WindowLoop::pointer(int64_t id, bool create) {
     return nullptr;
 }
 
+Pointer* WindowLoop::otherOrbitPointer(const Pointer* p) {
+    for (Pointer& q : pointers_)
+        if (&q != p && q.id >= 0 && q.orbit) return &q;
+    return nullptr;
+}
+
+void WindowLoop::updateOrbitHeld() {
+    bool held = false;
+    for (const Pointer& q : pointers_) held = held || (q.id >= 0 && q.orbit);
+    Input::setOrbitDragging(held);
+}
+
 void WindowLoop::pointerDown(int64_t id, float x, float y) {
     Pointer* p = pointer(id, true);
     if (!p) return;
@@ -184,11 +213,25 @@ void WindowLoop::pointerDown(int64_t id, float x, float y) {
         return;
     }
     p->button = GraphicRaycaster::hitTest(l, x, y);
+    if (!p->button.get() && !uiTargetAt(l, x, y)) {
+        p->orbit = true;
+        updateOrbitHeld();
+    }
 }
 
 void WindowLoop::pointerMove(int64_t id, float x, float y) {
     Pointer* p = pointer(id, false);
     if (!p) return;
+    if (p->orbit) {
+        // One pointer drags; a second one on the scene makes it a pinch, which only zooms.
+        if (Pointer* q = otherOrbitPointer(p)) {
+            const float before = std::hypot(p->x - q->x, p->y - q->y);
+            const float after = std::hypot(x - q->x, y - q->y);
+            Input::addZoom((after - before) / kPinchPixelsPerStep);
+        } else {
+            Input::addOrbitDrag(x - p->x, y - p->y);
+        }
+    }
     p->x = x;
     p->y = y;
     if (Scrollbar* bar = p->scrollbar.get()) {
@@ -214,6 +257,7 @@ void WindowLoop::pointerUp(int64_t id, float x, float y) {
         if (GraphicRaycaster::hitTest(display_.layout(), x, y) == b) b->press();
     if (DriveControl* c = p->control.get()) c->value = 0;
     *p = Pointer{};
+    updateOrbitHeld();
 }
 
 void WindowLoop::pressKeyButton() {
@@ -248,6 +292,10 @@ void WindowLoop::handle(const SDL_Event& ev) {
         case SDL_MOUSEBUTTONUP:
             if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
                 pointerUp(-2, static_cast<float>(ev.button.x) * sx, static_cast<float>(ev.button.y) * sy);
+            break;
+        case SDL_MOUSEWHEEL:
+            if (ev.wheel.which != SDL_TOUCH_MOUSEID)
+                Input::addZoom(static_cast<float>(ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y));
             break;
         case SDL_FINGERDOWN:
             pointerDown(ev.tfinger.fingerId, ev.tfinger.x * static_cast<float>(display_.width()),

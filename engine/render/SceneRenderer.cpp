@@ -92,6 +92,9 @@ void frustumPlanes(const Mat4& m, float planes[6][4]) {
     }
 }
 
+// Each primitive's half extents in its own space (box, cylinder, sphere, plane, capsule).
+const Vec3 kHalf[kPrimitiveCount] = {{0.5f, 0.5f, 0.5f}, {0.5f, 1, 0.5f}, {0.5f, 0.5f, 0.5f}, {5, 0, 5}, {0.5f, 1, 0.5f}};
+
 bool sphereVisible(const float planes[6][4], const Vec3& c, float radius) {
     for (int i = 0; i < 6; ++i)
         if (planes[i][0] * c.x + planes[i][1] * c.y + planes[i][2] * c.z + planes[i][3] < -radius) return false;
@@ -241,15 +244,21 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
         int layer = r->gameObject()->layer;
         if (layer >= 0 && layer < 32 && !(v.cullingMask & (1u << layer))) continue;
         const Mat4& model = r->transform().localToWorldMatrix();
-        // The primitives fit in a unit cube (the plane spans ten units): a sphere around that.
+        // A sphere around the mesh's box, as the model matrix places it.
         const Vec3 centre{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
+        const float half[3] = {kHalf[k].x, kHalf[k].y, kHalf[k].z};
         float reach = 0;
         for (int c = 0; c < 3; ++c)
-            reach += std::sqrt(model.at(0, c) * model.at(0, c) + model.at(1, c) * model.at(1, c) + model.at(2, c) * model.at(2, c));
-        reach *= k == 3 ? 5.0f : 0.5f;
+            reach += half[c] * std::sqrt(model.at(0, c) * model.at(0, c) + model.at(1, c) * model.at(1, c) +
+                                         model.at(2, c) * model.at(2, c));
         if (!sphereVisible(planes, centre, reach)) {
             ++culled_;
             continue;
+        }
+        if (!v.orthographic && k != 3) {
+            // What the eye is in, or nearer to than the near plane, would show cut open or from
+            // inside (a camera pressed against a wall or a roof): it is left out instead.
+            if (nearBox(model, kHalf[k], v.eye, v.nearClip)) continue;
         }
         std::vector<float>& out = instances_[k];
         const size_t at = out.size();

@@ -1,7 +1,5 @@
 #include "engine/ui/DriveControl.h"
 
-KB_ENUM(DriveAxis, {"Throttle", 0}, {"Brake", 1}, {"SteerLeft", 2}, {"SteerRight", 3}, {"Handbrake", 4},
-        {"SteeringWheel", 5})
 
 namespace kb {
 

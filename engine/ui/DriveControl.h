@@ -6,10 +6,10 @@
 #include "engine/core/Component.h"
 #include "engine/reflect/Reflect.h"
 
-enum class DriveAxis { Throttle, Brake, SteerLeft, SteerRight, Handbrake, SteeringWheel };
-KB_ENUM_DECL(DriveAxis)
 
 namespace kb {
+
+KB_ENUM_CLASS(DriveAxis, Throttle, Brake, SteerLeft, SteerRight, Handbrake, SteeringWheel)
 
 class DriveControl : public Component {
 public:

@@ -1,6 +1,5 @@
 #include "engine/view/MeshRenderer.h"
 
-KB_ENUM(PrimitiveMesh, {"box", 0}, {"cylinder", 1}, {"sphere", 2}, {"plane", 3}, {"capsule", 4})
 
 #include <algorithm>
 

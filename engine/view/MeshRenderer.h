@@ -9,10 +9,10 @@
 #include "engine/core/Math.h"
 #include "engine/reflect/Reflect.h"
 
-enum class PrimitiveMesh { box, cylinder, sphere, plane, capsule };
-KB_ENUM_DECL(PrimitiveMesh)
 
 namespace kb {
+
+KB_ENUM_CLASS(PrimitiveMesh, box, cylinder, sphere, plane, capsule)
 
 class MeshRenderer : public Component {
 public:

@@ -2,9 +2,8 @@
 // printed form of values.
 #include "tests/engine/core_test_support.h"
 
-enum class CoreMood { Calm = 0, Angry = 3 };
-KB_ENUM_DECL(CoreMood)
-KB_ENUM(CoreMood, {"Calm", 0}, {"Angry", 3})
+// Written once: the names and numbers come from the list as C++ numbers it.
+KB_ENUM_CLASS(CoreMood, Calm, Angry = 3, Furious, )
 
 using namespace kb;
 using kbtest::CoreProbe;
@@ -337,6 +336,9 @@ TEST_F(Reflection, BaseClassLookup) {
     EXPECT_NE(dynamic_cast<Sample*>(made), nullptr);
     EXPECT_EQ(made->classInfo(), cls);
     EXPECT_EQ(cls->findField("mood")->type->describe(), "enum CoreMood");
+    const EnumInfo& moods = EnumTraits<CoreMood>::info();
+    EXPECT_EQ(moods.values, (std::vector<std::pair<std::string, int>>{{"Calm", 0}, {"Angry", 3}, {"Furious", 4}}));
+    EXPECT_EQ(static_cast<int>(CoreMood::Furious), 4);
     EXPECT_EQ(cls->findField("probes")->type->describe(), "list of CoreProbe reference");
 }
 

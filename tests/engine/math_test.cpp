@@ -177,3 +177,30 @@ TEST_F(TransformTable, WorldPoseFollowsEveryChangeAboveAfterBeingRead) {
 }
 
 }  // namespace
+
+// nearBox: inside, within the margin, beyond it; along a turned and scaled box's own axes; a
+// cylinder's taller local box.
+TEST(MathNearBox, TableOfPoints) {
+    struct Case {
+        const char* name;
+        Vec3 t, euler, s, half, p;
+        float margin;
+        bool near;
+    };
+    const Vec3 unit{0.5f, 0.5f, 0.5f};
+    const Case cases[] = {
+        {"inside", {0, 0, 0}, {0, 0, 0}, {2, 2, 2}, unit, {0.9f, 0, 0}, 0, true},
+        {"withinMargin", {0, 0, 0}, {0, 0, 0}, {2, 2, 2}, unit, {1.25f, 0, 0}, 0.3f, true},
+        {"beyondMargin", {0, 0, 0}, {0, 0, 0}, {2, 2, 2}, unit, {1.35f, 0, 0}, 0.3f, false},
+        {"thinAxis", {0, -0.1f, 0}, {0, 0, 0}, {900, 0.2f, 900}, unit, {5, 2, 5}, 0.3f, false},
+        // Turned 90 degrees about y: its long local x now runs along world z.
+        {"turnedLong", {10, 0, 0}, {0, 90, 0}, {8, 1, 1}, unit, {10, 0, 3.5f}, 0, true},
+        {"turnedShort", {10, 0, 0}, {0, 90, 0}, {8, 1, 1}, unit, {13.5f, 0, 0}, 0, false},
+        {"cylinderTall", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0.5f, 1, 0.5f}, {0, 0.9f, 0}, 0, true},
+        {"flattened", {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, unit, {0, 0, 0}, 1, false},
+    };
+    for (const Case& c : cases) {
+        const Mat4 m = Mat4::trs(c.t, fromEuler(c.euler), c.s);
+        EXPECT_EQ(nearBox(m, c.half, c.p, c.margin), c.near) << c.name;
+    }
+}

@@ -73,21 +73,21 @@ protected:
 TEST_F(PrefsTest, ValuesSurviveAnotherProcessEvenOneKilled) {
     EXPECT_EQ(inChild([&] {
                   if (!PlayerPrefs::open(file_)) return 1;
-                  PlayerPrefs::SetInt("Totalcash", 250);
-                  PlayerPrefs::SetString("Upgradestatus", "110000000000000");
+                  PlayerPrefs::setInt("Totalcash", 250);
+                  PlayerPrefs::setString("Upgradestatus", "110000000000000");
                   return 0;
               }, /*kill=*/true), 0);
     ASSERT_TRUE(PlayerPrefs::open(file_));
-    EXPECT_EQ(PlayerPrefs::GetInt("Totalcash"), 250) << "each write is committed when it returns";
-    EXPECT_EQ(PlayerPrefs::GetString("Upgradestatus"), "110000000000000");
-    PlayerPrefs::SetInt("Levelsunlocked", 4);
-    PlayerPrefs::DeleteKey("Totalcash");
+    EXPECT_EQ(PlayerPrefs::getInt("Totalcash"), 250) << "each write is committed when it returns";
+    EXPECT_EQ(PlayerPrefs::getString("Upgradestatus"), "110000000000000");
+    PlayerPrefs::setInt("Levelsunlocked", 4);
+    PlayerPrefs::deleteKey("Totalcash");
 
     EXPECT_EQ(inChild([&] {
                   if (!PlayerPrefs::open(file_)) return 1;
-                  if (PlayerPrefs::GetInt("Levelsunlocked") != 4) return 2;
-                  if (PlayerPrefs::HasKey("Totalcash")) return 3;
-                  return PlayerPrefs::GetString("Upgradestatus") == "110000000000000" ? 0 : 4;
+                  if (PlayerPrefs::getInt("Levelsunlocked") != 4) return 2;
+                  if (PlayerPrefs::hasKey("Totalcash")) return 3;
+                  return PlayerPrefs::getString("Upgradestatus") == "110000000000000" ? 0 : 4;
               }), 0);
 
     // The file is a WAL database, so a reader never blocks the game's writes.
@@ -116,12 +116,12 @@ TEST_F(PrefsTest, KeysAndValuesRoundTripVerbatim) {
     const std::vector<std::pair<std::string, int>> ints = {
         {"zero", 0}, {"min", INT_MIN}, {"max", INT_MAX}, {"minus one", -1}, {"\" OR 1=1 --", 42}};
     ASSERT_TRUE(PlayerPrefs::open(file_));
-    for (const auto& [k, v] : strings) PlayerPrefs::SetString(k, v);
-    for (const auto& [k, v] : ints) PlayerPrefs::SetInt(k, v);
+    for (const auto& [k, v] : strings) PlayerPrefs::setString(k, v);
+    for (const auto& [k, v] : ints) PlayerPrefs::setInt(k, v);
     PlayerPrefs::close();
     ASSERT_TRUE(PlayerPrefs::open(file_));
-    for (const auto& [k, v] : strings) EXPECT_EQ(PlayerPrefs::GetString(k, "missing"), v) << k;
-    for (const auto& [k, v] : ints) EXPECT_EQ(PlayerPrefs::GetInt(k, 7), v) << k;
+    for (const auto& [k, v] : strings) EXPECT_EQ(PlayerPrefs::getString(k, "missing"), v) << k;
+    for (const auto& [k, v] : ints) EXPECT_EQ(PlayerPrefs::getInt(k, 7), v) << k;
 
     std::vector<PlayerPrefs::Entry> all = PlayerPrefs::all();
     ASSERT_EQ(all.size(), strings.size() + ints.size()) << "no statement ran as text";
@@ -137,24 +137,24 @@ TEST_F(PrefsTest, KeysAndValuesRoundTripVerbatim) {
 
 TEST_F(PrefsTest, MissingKeysAndOneTypePerKey) {
     ASSERT_TRUE(PlayerPrefs::open(file_));
-    EXPECT_EQ(PlayerPrefs::GetInt("Tutorial"), 0);
-    EXPECT_EQ(PlayerPrefs::GetString("Tutorial"), "");
-    EXPECT_EQ(PlayerPrefs::GetInt("Tutorial", 5), 5);
-    EXPECT_EQ(PlayerPrefs::GetString("Tutorial", "none"), "none");
-    EXPECT_FALSE(PlayerPrefs::HasKey("Tutorial"));
-    PlayerPrefs::DeleteKey("Tutorial");  // deleting a missing key is harmless
+    EXPECT_EQ(PlayerPrefs::getInt("Tutorial"), 0);
+    EXPECT_EQ(PlayerPrefs::getString("Tutorial"), "");
+    EXPECT_EQ(PlayerPrefs::getInt("Tutorial", 5), 5);
+    EXPECT_EQ(PlayerPrefs::getString("Tutorial", "none"), "none");
+    EXPECT_FALSE(PlayerPrefs::hasKey("Tutorial"));
+    PlayerPrefs::deleteKey("Tutorial");  // deleting a missing key is harmless
 
-    PlayerPrefs::SetInt("k", 3);
-    PlayerPrefs::SetString("k", "3");
-    EXPECT_EQ(PlayerPrefs::GetInt("k", -1), -1) << "a string key reads the int fallback";
-    EXPECT_EQ(PlayerPrefs::GetString("k"), "3");
-    PlayerPrefs::SetInt("k", 9);
-    EXPECT_EQ(PlayerPrefs::GetString("k", "x"), "x");
-    EXPECT_EQ(PlayerPrefs::GetInt("k"), 9);
+    PlayerPrefs::setInt("k", 3);
+    PlayerPrefs::setString("k", "3");
+    EXPECT_EQ(PlayerPrefs::getInt("k", -1), -1) << "a string key reads the int fallback";
+    EXPECT_EQ(PlayerPrefs::getString("k"), "3");
+    PlayerPrefs::setInt("k", 9);
+    EXPECT_EQ(PlayerPrefs::getString("k", "x"), "x");
+    EXPECT_EQ(PlayerPrefs::getInt("k"), 9);
     ASSERT_EQ(PlayerPrefs::all().size(), 1u);
     EXPECT_TRUE(PlayerPrefs::all().front().isInt);
-    PlayerPrefs::DeleteKey("k");
-    EXPECT_FALSE(PlayerPrefs::HasKey("k"));
+    PlayerPrefs::deleteKey("k");
+    EXPECT_FALSE(PlayerPrefs::hasKey("k"));
     EXPECT_TRUE(PlayerPrefs::all().empty());
 }
 
@@ -214,10 +214,10 @@ TEST_F(PrefsTest, ABadFileIsMovedAsideAndTheStoreStartsFresh) {
         EXPECT_TRUE(logged) << "a log line names " << moved;
         earlier = aside;
 
-        PlayerPrefs::SetInt("Totalcash", 5);
+        PlayerPrefs::setInt("Totalcash", 5);
         PlayerPrefs::close();
         ASSERT_TRUE(PlayerPrefs::open(file_));
-        EXPECT_EQ(PlayerPrefs::GetInt("Totalcash"), 5) << "the fresh store is a working file";
+        EXPECT_EQ(PlayerPrefs::getInt("Totalcash"), 5) << "the fresh store is a working file";
         EXPECT_EQ(asideFiles().size(), earlier.size());
         PlayerPrefs::close();
     }
@@ -249,17 +249,17 @@ TEST_F(PrefsTest, ALeftoverLogGoesAsideWithItsFile) {
     EXPECT_EQ(sqlite3_column_int(st, 0), 1);
     sqlite3_finalize(st);
     sqlite3_close(db);
-    PlayerPrefs::SetInt("Levelsunlocked", 2);
+    PlayerPrefs::setInt("Levelsunlocked", 2);
     PlayerPrefs::close();
     ASSERT_TRUE(PlayerPrefs::open(file_));
-    EXPECT_EQ(PlayerPrefs::GetInt("Levelsunlocked"), 2);
+    EXPECT_EQ(PlayerPrefs::getInt("Levelsunlocked"), 2);
     EXPECT_EQ(asideFiles().size(), 1u);
 }
 
 // A store another program holds locked is in use, not bad: it stays where it is, untouched.
 TEST_F(PrefsTest, AStoreInUseElsewhereIsLeftAlone) {
     ASSERT_TRUE(PlayerPrefs::open(file_));
-    PlayerPrefs::SetInt("Totalcash", 321);
+    PlayerPrefs::setInt("Totalcash", 321);
     PlayerPrefs::close();
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
@@ -277,21 +277,21 @@ TEST_F(PrefsTest, AStoreInUseElsewhereIsLeftAlone) {
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     ASSERT_TRUE(PlayerPrefs::open(file_));
-    EXPECT_EQ(PlayerPrefs::GetInt("Totalcash"), 321);
+    EXPECT_EQ(PlayerPrefs::getInt("Totalcash"), 321);
 }
 
 TEST_F(PrefsTest, WithoutAUsableFileTheStoreKeepsToMemory) {
-    PlayerPrefs::SetInt("before open", 1);
+    PlayerPrefs::setInt("before open", 1);
     EXPECT_FALSE(PlayerPrefs::isOpen());
-    EXPECT_EQ(PlayerPrefs::GetInt("before open"), 1) << "reads and writes before open() use memory";
+    EXPECT_EQ(PlayerPrefs::getInt("before open"), 1) << "reads and writes before open() use memory";
 
     EXPECT_FALSE(PlayerPrefs::open("/proc/kb-no-such-dir/prefs.sqlite3"));
     EXPECT_FALSE(PlayerPrefs::isOpen());
     bool logged = false;
     for (const std::string& line : kb::log::captured()) logged |= line.find("in memory") != std::string::npos;
     EXPECT_TRUE(logged);
-    PlayerPrefs::SetString("Upgradestatus", "100000000000000");
-    EXPECT_EQ(PlayerPrefs::GetString("Upgradestatus"), "100000000000000") << "the game goes on";
+    PlayerPrefs::setString("Upgradestatus", "100000000000000");
+    EXPECT_EQ(PlayerPrefs::getString("Upgradestatus"), "100000000000000") << "the game goes on";
 }
 
 TEST_F(PrefsTest, DefaultLocation) {

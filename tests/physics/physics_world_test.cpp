@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Physics, RayTable,
                                            RayCase{"trigger", 4.9f, 5, true, 0, true},
                                            RayCase{"ignoreRaycast", 4.9f, 5, false, 2, false},
                                            RayCase{"layer8", 3, 5, false, 8, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Exact hits on each primitive, turned and offset.
 TEST_F(PhysicsTest, RayHitsSphereCapsuleAndTurnedBoxExactly) {
@@ -335,7 +335,7 @@ TEST_F(PhysicsTest, CollisionEnterOncePerNewContactNoneForIgnoredLayers) {
     EXPECT_EQ(take(), (Events{"ground:hit:a", "a:hit:ground"}));  // pairs in creation order
 
     // A ball on a layer the ground's layer ignores falls through without a word.
-    Physics::IgnoreLayerCollision(0, 9);
+    Physics::ignoreLayerCollision(0, 9);
     Rigidbody* b = sphereBody("b", {3, 2, 0});
     b->gameObject()->layer = 9;
     steps(50);
@@ -352,7 +352,7 @@ TEST_F(PhysicsTest, CollisionEnterOncePerNewContactNoneForIgnoredLayers) {
     EXPECT_LT(c->transform().position().y, -0.5f);
 
     // Switching a pair off while resting on it takes effect at the next step.
-    Physics::IgnoreLayerCollision(0, 0);
+    Physics::ignoreLayerCollision(0, 0);
     steps(25);
     EXPECT_LT(a->transform().position().y, -0.5f);
     EXPECT_TRUE(take().empty());
@@ -365,7 +365,7 @@ TEST_F(PhysicsTest, CollisionEnterOncePerNewContactNoneForIgnoredLayers) {
     Rigidbody* d = sphereBody("d", {0, 20, 0}, 0.25f, false);
     steps(2);
     EXPECT_TRUE(take().empty());
-    Physics::IgnoreLayerCollision(0, 9, false);
+    Physics::ignoreLayerCollision(0, 9, false);
     steps(1);
     EXPECT_EQ(take(), (Events{"zone:enter:d"}));
     (void)d;

@@ -8,11 +8,11 @@ if(TARGET kb_render)
   target_link_libraries(png_regions PRIVATE PkgConfig::KB_PNG_STB)
 
   function(kb_window_test name after)
-    cmake_parse_arguments(W "AUTOPILOT" "LEVEL" "CHECKS" ${ARGN})
+    cmake_parse_arguments(W "AUTOPILOT" "LEVEL;SCENE" "CHECKS" ${ARGN})
     add_test(NAME render/${name}
              COMMAND ${CMAKE_COMMAND} -DKERBSIDE=$<TARGET_FILE:kerbside> -DPNG_REGIONS=$<TARGET_FILE:png_regions>
                      -DWORK=${CMAKE_CURRENT_BINARY_DIR}/render-work/${name} -DNAME=${name} -DAFTER=${after}
-                     -DLEVEL=${W_LEVEL} -DAUTOPILOT=${W_AUTOPILOT} "-DCHECKS=${W_CHECKS}"
+                     -DLEVEL=${W_LEVEL} -DSCENE=${W_SCENE} -DAUTOPILOT=${W_AUTOPILOT} "-DCHECKS=${W_CHECKS}"
                      -P ${CMAKE_CURRENT_LIST_DIR}/run_window.cmake)
     set_tests_properties(render/${name} PROPERTIES LABELS "no-sanitize;window" TIMEOUT 180 RUN_SERIAL TRUE)
   endfunction()
@@ -32,6 +32,18 @@ if(TARGET kb_render)
                  "board_text:300,650,680,50:is=255,255,255,40@0.05"
                  "view3d:0,150,1280,400:varied=12")
 
+  # The template level with the autopilot waiting at the first light's red: the signal lamp on the
+  # HUD shows red, not green, over the 3D view.
+  kb_window_test(template_red_light 7.5 SCENE TemplateLevel AUTOPILOT CHECKS
+                 "red_lamp:592,47,26,26:is=255,38,25,40@0.8"
+                 "green_lamp:662,47,26,26:not=38,255,77,80@0.9"
+                 "view3d:0,250,1280,300:varied=12")
+  # The minimap a few seconds into level 1, the autopilot driving toward the first stop: the
+  # stop's icon is above the bus icon (ahead is up on the map), nothing of it below.
+  kb_window_test(level_minimap 4 LEVEL 1 AUTOPILOT CHECKS
+                 "stop_ahead:1070,100,200,95:is=41,246,78,40@0.001"
+                 "nothing_behind:1070,205,200,95:not=41,246,78,40@1.0")
+
   # A level driven by the W key, and by holding the on-screen accelerator with the mouse; the P
   # key and a mouse click pressing the pause button.
   foreach(mode key pointer pause click)
@@ -41,6 +53,15 @@ if(TARGET kb_render)
                      ${CMAKE_CURRENT_BINARY_DIR}/render-work/drive_${mode} ${mode} $<TARGET_FILE:png_regions>)
     set_tests_properties(render/drive_${mode} PROPERTIES LABELS "no-sanitize;window" TIMEOUT 120 RUN_SERIAL TRUE)
   endforeach()
+endif()
+
+# The first-person view: the road seen through the cab's windscreen.
+if(TARGET kb_render)
+  add_test(NAME render/first_person
+           COMMAND xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1
+                   ${CMAKE_CURRENT_LIST_DIR}/first_person.sh $<TARGET_FILE:kerbside>
+                   ${CMAKE_CURRENT_BINARY_DIR}/render-work/first_person $<TARGET_FILE:png_regions>)
+  set_tests_properties(render/first_person PROPERTIES LABELS "no-sanitize;window" TIMEOUT 120 RUN_SERIAL TRUE)
 endif()
 
 # Real audio through SDL2_mixer, written by SDL's disk driver: the level's music is mixed.

@@ -1,6 +1,6 @@
 # One window test: plays under Xvfb with Mesa's software GL until a screenshot, then checks
 # pixel statistics of its regions.
-#   -DKERBSIDE=exe -DPNG_REGIONS=exe -DWORK=dir -DNAME=name -DAFTER=s [-DLEVEL=n] [-DAUTOPILOT=1]
+#   -DKERBSIDE=exe -DPNG_REGIONS=exe -DWORK=dir -DNAME=name -DAFTER=s [-DLEVEL=n | -DSCENE=name] [-DAUTOPILOT=1]
 #   -DCHECKS="name:x,y,w,h:test;..."
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -8,6 +8,9 @@ set(shot ${WORK}/${NAME}.png)
 set(args play --mute --prefs ${WORK}/prefs.sqlite3 --screenshot ${shot} --after ${AFTER})
 if(LEVEL)
   list(APPEND args --level ${LEVEL})
+endif()
+if(SCENE)
+  list(APPEND args --scene ${SCENE})
 endif()
 if(AUTOPILOT)
   list(APPEND args --autopilot)
