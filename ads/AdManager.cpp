@@ -13,7 +13,7 @@
 using kb::PlayerPrefs;
 
 kb::Ref<AdManager> AdManager::Instance() {
-    if (!_instance) _instance = kb::FindObjectOfType<AdManager>();
+    if (!_instance) _instance = kb::findObjectOfType<AdManager>();
     return _instance;
 }
 
@@ -32,10 +32,13 @@ void AdManager::Awake() {
 }
 
 void AdManager::Countlaunch() {
-    if (PlayerPrefs::GetInt("sessioncount") == 0) PlayerPrefs::SetInt("sessioncount", 0);
-    if (PlayerPrefs::GetInt("Rateclick") == 0) PlayerPrefs::SetInt("Rateclick", 0);
-    int launches = PlayerPrefs::GetInt("sessioncount");
-    if (launches < std::numeric_limits<int>::max()) PlayerPrefs::SetInt("sessioncount", launches + 1);
+    // One transaction: two copies started together each count their launch.
+    PlayerPrefs::update([] {
+        if (PlayerPrefs::getInt("sessioncount") == 0) PlayerPrefs::setInt("sessioncount", 0);
+        if (PlayerPrefs::getInt("Rateclick") == 0) PlayerPrefs::setInt("Rateclick", 0);
+        int launches = PlayerPrefs::getInt("sessioncount");
+        if (launches < std::numeric_limits<int>::max()) PlayerPrefs::setInt("sessioncount", launches + 1);
+    });
 }
 
 void AdManager::CallMenu() {
@@ -46,7 +49,7 @@ void AdManager::CallMenu() {
 
 kb::Routine AdManager::Loadmenuafter(float seconds) {
     co_await kb::WaitForSeconds{seconds};
-    kb::SceneManager::LoadScene(1);
+    kb::SceneManager::loadScene(1);
 }
 
 kb::Routine AdManager::RequestInterstitial() {
@@ -82,7 +85,7 @@ void AdManager::callbonus() { CallMenu(); }
 void AdManager::RateUS() {
     LinkOpener::Open(Listinglink(Storelisting, PackageName));
     // Stored whether or not a store application could take the link.
-    PlayerPrefs::SetInt("Rateclick", 1);
+    PlayerPrefs::setInt("Rateclick", 1);
 }
 
 void AdManager::MoreGames() { LinkOpener::Open(Developerpage); }

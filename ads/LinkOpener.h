@@ -1,9 +1,9 @@
-// Opens a link in the desktop's browser or store application without ever blocking the game.
-// Built on POSIX only (posix_spawn, waitpid), which counts as the platform here.
+// Opens a link in the desktop's browser or store application without ever blocking the game,
+// through the engine's platform functions.
 //
 // On a desktop session `xdg-open` is started directly, with the link as its one argument: no
 // shell sees the link, so no character of it is interpreted. The child is reaped in the
-// background. Headless runs (KERBSIDE_HEADLESS=1, or neither DISPLAY nor WAYLAND_DISPLAY set)
+// background. Headless runs (KERBSIDE_HEADLESS set and not "0", or neither DISPLAY nor WAYLAND_DISPLAY set)
 // start nothing and log the argument that would have been passed, so tests can see it.
 #pragma once
 

@@ -25,3 +25,12 @@ std::string Listinglink(std::string_view listing, std::string_view packageName) 
     link += Percentencode(packageName);
     return link;
 }
+
+std::string Searchlink(std::string_view search, std::string_view query) {
+    std::string link(search);
+    link += search.find('?') == std::string_view::npos ? '?' : '&';
+    link += "q=";
+    link += Percentencode(query);
+    link += "&c=apps";
+    return link;
+}

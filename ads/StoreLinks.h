@@ -10,3 +10,6 @@ std::string Percentencode(std::string_view text);
 
 // The listing page: `listing` with the query value `id` = the encoded package name.
 std::string Listinglink(std::string_view listing, std::string_view packageName);
+
+// A store search: `search` with the query value `q` = the encoded query, limited to apps.
+std::string Searchlink(std::string_view search, std::string_view query);

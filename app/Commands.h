@@ -10,9 +10,6 @@ namespace kb::app {
 
 // Sets up what every subcommand needs: the content folder, the log.
 void initContent(const std::filesystem::path& contentDir);
-// The scene of a level: "LEVEL" + its theme number (content/levels.json) + "_R"; empty when the
-// table has no such level.
-std::string sceneOfLevel(int level);
 
 // kerbside script FILE [--prefs PATH]  (app/harness)
 int runScript(const std::string& file, const std::optional<std::string>& prefsPath);
@@ -23,21 +20,47 @@ int runValidate(const std::vector<std::string>& files);
 struct PlayOptions {
     bool headless = false;        // --headless: never open a window
     std::optional<int> level;     // --level N (1-based)
+    std::optional<std::string> scene;  // --scene NAME: a scene of the build list by name
     std::optional<int> bus;       // --bus B (1-based)
     bool autopilot = false;       // --autopilot
     bool json = false;            // --json summary
     std::string fail;             // --fail time|wreck|crash
+    std::optional<int> traffic;   // --traffic N: testing aid, N AI cars along the level's routes
     std::string screenshot;       // --screenshot FILE
     float after = 3.0f;           // --after SECONDS (with --screenshot)
     float seconds = 10.0f;        // --seconds: how long the headless demo runs
     bool fullscreen = false;
+    int width = 1280, height = 720;  // --size WxH: the window's size
     bool mute = false;
     std::optional<std::string> prefsPath;  // --prefs PATH
+    std::string record;           // --record FILE: the run, for `kerbside replay`
+    std::string map;              // --map FILE.png: the run's map when it ends
+    std::string inputs;           // --inputs FILE: testing aid, a timeline of player input (headless)
 };
 
 // The headless run: the demo (build index 0 for a while) or, with --level/--autopilot, a level.
 int runPlayHeadless(const PlayOptions& options);
+// The headless run of --scene NAME (prefs already open): the scene for --seconds, or with
+// --autopilot until the autopilot has finished its route.
+int runPlaySceneHeadless(const PlayOptions& options);
 // The window; returns -1 when no display can be opened (the caller then runs headless).
 int runPlayWindow(const PlayOptions& options);
+
+struct ReplayOptions {
+    std::string file;
+    bool headless = false;
+    float speed = 1;   // in a window: times real time
+    std::string map;   // --map FILE.png
+};
+
+// kerbside replay FILE: 0 when the run repeated as recorded, 1 when it did not, 2 for a record
+// that cannot be read.
+int runReplay(const ReplayOptions& options);
+
+// kerbside map --level N FILE.png
+int runMapCommand(int level, const std::string& file);
+
+// The scene a level is played in.
+std::string levelSceneFor(int level);
 
 }  // namespace kb::app

@@ -33,8 +33,8 @@ OutcomeReport readOutcomeScreens(int cashBefore) {
                 else r.failSound = fail->clip.name;
             }
     }
-    r.levelsUnlocked = PlayerPrefs::GetInt(Menupage::Levelsunlocked);
-    r.cashPaid = PlayerPrefs::GetInt(Menupage::Totalcash) - cashBefore;
+    r.levelsUnlocked = PlayerPrefs::getInt(Menupage::Levelsunlocked);
+    r.cashPaid = PlayerPrefs::getInt(Menupage::Totalcash) - cashBefore;
     return r;
 }
 

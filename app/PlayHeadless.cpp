@@ -1,5 +1,6 @@
 // kerbside play --headless: the demo (the game from build index 0 for --seconds) or one level run
 // at fixed 1/60 s frames, as fast as the CPU allows, ending in a run summary.
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,18 +8,21 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
+#include "app/DirectEntrance.h"
+#include "app/InputTimeline.h"
 #include "app/OutcomeReport.h"
+#include "app/RunWatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "level/Autopilot.h"
 #include "level/Charactermove.h"
 #include "level/CheckTrigger.h"
 #include "level/Parkingslot.h"
 #include "level/UIcontrol.h"
 #include "traffic/MovingAICar.h"
+#include "traffic/CreateAIplayers.h"
 
 namespace kb::app {
 namespace {
@@ -32,37 +36,21 @@ constexpr double kSettleSeconds = 150.0;
 struct Summary {
     std::string outcome = "timeout";
     std::string scene;
-    int aiCars = 0;
     int level = 1, bus = 1;
     int stops = 0, stopsTotal = 0;
     int passengers = 0, passengersTotal = 0;
     int timeTaken = 0;
     double gameSeconds = 0;
+    long frames = 0;
+    int aiCars = 0;
+    double wallSeconds = 0;  // real time spent on the frames, for measuring speed
     int stars = 0, health = 0;
     int cashBefore = 0, cashAfter = 0;
     bool finishReached = false;
     OutcomeReport screens;
 };
 
-bool isSeated(const Charactermove& p, const CheckTrigger* bus) {
-    if (!bus || p.IsWalk) return false;
-    const Transform* parent = p.gameObject()->transform().parent();
-    for (const auto& seat : bus->Seats)
-        if (GameObject* s = seat.get(); s && parent == &s->transform()) return true;
-    return false;
-}
-
-void countPassengers(Summary& s) {
-    s.passengers = s.passengersTotal = 0;
-    CheckTrigger* bus = CheckTrigger::Obj.get();
-    for (GameObject* g : Engine::get().objects()) {
-        if (!g || !g->activeInHierarchy()) continue;
-        if (auto* p = g->getComponent<Charactermove>()) {
-            ++s.passengersTotal;
-            if (isSeated(*p, bus)) ++s.passengers;
-        }
-    }
-}
+void countPassengers(Summary& s) { kb::app::countPassengers(s.passengers, s.passengersTotal); }
 
 int countStopZones() {
     int n = 0;
@@ -76,7 +64,6 @@ void print(const Summary& s, bool json) {
         nlohmann::json j = {{"outcome", s.outcome},
                             {"level", s.level},
                             {"scene", s.scene},
-                            {"aiCars", s.aiCars},
                             {"bus", s.bus},
                             {"finishReached", s.finishReached},
                             {"stops", s.stops},
@@ -85,6 +72,10 @@ void print(const Summary& s, bool json) {
                             {"passengersTotal", s.passengersTotal},
                             {"timeTaken", s.timeTaken},
                             {"gameSeconds", s.gameSeconds},
+                            {"simSeconds", s.gameSeconds},
+                            {"frames", s.frames},
+                            {"wallSeconds", s.wallSeconds},
+                            {"aiCars", s.aiCars},
                             {"stars", s.stars},
                             {"health", s.health},
                             {"cashBefore", s.cashBefore},
@@ -102,6 +93,8 @@ void print(const Summary& s, bool json) {
     std::printf("  passengers  %d of %d seated\n", s.passengers, s.passengersTotal);
     std::printf("  time taken  %d s (%.1f s of game time)\n", s.timeTaken, s.gameSeconds);
     std::printf("  stars       %d\n", s.stars);
+    std::printf("  run         %ld frames, %d AI cars, %.2f s wall (%.1fx real time)\n", s.frames, s.aiCars,
+                s.wallSeconds, s.wallSeconds > 0 ? s.gameSeconds / s.wallSeconds : 0.0);
     std::printf("  health      %d of 10\n", s.health);
     std::printf("  cash        %d -> %d\n", s.cashBefore, s.cashAfter);
     std::printf("  screen      %s\n", s.screens.screen.c_str());
@@ -144,39 +137,62 @@ void forceFail(const std::string& how) {
 }  // namespace
 
 int runPlayHeadless(const PlayOptions& o) {
-    if (o.prefsPath) PlayerPrefs::open(*o.prefsPath);
-    else PlayerPrefs::openDefault();
-    if (!o.level && !o.autopilot) return runDemo(o);
+    if (!o.level && !o.autopilot && !o.scene && (!o.record.empty() || !o.map.empty())) {
+        std::fprintf(stderr, "play: --record and --map need a level run here (--level N or --autopilot)\n");
+        return 2;
+    }
+    if (o.scene) {
+        if (o.prefsPath) PlayerPrefs::open(*o.prefsPath);
+        else PlayerPrefs::openDefault();
+        return runPlaySceneHeadless(o);
+    }
+    if (!o.level && !o.autopilot) {
+        if (o.prefsPath) PlayerPrefs::open(*o.prefsPath);
+        else PlayerPrefs::openDefault();
+        return runDemo(o);
+    }
 
     log::setSink(log::Sink::None);
+    RunProfile profile(o);
     Summary s;
     s.level = o.level.value_or(1);
     s.bus = o.bus.value_or(1);
-    UIcontrol::Selectedlevelnumber = s.level;
-    UIcontrol::Selectedbus = s.bus;
-    Autopilot::Engaged = o.autopilot;
     Input::reset();
-    s.cashBefore = PlayerPrefs::GetInt("Totalcash");
+    const std::string scene = enterLevel(o, profile);
+    if (scene.empty()) return 2;
+    s.cashBefore = PlayerPrefs::getInt("Totalcash");
+    InputTimeline timeline;
+    if (!o.inputs.empty()) {
+        std::string error;
+        if (!timeline.load(o.inputs, error)) {
+            std::fprintf(stderr, "play: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    RunWatch watch(o.record, o.map);
+    watch.begin(scene, s.level, s.bus, o.autopilot);
 
     Engine& e = Engine::get();
-    s.scene = sceneOfLevel(s.level);
-    if (s.scene.empty()) {
-        std::fprintf(stderr, "play: no level %d\n", s.level);
-        return 1;
-    }
-    if (!e.loadScene(s.scene)) {
-        std::fprintf(stderr, "play: the level scene %s could not be loaded\n", s.scene.c_str());
+    s.scene = scene;
+    if (!e.loadScene(scene)) {
+        std::fprintf(stderr, "play: the level scene %s could not be loaded\n", scene.c_str());
         return 1;
     }
     s.stopsTotal = countStopZones();
 
     const double start = Time::time();
+    const double unscaledStart = Time::unscaledTime();
+    const auto wallStart = std::chrono::steady_clock::now();
     double outcomeAt = -1;
     bool failForced = o.fail.empty();
-    while (Time::time() - start < kRunCapSeconds) {
+    // A run left paused would never use up its game time: real time ends it too.
+    while (Time::time() - start < kRunCapSeconds && Time::unscaledTime() - unscaledStart < 2 * kRunCapSeconds) {
+        if (!timeline.apply(Time::unscaledTime() - unscaledStart, [&watch](GameObject& b) { watch.pressed(b); })) break;
+        watch.beforeFrame();
         e.frame(kFrame);
-        // The traffic of the level as it started (the spawner runs on the first frame).
-        if (s.aiCars == 0) s.aiCars = countAICars();
+        Input::endFrame();
+        watch.afterFrame();
+        ++s.frames;
         UIcontrol* ui = UIcontrol::Obj.get();
         if (!ui) break;
         if (!failForced && Time::time() - start > 2.0) {
@@ -194,6 +210,11 @@ int runPlayHeadless(const PlayOptions& o) {
         }
     }
     s.gameSeconds = Time::time() - start;
+    s.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (CreateAIplayers* spawner = CreateAIplayers::Obj.get()) s.aiCars = static_cast<int>(spawner->Allmovingvehilces.size());
+    if (s.aiCars == 0) s.aiCars = countAICars();
+    if (o.traffic && *o.traffic > 0 && s.aiCars == 0)
+        std::fprintf(stderr, "play: --traffic %d: the level has no AI spawner with a route\n", *o.traffic);
 
     if (UIcontrol* ui = UIcontrol::Obj.get()) {
         s.finishReached = ui->IsLevelcomplete;
@@ -205,8 +226,9 @@ int runPlayHeadless(const PlayOptions& o) {
     }
     countPassengers(s);
     s.screens = readOutcomeScreens(s.cashBefore);
-    s.cashAfter = PlayerPrefs::GetInt("Totalcash");
+    s.cashAfter = PlayerPrefs::getInt("Totalcash");
     print(s, o.json);
+    if (!watch.finish()) return 1;
     return s.outcome == "timeout" ? 3 : 0;
 }
 

@@ -58,7 +58,7 @@ void PendingCalls(benchmark::State& state) {
     for (int k = 0; k < n / 10; ++k) owners.push_back(GameObject::create(name("c", k))->addComponent<Idle>());
     for (int k = 0; k < n; ++k) {
         float period = 1.0f + static_cast<float>(k % 100) * 0.01f;  // 1..2 s: ~1 due per 100 frames each
-        owners[static_cast<size_t>(k) % owners.size()]->InvokeRepeating("Tick", period * (k % 7 + 1) / 7.0f, period);
+        owners[static_cast<size_t>(k) % owners.size()]->InvokeRepeating("Tick", period * static_cast<float>(k % 7 + 1) / 7.0f, period);
     }
     for (int k = 0; k < 10; ++k) e.frame(1 / 60.0f);
     for (auto _ : state) e.frame(1 / 60.0f);

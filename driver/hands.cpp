@@ -179,23 +179,23 @@ void hands::OnAnimatorIK(int) {
     kb::Animator* a = anim.get();
     if (!a) return;
     if (kb::Transform* t = tf(hintLeft)) {
-        a->setIKHintPositionWeight(AvatarIKHint::LeftElbow, ikWeightLeft1);
-        a->setIKHintPosition(AvatarIKHint::LeftElbow, t->position());
+        a->setIKHintPositionWeight(kb::AvatarIKHint::LeftElbow, ikWeightLeft1);
+        a->setIKHintPosition(kb::AvatarIKHint::LeftElbow, t->position());
     }
     if (kb::Transform* t = tf(hintRight)) {
-        a->setIKHintPositionWeight(AvatarIKHint::RightElbow, ikWeightRight1);
-        a->setIKHintPosition(AvatarIKHint::RightElbow, t->position());
+        a->setIKHintPositionWeight(kb::AvatarIKHint::RightElbow, ikWeightRight1);
+        a->setIKHintPosition(kb::AvatarIKHint::RightElbow, t->position());
     }
     if (kb::Transform* t = tf(leftIkTarget)) {
-        a->setIKPositionWeight(AvatarIKGoal::LeftHand, ikWeightLeft1);
-        a->setIKPosition(AvatarIKGoal::LeftHand, t->position());
-        a->setIKRotationWeight(AvatarIKGoal::LeftHand, ikWeightLeft1);
-        a->setIKRotation(AvatarIKGoal::LeftHand, t->rotation());
+        a->setIKPositionWeight(kb::AvatarIKGoal::LeftHand, ikWeightLeft1);
+        a->setIKPosition(kb::AvatarIKGoal::LeftHand, t->position());
+        a->setIKRotationWeight(kb::AvatarIKGoal::LeftHand, ikWeightLeft1);
+        a->setIKRotation(kb::AvatarIKGoal::LeftHand, t->rotation());
     }
     if (kb::Transform* t = tf(rightIkTarget)) {
-        a->setIKPositionWeight(AvatarIKGoal::RightHand, ikWeightRight1);
-        a->setIKPosition(AvatarIKGoal::RightHand, t->position());
-        a->setIKRotationWeight(AvatarIKGoal::RightHand, ikWeightRight1);
-        a->setIKRotation(AvatarIKGoal::RightHand, t->rotation());
+        a->setIKPositionWeight(kb::AvatarIKGoal::RightHand, ikWeightRight1);
+        a->setIKPosition(kb::AvatarIKGoal::RightHand, t->position());
+        a->setIKRotationWeight(kb::AvatarIKGoal::RightHand, ikWeightRight1);
+        a->setIKRotation(kb::AvatarIKGoal::RightHand, t->rotation());
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
 #include "level/Charactermove.h"
 #include "level/CheckObject.h"
 #include "level/CharactersHandler.h"
@@ -41,6 +42,9 @@ kb::Vec3 flat(kb::Vec3 v) { return {v.x, 0, v.z}; }
 void Autopilot::reflect(kb::ClassBuilder<Autopilot>& c) {
     c.field("Routes", &Autopilot::Routes)
         .field("Signals", &Autopilot::Signals)
+        .field("Vehicle", &Autopilot::Vehicle)
+        .field("Pressbuttons", &Autopilot::Pressbuttons)
+        .field("Holdwhileshown", &Autopilot::Holdwhileshown)
         .field("cruiseSpeed", &Autopilot::cruiseSpeed)
         .field("approachSpeed", &Autopilot::approachSpeed)
         .field("reachRadius", &Autopilot::reachRadius)
@@ -56,7 +60,7 @@ void Autopilot::reflect(kb::ClassBuilder<Autopilot>& c) {
 KB_COMPONENT(Autopilot)
 
 kb::GameObject* Autopilot::route() const {
-    const int i = UIcontrol::Selectedlevelnumber - 1;
+    const int i = Vehicle.get() ? 0 : UIcontrol::Selectedlevelnumber - 1;
     return i >= 0 && i < static_cast<int>(Routes.size()) ? Routes[static_cast<size_t>(i)].get() : nullptr;
 }
 
@@ -80,7 +84,8 @@ void Autopilot::Start() {
 void Autopilot::steerToward(kb::GameObject& bus, const kb::Vec3& target, float wantSpeed) {
     auto* drive = bus.getComponent<kb::BusController>();
     if (!drive) return;
-    drive->playerControlled = false;
+    const bool asPlayer = Vehicle.get() != nullptr;
+    if (!asPlayer) drive->playerControlled = false;
     const float maxSteer = drive->maxSteerAngle > 1 ? drive->maxSteerAngle : kMaxSteerDeg;
     const kb::Vec3 local = bus.transform().inverseTransformDirection(flat(target - bus.transform().position()));
     const float ld2 = std::max(local.x * local.x + local.z * local.z, 1.0f);
@@ -110,7 +115,8 @@ void Autopilot::steerToward(kb::GameObject& bus, const kb::Vec3& target, float w
         throttle = std::min(throttle, throttleCap_);
         brake = std::min(brake, kCargoBrake);
     }
-    drive->setInputs(throttle, brake, steer, handbrake);
+    if (asPlayer) drive->setPlayerStandIn(throttle, brake, steer, handbrake);
+    else drive->setInputs(throttle, brake, steer, handbrake);
     if (throttle > 0)
         if (auto* body = bus.getComponent<kb::Rigidbody>(); body && body->isSleeping()) body->wakeUp();
 }
@@ -174,12 +180,26 @@ bool Autopilot::walkerNear(const CheckTrigger& bus) const {
     return false;
 }
 
+kb::GameObject* Autopilot::driven() const {
+    if (kb::GameObject* car = Vehicle.get()) return car;
+    CheckTrigger* trigger = CheckTrigger::Obj.get();
+    return trigger ? trigger->gameObject() : nullptr;
+}
+
+void Autopilot::pressShownButtons() {
+    for (const auto& ref : Pressbuttons)
+        if (kb::GameObject* g = ref.get(); g && g->activeInHierarchy())
+            if (auto* b = g->getComponent<kb::Button>()) b->press();
+}
+
 void Autopilot::Update() {
     if (!Engaged) return;
+    pressShownButtons();
     CheckTrigger* trigger = CheckTrigger::Obj.get();
     kb::GameObject* wp = waypoint(waypointIndex);
-    if (!trigger || !wp) return;
-    kb::GameObject& bus = *trigger->gameObject();
+    kb::GameObject* drivenCar = driven();
+    if (!drivenCar || !wp) return;
+    kb::GameObject& bus = *drivenCar;
     const kb::Vec3 pos = bus.transform().position();
     const bool isStop = startsWith(wp->name, "Stop");
     const bool isFinish = startsWith(wp->name, "Finish");
@@ -194,9 +214,10 @@ void Autopilot::Update() {
         waited_ += kb::Time::deltaTime();
         if (isFinish) {
             UIcontrol* ui = UIcontrol::Obj.get();
-            if (ui && ui->IsLevelcomplete) finished = true;
+            if (Vehicle.get() || (ui && ui->IsLevelcomplete)) finished = true;
             return;
         }
+        if (!trigger) return;
         if (CheckTrigger::IsPassengersBoarding) sawBoarding_ = true;
         const bool released = sawBoarding_ && !CheckTrigger::IsPassengersBoarding && !walkerNear(*trigger);
         if (released || waited_ > stopWaitLimit) {
@@ -205,6 +226,17 @@ void Autopilot::Update() {
             phase_ = Phase::Driving;
         }
         return;
+    }
+
+    // A car driven as the player: control taken away on the way to the finish is the game's
+    // finish (the template level ends that way), wherever the car comes to rest.
+    if (auto* drive = Vehicle.get() ? bus.getComponent<kb::BusController>() : nullptr) {
+        if (drive->playerControlled) hadControl_ = true;
+        else if (isFinish && hadControl_) {
+            phase_ = Phase::Waiting;
+            waited_ = 0;
+            return;
+        }
     }
 
     // Aim a little ahead along the path: from the projection of the bus onto the current leg,
@@ -252,6 +284,7 @@ void Autopilot::Update() {
             ignoreTraffic_ = 3;
         }
     }
+    if (kb::GameObject* hold = Holdwhileshown.get(); hold && hold->activeInHierarchy()) want = 0;
     steerToward(bus, aim, want);
 
     if (isStop || isFinish) {

@@ -8,6 +8,12 @@
 // children are its waypoints in driving order. A waypoint named "Stop..." is a stop inside a
 // stop zone, one named "Finish..." the finish; any other is a point to drive through.
 // Nothing happens unless the static `Engaged` is set (the headless player sets it).
+//
+// With `Vehicle` set (a level without the bus game, such as the template level) it drives that
+// car instead, along the first route, as a player would: standing in for the player's input, so
+// the car moves only while the game hands the player control, and by pressing whichever of `Pressbuttons`
+// is showing (a panel's close button, say). While `Holdwhileshown` is showing (a red signal
+// lamp) it stops the car where it is and waits.
 #pragma once
 
 #include <vector>
@@ -22,6 +28,9 @@ class Autopilot : public kb::Component {
 public:
     std::vector<kb::Ref<kb::GameObject>> Routes;
     std::vector<kb::Ref<kb::GameObject>> Signals;  // traffic lights of the scene
+    kb::Ref<kb::GameObject> Vehicle;
+    std::vector<kb::Ref<kb::GameObject>> Pressbuttons;
+    kb::Ref<kb::GameObject> Holdwhileshown;
     float cruiseSpeed = 9.0f;    // m/s between waypoints
     float approachSpeed = 3.5f;  // m/s close to a stop
     float reachRadius = 4.0f;    // a drive-through waypoint counts as passed within this distance
@@ -47,6 +56,8 @@ private:
     kb::GameObject* route() const;
     kb::GameObject* waypoint(int i) const;
     bool walkerNear(const CheckTrigger& bus) const;
+    kb::GameObject* driven() const;
+    void pressShownButtons();
     void steerToward(kb::GameObject& bus, const kb::Vec3& target, float wantSpeed);
     float forLights(const kb::GameObject& bus, float speed, float want) const;
     float forTraffic(const kb::GameObject& bus, float speed, float want) const;
@@ -59,4 +70,5 @@ private:
     bool carriesLooseCargo_ = false;  // crates with bodies of their own ride on the deck
     float lastSpeed_ = 0;
     float throttleCap_ = 1;
+    bool hadControl_ = false;  // the driven car has been in the player's hands
 };

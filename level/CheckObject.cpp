@@ -13,7 +13,7 @@ KB_COMPONENT(CheckObject)
 
 void CheckObject::Awake() { Leveltarget::GoodsCount += 1; }
 
-void CheckObject::Start() { Invoke("GetParent", 1); }
+void CheckObject::Start() { Invoke(&CheckObject::GetParent, 1); }
 
 void CheckObject::GetParent() {
     // Cargo with a body of its own rides on the deck by friction: as a child of the bus it would be

@@ -101,7 +101,7 @@ void CheckTrigger::Update() {
     if (speed < kStandingSpeed) {
         if (Fillcount < 1.0f) {
             Fillcount = kb::clamp01(Fillcount + kb::Time::deltaTime() / kStopFillSeconds);
-            if (Fillcount >= 1.0f && !IsInvoking("Parknow")) Invoke("Parknow", 0);
+            if (Fillcount >= 1.0f && !IsInvoking(&CheckTrigger::Parknow)) Invoke(&CheckTrigger::Parknow, 0);
         }
     } else if (Fillcount < 1.0f) {
         Fillcount = 0;
@@ -144,12 +144,14 @@ void CheckTrigger::OnCollisionEnter(kb::Collision& collision) {
     if (UIcontrol* ui = _UIcontrolref.get()) ui->Damagenow();
 }
 
-void CheckTrigger::zoneEntry() {
+// The stop panel's bar only means something where standing still completes the zone: a finish
+// completes by itself, so the panel stays hidden there.
+void CheckTrigger::zoneEntry(bool showPanel) {
     Fillcount = 0;
     IsParking = true;
     if (UIcontrol* ui = UIcontrol::Obj.get()) {
         if (kb::Image* bar = ui->Parkingfillbarimg.get()) bar->fillAmount = 0;
-        setActive(ui->Parkingset, true);
+        if (showPanel) setActive(ui->Parkingset, true);
     }
 }
 
@@ -158,12 +160,12 @@ void CheckTrigger::OnTriggerEnter(kb::Collider& other) {
     if (go->compareTag("Parkingslot")) {
         kb::log::info("Parking Point");
         Colliderobj = &other;
-        zoneEntry();
+        zoneEntry(true);
     } else if (go->compareTag("Finishpoint")) {
         kb::log::info("Fisish Point");
-        Invoke("CheckFinishPoint", 0.1f);
+        Invoke(&CheckTrigger::CheckFinishPoint, 0.1f);
         Colliderobj = &other;
-        zoneEntry();
+        zoneEntry(false);
     } else if (go->compareTag("Redsignal")) {
         if (UIcontrol* ui = _UIcontrolref.get()) {
             ui->Timervalue -= 20;
@@ -215,7 +217,9 @@ void CheckTrigger::holdBus(bool held) {
     }
 }
 
+// A served zone's panel has nothing left to show, though the bus still stands in the zone.
 void CheckTrigger::serveZone() {
+    if (UIcontrol* ui = UIcontrol::Obj.get()) setActive(ui->Parkingset, false);
     if (kb::Collider* zone = Colliderobj.get()) {
         zone->setEnabled(false);
         if (auto* slot = zone->gameObject()->getComponent<Parkingslot>()) slot->Disablefinishpointanim();
@@ -241,7 +245,7 @@ void CheckTrigger::Parknow() {
     }
     holdBus(true);
     if (kb::Animator* doors = Dooranim.get()) doors->setTrigger("Open");
-    Invoke("ResetBus", 5);
+    Invoke(&CheckTrigger::ResetBus, 5);
     if (UIcontrol* ui = UIcontrol::Obj.get()) ui->Noofstopsreached += 1;
     serveZone();
 }
@@ -269,7 +273,7 @@ void CheckTrigger::CheckFinishPoint() {
         ui->Disablecontrols();
         setText(ui->_Boardtext, "FINISH STOP REACHED!");
         ui->IsLevelcomplete = true;
-        ui->Invoke("ShowLevelComplete", 1);
+        ui->Invoke(&UIcontrol::ShowLevelComplete, 1);
     }
     holdBus(true);
     serveZone();

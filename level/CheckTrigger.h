@@ -90,7 +90,7 @@ private:
     };
     RecentContact recent_[8];
     bool continuesContact(kb::GameObject* other);
-    void zoneEntry();
+    void zoneEntry(bool showPanel);
     void holdBus(bool held);
     void serveZone();
 };

@@ -41,7 +41,7 @@ void Leveltarget::Awake() {
     }
 
     kb::log::info("Selectedbus:==={}", UIcontrol::Selectedbus);
-    Instantiateplayerobj = kb::Resources::Instantiate("TRUCK_" + std::to_string(UIcontrol::Selectedbus));
+    Instantiateplayerobj = kb::Resources::instantiate("TRUCK_" + std::to_string(UIcontrol::Selectedbus));
 }
 
 void Leveltarget::Start() {
@@ -70,5 +70,5 @@ void Leveltarget::Start() {
 void Leveltarget::Update() {
     if (!isGameStart || GoodsCount > 0) return;
     isGameStart = false;
-    if (UIcontrol* ui = UIcontrol::Obj.get()) ui->Invoke("ShowLevelFail", 2);
+    if (UIcontrol* ui = UIcontrol::Obj.get()) ui->Invoke(&UIcontrol::ShowLevelFail, 2);
 }

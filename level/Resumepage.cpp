@@ -33,6 +33,7 @@ void Resumepage::Awake() {
 void Resumepage::OnEnable() {
     Timervalue = kPageSeconds;
     Resumeopened = true;
+    rewardPaid_ = false;
     if (UIcontrol* hud = UIcontrol::Obj.get()) hud->CancelInvoke("CheckTimervalue");
 }
 
@@ -78,7 +79,10 @@ void Resumepage::Resumenow() {
     gameObject()->setActive(false);
 }
 
+// Pressing the bonus again while the page is still up pays nothing more.
 void Resumepage::WatchvideoRewardclicked() {
+    if (rewardPaid_) return;
+    rewardPaid_ = true;
     Storepage::Addcash(1000);
     if (UIcontrol* hud = UIcontrol::Obj.get()) hud->CheckCashObjectsnow();
 }

@@ -34,4 +34,7 @@ public:
     void WatchvideoRewardclicked();
 
     static void reflect(kb::ClassBuilder<Resumepage>& c);
+
+private:
+    bool rewardPaid_ = false;  // the bonus pays once per opening of the page
 };

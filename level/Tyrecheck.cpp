@@ -8,6 +8,6 @@ KB_COMPONENT(Tyrecheck)
 
 void Tyrecheck::Start() {
     if (auto* body = gameObject()->getComponent<kb::Rigidbody>()) body->maxAngularVelocity = 50;
-    kb::Physics::IgnoreLayerCollision(0, 8, true);
-    kb::Physics::IgnoreLayerCollision(8, 8, false);
+    kb::Physics::ignoreLayerCollision(0, 8, true);
+    kb::Physics::ignoreLayerCollision(8, 8, false);
 }

@@ -1,5 +1,6 @@
 #include "level/UIcontrol.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -7,15 +8,16 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "level/CheckCash.h"
 #include "level/CheckTrigger.h"
 #include "level/Resumepage.h"
+#include "menus/CheckCash.h"
 #include "menus/Settingspage.h"
 #include "profile/Storepage.h"
 #include "traffic/CreateAIplayers.h"
@@ -80,6 +82,7 @@ void UIcontrol::reflect(kb::ClassBuilder<UIcontrol>& c) {
         .field("Staranim", &UIcontrol::Staranim)
         .field("Stars", &UIcontrol::Stars)
         .field("Assignstars", &UIcontrol::Assignstars)
+        .field("Starslots", &UIcontrol::Starslots)
         .field("Playbg", &UIcontrol::Playbg)
         .field("Completebg", &UIcontrol::Completebg)
         .field("Failbg", &UIcontrol::Failbg)
@@ -174,13 +177,20 @@ void UIcontrol::Start() {
         Fireobj = bus->Fireobj;
     }
     if (Selectedlevelnumber == 1) setActive(Helpset, true);
+    // Only the selected level's group is active by now, so these are this level's own.
+    std::vector<kb::GameObject*> found;
+    kb::GameObject::findAllWithTag("Parkingslot", found);
+    levelStops_ = static_cast<int>(found.size());
+    found.clear();
+    kb::GameObject::findAllWithTag("Star", found);
+    levelStars_ = static_cast<int>(found.size());
     const int i = Selectedlevelnumber - 1;
     LevelTarget = perLevel(Allleveltargets, i, LevelTarget, "Allleveltargets");
     Damagecount = 10;
     Initialdamage = 10;
     Rewardvalue = perLevel(Totalrewardvalues, i, Rewardvalue, "Totalrewardvalues");
     Timervalue = perLevel(Totaltimervalues, i, Timervalue, "Totaltimervalues");
-    InvokeRepeating("CheckTimervalue", 1, 1);
+    InvokeRepeating(&UIcontrol::CheckTimervalue, 1, 1);
     Checkbuttonstatus();
     IsLevelcomplete = false;
     IsLevelfail = false;
@@ -292,7 +302,7 @@ void UIcontrol::writeStatistics(kb::Text* stops, kb::Text* passengers, kb::Text*
 void UIcontrol::ShowLevelComplete() {
     if (IsLevelfail) return;
     IsTimerStopped = true;
-    CancelInvoke("CheckTimervalue");
+    CancelInvoke(&UIcontrol::CheckTimervalue);
     kb::AudioListener::setPause(false);
     kb::Time::setTimeScale(1);
     setActive(Levelcompletobj, true);
@@ -307,16 +317,29 @@ void UIcontrol::ShowLevelComplete() {
     writeStatistics(LCstopstext.get(), LCpassengerstext.get(), LCtimetakentext.get());
     for (size_t i = 0; i < Assignstars.size(); ++i)
         if (static_cast<int>(i) < Starcount) setImageObjectActive(Assignstars[i], true);
+    // A slot for each star the level has (and each one collected), none for stars it lacks.
+    const int slots = std::max(levelStars_, Starcount);
+    for (size_t i = 0; i < Starslots.size(); ++i) setActive(Starslots[i], static_cast<int>(i) < slots);
+    writeCompleteMessage();
     Storepage::Unlockandreward(Selectedlevelnumber, Rewardvalue);
     play(Completebg);
     muteTraffic();
-    Invoke("CALL_LCAD", 1);
+    Invoke(&UIcontrol::CALL_LCAD, 1);
+}
+
+// The complete screen's message line says what the run delivered.
+void UIcontrol::writeCompleteMessage() {
+    kb::Text* line = Rewardtext.get();
+    if (!line) return;
+    if (Noofstopsreached <= 0) line->text = "No stop served: no passengers delivered.";
+    else if (Noofstopsreached >= levelStops_) line->text = "Every passenger delivered!";
+    else line->text = std::to_string(Noofstopsreached) + " of " + std::to_string(levelStops_) + " stops served.";
 }
 
 void UIcontrol::ShowLevelFail() {
     if (kb::GameObject* done = Levelcompletobj.get(); done && done->activeSelf()) return;
     IsTimerStopped = true;
-    CancelInvoke("CheckTimervalue");
+    CancelInvoke(&UIcontrol::CheckTimervalue);
     kb::AudioListener::setPause(false);
     IsLevelfail = true;
     Hidepausepopup();
@@ -335,7 +358,7 @@ void UIcontrol::ShowLevelFail() {
         fail->play();
     }
     muteTraffic();
-    Invoke("CALL_LFAD", 1);
+    Invoke(&UIcontrol::CALL_LFAD, 1);
 }
 
 void UIcontrol::ShowPreLevelComplete() {
@@ -351,7 +374,27 @@ void UIcontrol::ShowPreLevelComplete() {
 void UIcontrol::CALL_LCAD() {}
 void UIcontrol::CALL_LFAD() {}
 
+void UIcontrol::Update() {
+    const bool focused = kb::Application::focused();
+    if (hadFocus_ && !focused) ShowPausepoppup();
+    hadFocus_ = focused;
+}
+
+bool UIcontrol::pauseAllowed() const {
+    auto up = [](const kb::Ref<kb::GameObject>& ref) {
+        const kb::GameObject* g = ref.get();
+        return g && g->activeInHierarchy();
+    };
+    // Where the pause button is hidden (boarding, the continue page) there is nothing to pause.
+    if (Pausebtn.get() && !up(Pausebtn)) return false;
+    return !IsLevelfail && !up(Pausepage) && !up(Levelcompletobj) && !up(Levelfailobj) && !up(Prelevelcompleteobj) &&
+           !up(Resumepage);
+}
+
+// Pausing over an outcome or continue screen (a key, a lost focus) would put the driving HUD
+// back over it on resume, and a second pause would stack on the first.
 void UIcontrol::ShowPausepoppup() {
+    if (!pauseAllowed()) return;
     kb::Time::setTimeScale(0);
     kb::AudioListener::setPause(true);
     setImageObjectActive(Mapcamimage, false);
@@ -376,7 +419,7 @@ void UIcontrol::PauseResumeClicked() {
 
 void UIcontrol::PauseHomeClicked() {
     kb::Time::setTimeScale(1);
-    kb::SceneManager::LoadScene("Menupage");
+    kb::SceneManager::loadScene("Menupage");
     setActive(Loadingpage, true);
     CheckTrigger::IsPassengersBoarding = false;
     kb::AudioListener::setPause(false);
@@ -392,7 +435,7 @@ void UIcontrol::PauseRetryClicked() {
 
 void UIcontrol::Levelfailretryclicked() {
     kb::Time::setTimeScale(1);
-    kb::SceneManager::LoadScene("Menupage");
+    kb::SceneManager::loadScene("Menupage");
     setActive(Loadingpage, true);
     CheckTrigger::IsPassengersBoarding = false;
     play(Buttonsoundsource);
@@ -402,7 +445,7 @@ void UIcontrol::Levelfailretryclicked() {
 void UIcontrol::LevelcompleteNextclicked() {
     kb::Time::setTimeScale(1);
     setActive(Loadingpage, true);
-    kb::SceneManager::LoadScene("Menupage");
+    kb::SceneManager::loadScene("Menupage");
     CheckTrigger::IsPassengersBoarding = false;
     play(Buttonsoundsource);
     kb::AudioListener::setPause(false);

@@ -71,6 +71,9 @@ public:
     kb::Ref<kb::Animator> Staranim;
     std::vector<kb::Ref<kb::GameObject>> Stars;       // at least 4
     std::vector<kb::Ref<kb::Image>> Assignstars;
+    // The complete screen's star slots (backgrounds of Assignstars), shown only as far as the
+    // level has stars; optional.
+    std::vector<kb::Ref<kb::GameObject>> Starslots;
     kb::Ref<kb::AudioSource> Playbg;
     kb::Ref<kb::AudioSource> Completebg;
     kb::Ref<kb::AudioSource> Failbg;
@@ -98,6 +101,8 @@ private:
 public:
     void Awake() override;
     void Start() override;
+    // A window that loses the focus pauses the run, as the pause button would.
+    void Update() override;
 
     void Damagenow();
     void Disablecontrols();
@@ -113,6 +118,8 @@ public:
     void Levelfailretryclicked();
     void LevelcompleteNextclicked();
     void ShowPausepoppup();
+    // Whether the run is being driven, so that a pause means something.
+    bool pauseAllowed() const;
     void Hidepausepopup();
     void PauseResumeClicked();
     void PauseHomeClicked();
@@ -128,5 +135,10 @@ private:
     void writeStatistics(kb::Text* stops, kb::Text* passengers, kb::Text* timetaken);
     void showResumepage(const char* cause);
 
+    void writeCompleteMessage();
+
     std::string timerBuffer_;  // reused by the once-a-second countdown text
+    int levelStops_ = 0;       // stop zones and stars of the selected level, counted at its start
+    int levelStars_ = 0;
+    bool hadFocus_ = true;
 };

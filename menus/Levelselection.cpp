@@ -8,8 +8,9 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Scrollbar.h"
-#include "level/CheckCash.h"
 #include "level/UIcontrol.h"
+#include "menus/CheckCash.h"
+#include "menus/LevelTable.h"
 #include "menus/Menupage.h"
 #include "menus/Upgradepage.h"
 
@@ -46,7 +47,7 @@ void Levelselection::LevelDown() {
 }
 
 void Levelselection::CheckLevels() {
-    const int unlocked = kb::PlayerPrefs::GetInt(Menupage::Levelsunlocked);
+    const int unlocked = kb::PlayerPrefs::getInt(Menupage::Levelsunlocked);
     for (size_t k = 0; k < Lockobj.size(); ++k) {
         kb::GameObject* lock = Lockobj[k].get();
         kb::Image* picture = k < Themeimages.size() ? Themeimages[k].get() : nullptr;
@@ -68,7 +69,7 @@ void Levelselection::CheckLevels() {
 }
 
 void Levelselection::ClikedOnLevel(int Levelnumber) {
-    const int unlocked = kb::PlayerPrefs::GetInt(Menupage::Levelsunlocked);
+    const int unlocked = kb::PlayerPrefs::getInt(Menupage::Levelsunlocked);
     // A level number the theme table does not cover has no scene to go to: it is refused like
     // a locked level rather than read past the table.
     const bool known = Levelnumber >= 1 && Levelnumber <= static_cast<int>(Themenumbers.size());
@@ -77,7 +78,7 @@ void Levelselection::ClikedOnLevel(int Levelnumber) {
         if (kb::GameObject* loading = Loadingset.get()) loading->setActive(true);
         UIcontrol::Selectedlevelnumber = Levelnumber;
         const int theme = Themenumbers[static_cast<size_t>(Levelnumber - 1)];
-        kb::SceneManager::LoadScene("LEVEL" + std::to_string(theme) + "_R");
+        kb::SceneManager::loadScene(levelScene(theme));
     }
     if (Menupage* menu = Menupage::Obj.get()) menu->Playbuttonsound();
 }
@@ -86,7 +87,7 @@ void Levelselection::ShowUpgradeNow() {
     LevelDown();
     if (Upgradepage* garage = Upgradepage::Obj.get()) {
         garage->gameObject()->setActive(true);
-        garage->Invoke("Upgradeup", 0.5f);
+        garage->Invoke(&Upgradepage::Upgradeup, 0.5f);
     }
     if (Menupage* menu = Menupage::Obj.get()) {
         menu->PlayMenusound();

@@ -10,12 +10,12 @@ void Menumove::reflect(kb::ClassBuilder<Menumove>& c) { c.field("isstart", &Menu
 KB_COMPONENT(Menumove)
 
 void Menumove::Start() {
-    kb::Screen::setSleepTimeout(SleepTimeout::NeverSleep);
+    kb::Screen::setSleepTimeout(kb::SleepTimeout::NeverSleep);
     StartCoroutine(Startspin());
     body_ = gameObject()->getComponent<kb::Rigidbody>();
     if (kb::Rigidbody* rb = body_.get()) rb->maxAngularVelocity = 50;
-    kb::Physics::IgnoreLayerCollision(0, 8, true);
-    kb::Physics::IgnoreLayerCollision(8, 8, false);
+    kb::Physics::ignoreLayerCollision(0, 8, true);
+    kb::Physics::ignoreLayerCollision(8, 8, false);
 }
 
 kb::Routine Menumove::Startspin() {

@@ -77,18 +77,18 @@ void Menupage::Awake() {
 void Menupage::Start() {
     scaleTo(Upgradeset, 0);
     if (IsMenushown) {
-        Invoke("MenuUp", 0.15f);
+        Invoke(&Menupage::MenuUp, 0.15f);
         kb::log::info("Upgrade is shown");
     } else {
         IsMenushown = true;
-        Invoke("MenuUp", 0.15f);
+        Invoke(&Menupage::MenuUp, 0.15f);
         kb::log::info("MenuUp is done");
     }
     PlayMenusound();
     CheckMutestatus();
     setActive(Loadingset, false);
     setActive(Busobj, true);
-    Invoke("HideTittle", 5.0f);
+    Invoke(&Menupage::HideTittle, 5.0f);
 }
 
 void Menupage::MenuUp() {
@@ -100,9 +100,11 @@ void Menupage::MenuUp() {
     scaleTo(Roadobj, 1);
 }
 
+// The title belongs to the main menu alone: a page opened over it must not show it.
 void Menupage::MenuDown() {
     trigger(_Thisanim, "Close");
     scaleTo(Roadobj, 0);
+    HideTittle();
 }
 
 void Menupage::ShowUpgradeNow() {

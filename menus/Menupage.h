@@ -1,8 +1,8 @@
 // The main menu page, hub of the menu scene. When created it prepares the profile
 // (Storepage::Initializedata) before anything reads it, then publishes itself in Obj.
-// It also holds the names of the four bus-game preference keys: every reader and writer of
-// those keys takes the names from here. The scene's music and click sounds live here too, so
-// the other pages play them through Obj.
+// Its statics Levelsunlocked, Upgradestatus, Totalcash and Upgradepagehandshown name the four
+// bus-game preference keys (aliases of ProfileKeys, where the names are written). The scene's
+// music and click sounds live here too, so the other pages play them through Obj.
 #pragma once
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "profile/ProfileKeys.h"
 
 namespace kb {
 template <class C>
@@ -29,10 +30,10 @@ public:
     kb::Ref<kb::GameObject> Busobj;         // the backdrop bus, shown on the first frame
     kb::Ref<kb::Camera> Buscamera;          // the menu camera; carries a Menucamanim
 
-    static inline const std::string Levelsunlocked = "Levelsunlocked";
-    static inline const std::string Upgradestatus = "Upgradestatus";
-    static inline const std::string Totalcash = "Totalcash";
-    static inline const std::string Upgradepagehandshown = "Upgradepagehandshown";
+    static inline const std::string& Levelsunlocked = ProfileKeys::Levelsunlocked;
+    static inline const std::string& Upgradestatus = ProfileKeys::Upgradestatus;
+    static inline const std::string& Totalcash = ProfileKeys::Totalcash;
+    static inline const std::string& Upgradepagehandshown = ProfileKeys::Upgradepagehandshown;
 
     // Set on the first menu visit of the run; never stored.
     static inline bool IsMenushown = false;

@@ -34,7 +34,7 @@ void Settingspage::ShowMenupagenow() {
     gameObject()->setActive(false);
     if (Menupage* menu = Menupage::Obj.get()) {
         if (kb::Camera* cam = menu->Buscamera.get()) cam->fieldOfView = 60;
-        menu->Invoke("MenuUp", 0.45f);
+        menu->Invoke(&Menupage::MenuUp, 0.45f);
     }
     if (Menupage* menu = Menupage::Obj.get()) menu->Playbuttonsound();
 }

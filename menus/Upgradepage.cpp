@@ -7,8 +7,8 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Text.h"
 #include "engine/view/Camera.h"
-#include "level/CheckCash.h"
 #include "level/UIcontrol.h"
+#include "menus/CheckCash.h"
 #include "menus/Levelselection.h"
 #include "menus/Menupage.h"
 #include "profile/Storepage.h"
@@ -30,6 +30,7 @@ void Upgradepage::reflect(kb::ClassBuilder<Upgradepage>& c) {
         .field("Next", &Upgradepage::Next)
         .field("_Checkcashref", &Upgradepage::_Checkcashref)
         .field("LevelsPanel", &Upgradepage::LevelsPanel)
+        .field("Notenoughcash", &Upgradepage::Notenoughcash)
         .staticField("currentpos", &Upgradepage::currentpos)
         .field("Desiredpos", &Upgradepage::Desiredpos)
         .field("Movenow", &Upgradepage::Movenow)
@@ -65,6 +66,11 @@ void Upgradepage::Awake() {
     setActive(Handanim, false);
     setActive(Skipset, false);
     setActive(Blurimage, false);
+    setActive(Notenoughcash, false);
+    // Back from a level, the garage opens on the bus the player chose and drove, so that
+    // SELECT picks it again; one not owned (any more) or out of range falls back to bus 0.
+    const int chosen = UIcontrol::Selectedbus - 1;
+    if (chosen > 0 && chosen <= lastIndex() && Storepage::Isbusowned(chosen)) count = chosen;
 }
 
 void Upgradepage::placeGroup() {
@@ -101,14 +107,13 @@ void Upgradepage::Upgradeup() {
     gameObject()->setActive(true);
     if (kb::Animator* a = _Thisanim.get()) a->setTrigger("Open");
     setActive(Blurimage, true);
-    if (kb::PlayerPrefs::GetString(Menupage::Upgradepagehandshown) == "false") {
+    if (kb::PlayerPrefs::getString(Menupage::Upgradepagehandshown) == "false") {
         setActive(Handanim, true);
-        kb::PlayerPrefs::SetString(Menupage::Upgradepagehandshown, "true");
+        kb::PlayerPrefs::setString(Menupage::Upgradepagehandshown, "true");
     }
-    if (count <= 0) {
-        setActive(Prev, false);
-        setActive(Next, true);
-    }
+    // Opened on a later bus, both arrows must say where the player can still go.
+    setActive(Prev, count > 0);
+    setActive(Next, count < lastIndex());
     Checkstatus();
     // A new visit starts again at bus 0 while the carousel position is kept for the run; the
     // bus on show and the bus the price belongs to must agree, so the group goes to count's
@@ -127,10 +132,14 @@ void Upgradepage::Upgradedown() {
     gameObject()->setActive(false);
 }
 
+// An owned bus has nothing left to pay: its price line says so instead of a number.
 void Upgradepage::Checkstatus() {
-    if (kb::Text* t = _Pricetext.get())
-        if (count >= 0 && count < static_cast<int>(Allcosts.size()))
+    if (kb::Text* t = _Pricetext.get()) {
+        if (Storepage::Isbusowned(count)) t->text = "OWNED";
+        else if (count >= 0 && count < static_cast<int>(Allcosts.size()))
             t->text = std::to_string(Allcosts[static_cast<size_t>(count)]);
+    }
+    setActive(Notenoughcash, false);
     CheckVehiclestatus();
 }
 
@@ -173,16 +182,13 @@ void Upgradepage::Buyvehilcenow() {
     const bool priced = count >= 0 && count < static_cast<int>(Allcosts.size());
     const int wallet = Storepage::Getcash();
     // A bus without a price cannot be bought.
-    if (priced && wallet >= Allcosts[static_cast<size_t>(count)]) {
-        kb::PlayerPrefs::SetInt(Menupage::Totalcash, wallet - Allcosts[static_cast<size_t>(count)]);
-        std::string status = kb::PlayerPrefs::GetString(Menupage::Upgradestatus);
-        // A string too short for this slot is padded with "not owned" first, so the paid-for
-        // bus is recorded instead of the cash simply vanishing.
-        if (status.size() <= static_cast<size_t>(count)) status.resize(static_cast<size_t>(count) + 1, '0');
-        status[static_cast<size_t>(count)] = '1';
-        kb::PlayerPrefs::SetString(Menupage::Upgradestatus, status);
-        CheckVehiclestatus();
+    if (priced && wallet >= Allcosts[static_cast<size_t>(count)] &&
+        Storepage::Buybus(count, Allcosts[static_cast<size_t>(count)])) {
+        Checkstatus();
         if (CheckCash* cash = _Checkcashref.get()) cash->Checkcashnow();
+    } else {
+        // The note hides itself after a moment (its own timed hide in the scene data).
+        setActive(Notenoughcash, true);
     }
     clickSound();
 }
@@ -191,7 +197,7 @@ void Upgradepage::ShowMenuPage() {
     Upgradedown();
     if (Menupage* menu = Menupage::Obj.get()) {
         if (kb::Camera* cam = menu->Buscamera.get()) cam->fieldOfView = 60;
-        menu->Invoke("MenuUp", 0.45f);
+        menu->Invoke(&Menupage::MenuUp, 0.45f);
     }
     currentpos.z = kStep * static_cast<float>(count);
     placeGroup();
@@ -203,7 +209,7 @@ void Upgradepage::ShowLevelsPage() {
     UIcontrol::Selectedbus = count + 1;
     setActive(LevelsPanel, true);
     gameObject()->setActive(false);
-    if (Levelselection* levels = Levelselection::Obj.get()) levels->Invoke("LevelUp", 0.5f);
+    if (Levelselection* levels = Levelselection::Obj.get()) levels->Invoke(&Levelselection::LevelUp, 0.5f);
     if (Menupage* menu = Menupage::Obj.get()) {
         menu->Playlevelselectionsound();
         menu->Playbuttonsound();

@@ -41,6 +41,7 @@ public:
     kb::Ref<kb::GameObject> Next;
     kb::Ref<CheckCash> _Checkcashref;
     kb::Ref<kb::GameObject> LevelsPanel;
+    kb::Ref<kb::GameObject> Notenoughcash; // shown when a purchase is refused; optional
     static inline kb::Vec3 currentpos{};   // the carousel's position, kept for the whole run
     float Desiredpos = 0;
     bool IsNextButtonClicked = false;

@@ -7,7 +7,7 @@ void XMLMenu::Start() { StartCoroutine(Loadmenu()); }
 
 kb::Routine XMLMenu::Loadmenu() {
     co_await kb::WaitForSeconds{3};
-    kb::SceneManager::LoadScene(1);
+    kb::SceneManager::loadScene(1);
 }
 
 void XMLMenu::reflect(kb::ClassBuilder<XMLMenu>& c) {

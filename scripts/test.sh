@@ -3,6 +3,7 @@
 #   bash scripts/test.sh              the normal build (build/)
 #   bash scripts/test.sh --sanitize   the same tests under AddressSanitizer and UBSan (build-asan/);
 #                                     the window tests (label no-sanitize) are left out there
+#   CI=true bash scripts/test.sh      either of them with warnings as errors (KB_WERROR)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -18,6 +19,13 @@ else
   dir=build
   config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
   select=()
+fi
+# CI builds stop on any warning; local builds only report them, so code merged from elsewhere
+# never blocks a local build.
+if [ "${CI:-}" = "true" ]; then
+  config+=(-DKB_WERROR=ON)
+else
+  config+=(-DKB_WERROR=OFF)
 fi
 cmake -S . -B "$dir" -G Ninja "${config[@]}"
 cmake --build "$dir" -j "$jobs"

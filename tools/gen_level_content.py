@@ -49,9 +49,12 @@ def bus_base():
              "_Thisrigidbody": "#bus:Rigidbody", "Dooranim": "#doors:Animator", "Trailer": "#trailer"},
             {"type": "Tyrecheck"},
         ]})
-    objs.append(box_visual("Body", root, [2.5, 2.5, 10.5], [0.95, 0.75, 0.1, 1], (0, 2.0, 0), oid="body"))
-    objs.append(box_visual("Windscreen", root, [2.3, 1.0, 0.05], [0.2, 0.3, 0.4, 1], (0, 2.6, 5.26)))
-    objs.append(box_visual("Stripe", root, [2.52, 0.3, 10.52], [0.9, 0.9, 0.9, 1], (0, 1.4, 0)))
+    # The shell (layer 21) surrounds the driver's eye: the first-person view leaves it out and
+    # shows the cab inside Playersteeringsetup instead.
+    SHELL = 21
+    objs.append(box_visual("Body", root, [2.5, 2.5, 10.5], [0.95, 0.75, 0.1, 1], (0, 2.0, 0), oid="body", layer=SHELL))
+    objs.append(box_visual("Windscreen", root, [2.3, 1.0, 0.05], [0.2, 0.3, 0.4, 1], (0, 2.6, 5.26), layer=SHELL))
+    objs.append(box_visual("Stripe", root, [2.52, 0.3, 10.52], [0.9, 0.9, 0.9, 1], (0, 1.4, 0), layer=SHELL))
     for name, x, z in wheels:
         objs.append({"id": name, "name": name, "parent": root, "position": [x, 0.8, z],
                      "components": [{"type": "WheelCollider", "radius": 0.5, "suspensionDistance": 0.3, "mass": 60}]})
@@ -77,8 +80,18 @@ def bus_base():
     objs.append({"id": "driver", "name": "Driver", "parent": root, "position": [-0.8, 1.3, 4.3],
                  "components": [{"type": "MeshRenderer", "mesh": "capsule", "color": [0.2, 0.3, 0.6, 1]}],
                  "scale": [0.5, 0.6, 0.5]})
+    # The cab as the driver sees it from the eye at (-0.7, 2.7, 4.0): the wheel and the dashboard
+    # along the bottom of the view, the windscreen's frame around the road ahead.
     objs.append({"id": "fpsetup", "name": "Playersteeringsetup", "parent": root, "position": [-0.8, 2.1, 4.6]})
-    objs.append(box_visual("Steeringwheel", "fpsetup", [0.45, 0.05, 0.45], [0.1, 0.1, 0.1, 1], (0, 0, 0.2), mesh="cylinder"))
+    objs.append({"name": "Steeringwheel", "parent": "fpsetup", "position": [0.1, 0.2, 0.15], "rotation": [50, 0, 0],
+                 "scale": [0.45, 0.04, 0.45],
+                 "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": [0.1, 0.1, 0.1, 1]}]})
+    cab = [("Dashboard", [2.4, 0.5, 0.45], (0.8, -0.1, 0.4), [0.18, 0.18, 0.2, 1]),
+           ("Pillarleft", [0.1, 1.05, 0.1], (-0.45, 0.6, 0.6), [0.15, 0.15, 0.17, 1]),
+           ("Pillarright", [0.1, 1.05, 0.1], (2.05, 0.6, 0.6), [0.15, 0.15, 0.17, 1]),
+           ("Roofedge", [2.5, 0.2, 0.4], (0.8, 1.15, 0.5), [0.15, 0.15, 0.17, 1])]
+    for name, size, pos, color in cab:
+        objs.append(box_visual(name, "fpsetup", size, color, pos))
     # The roof rack the level's cargo rides in (each level brings its own, see cargo()).
     # Its rails are a kinematic body of their own that follows the bus: they hold sliding crates,
     # and their trigger contacts are not the bus's (a zone must see the bus once).
@@ -607,7 +620,10 @@ def level_scene(tn, theme, levels):
     s.add({"id": "camera", "name": "Main Camera", "position": [2.5, 4, -10],
            # Everything but layer 20, the minimap's backdrop, which only the map camera shows.
            "components": [{"type": "Camera", "fieldOfView": 60, "cullingMask": -1048577},
-                          {"type": "ChaseCamera", "distance": 16, "height": 5.5}]})
+                          {"type": "ChaseCamera", "distance": 16, "height": 5.5},
+                          # The orbit view: the player drags around the bus and zooms; left alone it circles.
+                          {"type": "OrbitCamera", "distance": 16, "minDistance": 9, "maxDistance": 35, "pitch": 16,
+                           "minPitch": 3, "maxPitch": 70, "smoothing": 8, "autoRotateSpeed": 20}]})
     s.add({"id": "playerdummy", "name": "Playerdummy"})
     s.add({"id": "starts", "name": "Startpoints"})
     for lv in levels:

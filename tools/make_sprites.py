@@ -130,10 +130,41 @@ def panel(x, y):
     return (border, border, border, inside(d))
 
 
+# The template HUD's two-look buttons: a lit look (green or white) and a dimmed one.
+LIT, DIM = (0.35, 0.9, 0.4), (0.45, 0.45, 0.48)
+
+
+def gear_button(up, lit):
+    def shade(x, y):
+        ring = circle(x, y, 0.95)
+        yy = y if up else -y
+        tri = max(abs(x) * 1.2 + yy - 0.55, -yy - 0.35)
+        if tri < 0:
+            return (*WHITE, 1.0)
+        return (*(LIT if lit else DIM), inside(ring))
+    return shade
+
+
+def sound_button(on):
+    def shade(x, y):
+        body = min(box(x + 0.35, y, 0.15, 0.22), max(abs(y) - (x + 0.55) * 1.1, x - 0.05, -x - 0.4))
+        waves = min(abs(circle(x + 0.1, y, 0.35)) - 0.06, abs(circle(x + 0.1, y, 0.6)) - 0.06)
+        waves = max(waves, -(x - 0.12))
+        cross = min(segment(x, y, 0.15, -0.3, 0.6, 0.3), segment(x, y, 0.15, 0.3, 0.6, -0.3)) - 0.07
+        d = min(body, waves if on else cross)
+        if d < 0:
+            return (*WHITE, 1.0)
+        return (*(LIT if on else DIM), inside(circle(x, y, 0.95)))
+    return shade
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     for name, size, fn in [("steeringwheel", 128, steering), ("pedal", 64, pedal), ("button_round", 64, round_button),
                            ("star", 64, star), ("pause", 64, pause_icon), ("arrow", 64, arrow),
-                           ("icon_bus", 32, bus_icon), ("icon_stop", 32, stop_icon), ("panel", 64, panel)]:
+                           ("icon_bus", 32, bus_icon), ("icon_stop", 32, stop_icon), ("panel", 64, panel),
+                           ("drive_on", 64, gear_button(True, True)), ("drive_off", 64, gear_button(True, False)),
+                           ("reverse_on", 64, gear_button(False, True)), ("reverse_off", 64, gear_button(False, False)),
+                           ("sound_on", 64, sound_button(True)), ("sound_off", 64, sound_button(False))]:
         render(name, size, fn)
         print("wrote", name)

@@ -55,17 +55,17 @@ void CheckSignal::Start() {
 
 void CheckSignal::CheckGreensignalnow() {
     enter(Signalenum::Green);
-    Invoke("CheckRedsignalnow", kGreenSeconds);
+    Invoke(&CheckSignal::CheckRedsignalnow, kGreenSeconds);
 }
 
 void CheckSignal::CheckRedsignalnow() {
     enter(Signalenum::Red);
-    Invoke("CheckGreensignalnow", kRedSeconds);
+    Invoke(&CheckSignal::CheckGreensignalnow, kRedSeconds);
 }
 
 void CheckSignal::CheckOrangesignalnow() {
     enter(Signalenum::Orange);
-    Invoke("CheckRedsignalnow", kOrangeSeconds);
+    Invoke(&CheckSignal::CheckRedsignalnow, kOrangeSeconds);
 }
 
 void CheckSignal::enter(Signalenum state) {

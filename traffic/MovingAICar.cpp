@@ -89,6 +89,7 @@ void MovingAICar::reflect(kb::ClassBuilder<MovingAICar>& c) {
         .op("ChangeTrack", &MovingAICar::ChangeTrack)
         .op("Forwardforce", &MovingAICar::Forwardforce)
         .op("Safetrack", &MovingAICar::Safetrack)
+        .op("Checkpassobjsounds", &MovingAICar::Checkpassobjsounds)
         .op("Harnnow", &MovingAICar::Harnnow)
         .op("Downforce", &MovingAICar::Downforce)
         .op("checkPlayerDistance", &MovingAICar::checkPlayerDistance);
@@ -108,11 +109,11 @@ void MovingAICar::Start() {
     Initialrot = transform().localEulerAngles();
     if (kb::WheelCollider* w = FrontLeftWheel.get()) initialradiusvalue = w->radius;
     Setwheelstatus(false);
-    kb::Physics::IgnoreLayerCollision(kAILayer, kAIContactLayer, false);
+    kb::Physics::ignoreLayerCollision(kAILayer, kAIContactLayer, false);
     if (kb::AudioSource* s = Thisaudio.get()) setupSource(*s, 0.75f, 25, 20, Vehiclesound);
     if (kb::AudioSource* s = Siresound.get()) setupSource(*s, 0.15f, 20, 15, Sirensoundclip);
     setBrakelights(false);
-    Invoke("MoveNow", 2);
+    Invoke(&MovingAICar::MoveNow, 2);
 }
 
 void MovingAICar::MoveNow() {
@@ -158,7 +159,7 @@ void MovingAICar::Setwheelstatus(bool Enablestatus) {
         if (w) { w->radius = r; w->setEnabled(Enablestatus); w->gameObject()->layer = kWheelLayer; }
     for (kb::WheelCollider* w : rear)
         if (w) { w->radius = r - kRearRadiusOffset; w->setEnabled(Enablestatus); w->gameObject()->layer = kWheelLayer; }
-    kb::Physics::IgnoreLayerCollision(kAILayer, kWheelLayer, true);
+    kb::Physics::ignoreLayerCollision(kAILayer, kWheelLayer, true);
 }
 
 void MovingAICar::LateUpdate() {
@@ -218,7 +219,9 @@ void MovingAICar::CheckRedSignal() {
     const kb::Vec3 forward = front->transform().forward();
 
     // B: a red light facing this vehicle holds it; anything else ahead, or nothing, releases it.
-    if (castFrom(Raycastobj, forward, kSignalRay) && hit.gameObject) {
+    const bool ahead = castFrom(Raycastobj, forward, kSignalRay);
+    const kb::RaycastHit signalHit = hit;
+    if (ahead && hit.gameObject) {
         currentangles = transform().eulerAngles();
         Hittransformangles = hit.gameObject->transform().eulerAngles();
         if (IsShowLogs) {
@@ -238,7 +241,11 @@ void MovingAICar::CheckRedSignal() {
     }
 
     // C: queue behind a vehicle that is held, and leave the queue with it.
-    if (castFrom(Raycastobj, forward, kQueueRay) && hit.gameObject && hit.gameObject->compareTag("AI")) {
+    // The queue ray is the first stretch of the signal ray (same origin and direction, nothing has
+    // moved since), so the signal ray's nearest hit answers it without a second cast.
+    const bool queued = ahead && signalHit.distance <= kQueueRay;
+    hit = queued ? signalHit : kb::RaycastHit{};
+    if (queued && hit.gameObject && hit.gameObject->compareTag("AI")) {
         if (MovingAICar* other = hit.gameObject->getComponent<MovingAICar>()) hold(other->IsRedSignal);
     }
 
@@ -285,7 +292,7 @@ void MovingAICar::NavigateTowardsWaypoint() {
 
 void MovingAICar::OnTriggerEnter(kb::Collider& other) {
     if (other.gameObject()->name != "AI_TRIGGER") return;
-    CancelInvoke("ChangeTrack");
+    CancelInvoke(&MovingAICar::ChangeTrack);
     Ismoving = false;
     if (kb::Rigidbody* rb = Myrigidbody.get()) rb->drag = kTriggerDrag;
     kb::log::info("AI_TRIGGER...HIT..");
@@ -324,7 +331,7 @@ void MovingAICar::Resetcar() {
         rb->setVelocity({});
         rb->setAngularVelocity({});
     }
-    Invoke("Resetnow", 0.05f);
+    Invoke(&MovingAICar::Resetnow, 0.05f);
 }
 
 void MovingAICar::Resetnow() {
@@ -349,17 +356,17 @@ void MovingAICar::MoveAIenemyCar() {
     Ismoving = true;
     GetWaypointsAI();
     Speedofvehicle += 30;
-    Invoke("Makenormalspeed", 3);
-    Invoke("StopAllIndicators", 0.5f);
-    CancelInvoke("ChangeTrack");
+    Invoke(&MovingAICar::Makenormalspeed, 3);
+    Invoke(&MovingAICar::StopAllIndicators, 0.5f);
+    CancelInvoke(&MovingAICar::ChangeTrack);
     const float r = static_cast<float>(traffic::randomRange(6, 9));
-    InvokeRepeating("Harnnow", 0, r);
+    InvokeRepeating(&MovingAICar::Harnnow, 0, r);
     if (kb::AudioSource* s = Thisaudio.get()) s->volume = 0.75f;
     setWheelMass(1500);
 }
 
 void MovingAICar::Makenormalspeed() {
-    CancelInvoke("Downforce");
+    CancelInvoke(&MovingAICar::Downforce);
     Speedofvehicle -= 35;
     setWheelMass(1000);
 }

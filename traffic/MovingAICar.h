@@ -117,6 +117,7 @@ public:
     void ChangeTrack() {}
     void Forwardforce() {}
     void Safetrack() {}
+    void Checkpassobjsounds(int) {}
     void Harnnow() {}
     void Downforce() {}
     void checkPlayerDistance() {}

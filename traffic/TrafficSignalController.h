@@ -6,21 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Reflect.h"
-
-enum class Signals { None = 0, Red = 1, Yellow = 2, Green = 3 };
-KB_ENUM_DECL(Signals)
-
-struct SignalType {
-    Signals eSignalType = Signals::None;
-};
-
-// A SignalType is written in scene data as the value of its one field ("eSignalTypeState": "Yellow").
-template <>
-struct kb::Reflected<SignalType> {
-    static const TypeDesc& desc() { return Reflected<Signals>::desc(); }
-    static Value get(const SignalType& s) { return Reflected<Signals>::get(s.eSignalType); }
-    static bool set(SignalType& s, const Value& v) { return Reflected<Signals>::set(s.eSignalType, v); }
-};
+#include "traffic/SignalType.h"
 
 class TrafficSignalController : public kb::Component {
 public:

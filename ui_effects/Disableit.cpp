@@ -7,6 +7,6 @@ void Disableit::reflect(kb::ClassBuilder<Disableit>& c) {
 }
 KB_COMPONENT(Disableit)
 
-void Disableit::OnEnable() { Invoke("Disableitnow", Timervalue); }
+void Disableit::OnEnable() { Invoke(&Disableit::Disableitnow, Timervalue); }
 
 void Disableit::Disableitnow() { gameObject()->setActive(false); }

@@ -14,5 +14,5 @@ void EnableObjectsnow::Enablenow() {
     // An empty entry (a reference the scene left out) holds its place in the sequence.
     if (kb::GameObject* go = Allobjs[static_cast<size_t>(count)].get()) go->setActive(true);
     ++count;
-    Invoke("Enablenow", 0.25f);
+    Invoke(&EnableObjectsnow::Enablenow, 0.25f);
 }

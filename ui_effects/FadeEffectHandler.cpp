@@ -29,7 +29,7 @@ void FadeEffectHandler::SetToDefaultValue() { OnUpdateProcess(_fademode == eFADE
 void FadeEffectHandler::RequestToFadeFrom(float _fd_time, float _fd_delay, float _fd_Amount) {
     kb::GameObject& go = *gameObject();
     const float from = _fademode == eFADE_MODE::fadeOut ? 1.0f : 0.0f;
-    kb::Tweens::value(go, from, _fd_Amount, _fd_time, _fd_delay, EaseType::linear, go, "OnUpdateProcess", true);
+    kb::Tweens::value(go, from, _fd_Amount, _fd_time, _fd_delay, kb::EaseType::linear, go, "OnUpdateProcess", true);
 }
 
 void FadeEffectHandler::OnUpdateProcess(float _value) {

@@ -16,9 +16,9 @@ KB_COMPONENT(LoopScaleTweenAnim)
 
 void LoopScaleTweenAnim::OnEnable() {
     // A showing before the last one's delay ran out replaces its start: one pulse at a time.
-    CancelInvoke("StartAnim");
+    CancelInvoke(&LoopScaleTweenAnim::StartAnim);
     gameObject()->transform().setLocalScale(kb::Vec3::one());
-    Invoke("StartAnim", _delay);
+    Invoke(&LoopScaleTweenAnim::StartAnim, _delay);
 }
 
 void LoopScaleTweenAnim::StartAnim() {

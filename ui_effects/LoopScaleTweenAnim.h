@@ -12,8 +12,8 @@ public:
     float _yy = 1.1f;
     float _time = 0.5f;
     float _delay = 0;
-    EaseType _easetype = EaseType::linear;
-    LoopType _looptype = LoopType::pingPong;
+    kb::EaseType _easetype = kb::EaseType::linear;
+    kb::LoopType _looptype = kb::LoopType::pingPong;
 
     void OnEnable() override;
     void StartAnim();

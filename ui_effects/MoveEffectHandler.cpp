@@ -16,5 +16,5 @@ KB_COMPONENT(MoveEffectHandler)
 
 void MoveEffectHandler::OnEnable() {
     slideIn(*gameObject(), _InitialPosition, static_cast<int>(_moveMode), defaultValue, moveTime, moveDelay, true,
-            EaseType::easeInOutBack);
+            kb::EaseType::easeInOutBack);
 }

@@ -17,8 +17,7 @@ void MoveTweenAnim::reflect(kb::ClassBuilder<MoveTweenAnim>& c) {
 KB_COMPONENT(MoveTweenAnim)
 
 void MoveTweenAnim::OnEnable() {
-    // A UI element's offset from its layout slot is its transform's local position, so the
-    // rectangle and the plain object read their home the same way.
+    // A UI element slides in its canvas's local space; a plain object in world space.
     kb::GameObject& go = *gameObject();
     const bool ui = go.getComponent<kb::RectTransform>() != nullptr;
     slideIn(go, _InitialPosition, static_cast<int>(_moveMode), defaultValue, moveTime, moveDelay, ui, tweenType);

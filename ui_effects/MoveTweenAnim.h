@@ -25,6 +25,6 @@ private:
     kb::Vec3 _InitialPosition{0, 0, 0};  // home local position; (0, 0, 0) until first captured
 
 public:
-    EaseType tweenType = EaseType::spring;
+    kb::EaseType tweenType = kb::EaseType::spring;
 };
 KB_ENUM_DECL(MoveTweenAnim::eMOVE_MODE)

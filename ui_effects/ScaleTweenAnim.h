@@ -12,7 +12,7 @@ public:
     float AnimTime = 0.5f;
     float AnimDelay = 0;
     kb::Vec3 DefaultScaleValue{1, 1, 1};
-    EaseType tweenType = EaseType::spring;
+    kb::EaseType tweenType = kb::EaseType::spring;
     bool IsAnimOncePerSceneActive = false;
 
     void OnEnable() override;

@@ -2,13 +2,19 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/RectTransform.h"
 
 void slideIn(kb::GameObject& go, kb::Vec3& home, int mode, float distance, float time, float delay, bool local,
-             EaseType ease) {
+             kb::EaseType ease) {
     kb::Transform& tr = go.transform();
-    if (kb::dot(home, home) < 1e-10f) home = tr.localPosition();
+    // A UI element's place is its rectangle's position plus the transform's offset (which the
+    // tween moves); home is kept as that sum so a rect-laid element, whose offset rests at zero,
+    // still has a captured home and never takes a mid-slide offset for one.
+    const kb::RectTransform* rect = go.getComponent<kb::RectTransform>();
+    const kb::Vec3 laidOut = rect ? rect->position : kb::Vec3{0, 0, 0};
+    if (kb::dot(home, home) < 1e-10f) home = laidOut + tr.localPosition();
     kb::Tweens::stop(go);
-    tr.setLocalPosition(home);
+    tr.setLocalPosition(home - laidOut);
 
     const kb::Vec3 world = tr.position();
     float start = 0;

@@ -1,10 +1,13 @@
 #include "vehicle/ChaseCamera.h"
+#include "vehicle/OrbitCamera.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/view/Camera.h"
 #include "vehicle/CameraViewHook.h"
 
@@ -23,6 +26,9 @@ void ChaseCamera::reflect(ClassBuilder<ChaseCamera>& c) {
         .field("firstPersonAvailable", &ChaseCamera::firstPersonAvailable)
         .field("orbitAvailable", &ChaseCamera::orbitAvailable)
         .field("pivot", &ChaseCamera::pivot)
+        .field("clearance", &ChaseCamera::clearance)
+        .field("obstacleLayers", &ChaseCamera::obstacleLayers)
+        .field("firstPersonHiddenLayers", &ChaseCamera::firstPersonHiddenLayers)
         .field("viewCount", &ChaseCamera::view_)
         .field("target", &ChaseCamera::target_)
         .op("SwitchView", &ChaseCamera::switchView);
@@ -66,6 +72,7 @@ void ChaseCamera::switchView() {
     // the switch goes on to the chase view (always available) rather than settle in it.
     while (!viewAvailable(view_)) view_ = (view_ + 1) % 3;
     snapped_ = false;
+    if (auto* orbit = gameObject()->getComponent<OrbitCamera>()) orbit->stop();
     notifyView();
 }
 
@@ -110,9 +117,15 @@ void ChaseCamera::follow(GameObject& target, float dt, bool fallback) {
         self.setRotation(tt.rotation());
         break;
     case 2: {
+        // With an orbit camera beside it the player turns the view; without, it circles by itself.
+        if (auto* orbit = gameObject()->getComponent<OrbitCamera>(); orbit && orbit->enabled()) {
+            orbit->follow(target, dt);
+            break;
+        }
         orbitAngle_ = wrapDegrees(orbitAngle_ + orbitSpeed * dt);
         const float a = orbitAngle_ * kDeg2Rad;
-        self.setPosition(tp + Vec3{std::sin(a) * orbitDistance, orbitHeight, std::cos(a) * orbitDistance});
+        const Vec3 want = tp + Vec3{std::sin(a) * orbitDistance, orbitHeight, std::cos(a) * orbitDistance};
+        self.setPosition(keepClear(look, want, &target));
         self.lookAt(look);
         break;
     }
@@ -125,7 +138,7 @@ void ChaseCamera::follow(GameObject& target, float dt, bool fallback) {
         const Vec3 want = tp - fwd * d + Vec3::up() * h;
         // Eases toward its place, frame-rate independent; the first frame on a target jumps there.
         const float k = snapped_ ? 1 - std::exp(-followSharpness * dt) : 1;
-        self.setPosition(lerp(self.position(), want, k));
+        self.setPosition(keepClear(look, lerp(self.position(), want, k), &target));
         self.lookAt(look);
         break;
     }
@@ -139,7 +152,10 @@ void ChaseCamera::boardingStep(float dt) {
     if (GameObject* to = boardingPoint_ ? Ref<GameObject>(boardingPoint_()).get() : nullptr) {
         const Vec3 p = self.position();
         const Vec3 t = to->transform().position();
-        self.setPosition(p + (t - p) * std::min(1.0f, 2 * dt));
+        Vec3 next = p + (t - p) * std::min(1.0f, 2 * dt);
+        if (const GameObject* bus = followed())
+            next = keepClear(bus->transform().position() + Vec3::up() * lookHeight, next, bus);
+        self.setPosition(next);
     }
     if (GameObject* at = boardingLook_ ? Ref<GameObject>(boardingLook_()).get() : nullptr)
         self.lookAt(at->transform().position());
@@ -149,12 +165,51 @@ void ChaseCamera::boardingStep(float dt) {
     snapped_ = true;
 }
 
+namespace {
+bool partOf(const GameObject* go, const GameObject* own) {
+    for (; go; go = go->parent())
+        if (go == own) return true;
+    return false;
+}
+}  // namespace
+
+Vec3 ChaseCamera::keepClear(const Vec3& from, const Vec3& to, const GameObject* own) const {
+    constexpr int kMaxPassed = 8;        // triggers and own colliders looked through, at most
+    constexpr float kStepPast = 0.01f;   // a passed collider's far side is entered from inside
+    Vec3 dir = to - from;
+    const float len = length(dir);
+    if (len < 1e-4f) return to;
+    dir = dir * (1 / len);
+    float along = 0;
+    for (int k = 0; k < kMaxPassed && along < len; ++k) {
+        RaycastHit hit;
+        if (!Physics::raycast(from + dir * along, dir, len - along, hit, static_cast<uint32_t>(obstacleLayers))) return to;
+        const float at = along + hit.distance;
+        const bool passable = (hit.collider && hit.collider->isTrigger) || partOf(hit.gameObject, own) ||
+                              (hit.collider && partOf(hit.collider->gameObject(), own));
+        if (!passable) return from + dir * std::max(0.0f, at - clearance);
+        along = at + kStepPast;
+    }
+    return to;
+}
+
 void ChaseCamera::applyLens(float fov, bool ortho) {
     appliedFov_ = fov;
     orthographic_ = ortho;
-    if (Camera* cam = gameObject()->getComponentInChildren<Camera>(true)) {
-        cam->fieldOfView = fov;
-        cam->orthographic = ortho;
+    Camera* cam = gameObject()->getComponentInChildren<Camera>(true);
+    if (!cam) return;
+    cam->fieldOfView = fov;
+    cam->orthographic = ortho;
+    // Only the layers this camera took away are given back, so a layer the scene keeps off the
+    // lens (a map backdrop) stays off after the first-person view.
+    const bool inside = view_ == 1 && !boarding();
+    if (inside && !layersRemoved_) {
+        removedLayers_ = cam->cullingMask & firstPersonHiddenLayers;
+        cam->cullingMask &= ~removedLayers_;
+        layersRemoved_ = true;
+    } else if (!inside && layersRemoved_) {
+        cam->cullingMask |= removedLayers_;
+        layersRemoved_ = false;
     }
 }
 

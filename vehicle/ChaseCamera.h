@@ -11,8 +11,18 @@
 // puts its pivot at local position zero.
 //
 // With no target, the game's fallback supplier gives one, followed at distance 6, height 2.
+//
+// The chase, orbit and boarding views keep out of solid geometry: the camera is pulled in along
+// the ray from the followed vehicle's look point to its place, to `clearance` short of the first
+// solid collider (triggers and the vehicle's own colliders let the view through). Whatever still
+// comes nearer than the lens's near plane is left out by the renderer.
+//
+// The first-person view leaves out the layers in firstPersonHiddenLayers (by default the shell
+// layer, 21, on which a vehicle draws the body panels around its driver's eye), so the view
+// looks out through the cab rather than at the inside of the body; the other views draw them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/Component.h"
@@ -29,7 +39,7 @@ public:
     float height = 3;            // chase view: above the target
     float followSharpness = 6;   // 1/s; how fast the chase view closes in
     float lookHeight = 1.5f;     // the chase and orbit views look at this height over the target
-    Vec3 firstPersonOffset{-0.7f, 2.1f, 4.2f};  // the driver's eye, in the target's frame
+    Vec3 firstPersonOffset{-0.7f, 2.7f, 4.0f};  // the driver's eye, in the target's frame
     float orbitDistance = 12;
     float orbitHeight = 4;
     float orbitSpeed = 20;       // degrees per second
@@ -37,6 +47,10 @@ public:
     bool firstPersonAvailable = true;
     bool orbitAvailable = true;
     Ref<GameObject> pivot;       // optional child carrying the lens; zeroed in the boarding view
+    float clearance = 0.4f;      // kept between the camera and a wall it was pulled in by
+    int obstacleLayers = -1;     // bit n: colliders on layer n pull the camera in
+    static constexpr int kShellLayer = 21;
+    int firstPersonHiddenLayers = 1 << kShellLayer;  // bit n: layer n not drawn in first person
 
     static constexpr float kFallbackDistance = 6;
     static constexpr float kFallbackHeight = 2;
@@ -86,6 +100,9 @@ private:
     void follow(GameObject& t, float dt, bool fallback);
     void boardingStep(float dt);
     void applyLens(float fov, bool ortho);
+    // `to`, or the nearest point before it on the way from `from` that keeps clear of solid
+    // geometry other than `own`'s.
+    Vec3 keepClear(const Vec3& from, const Vec3& to, const GameObject* own) const;
     void notifyView();
 
     Ref<GameObject> target_;
@@ -94,6 +111,8 @@ private:
     float appliedFov_ = 60;
     bool orthographic_ = false;
     bool snapped_ = false;  // the chase view starts at its place, then eases
+    int removedLayers_ = 0;    // the lens's layers this camera took away for the first-person view
+    bool layersRemoved_ = false;
     Ref<GameObject> lastFollowed_;
 
     static inline Ref<ChaseCamera> instance_;

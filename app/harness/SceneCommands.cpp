@@ -1,5 +1,5 @@
 // The harness commands that act on the scene as a player or a bound button would:
-// call, click, input, teleport.
+// call, click, input, key, teleport.
 #include <cmath>
 
 #include "app/harness/PathResolver.h"
@@ -11,6 +11,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/KeyPress.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/view/Screen.h"
 
 namespace kb::harness {
 
@@ -120,16 +123,17 @@ int ScriptRunner::cmdClick(const Words& w) {
 }
 
 int ScriptRunner::cmdInput(const Words& w) {
-    if (w.size() != 3) return bad("input takes AXIS VALUE (throttle, brake, steer, handbrake, camera)");
+    if (w.size() != 3) return bad("input takes AXIS VALUE (throttle, brake, steer, handbrake, camera, dragx, dragy, zoom)");
     const std::string& axis = w[1];
     Literal lit;
     std::string error;
     if (!parseLiteral(w[2], lit, error)) return bad("bad value: " + error);
     DriveInput& d = Input::drive();
     if (axis == "throttle" || axis == "brake" || axis == "steer") {
-        double lo = axis == "steer" ? -1.0 : 0.0;
+        const bool signedAxis = axis != "brake";  // a negative throttle backs up
+        double lo = signedAxis ? -1.0 : 0.0;
         if (!lit.isNumber() || lit.f < lo || lit.f > 1.0)
-            return bad("bad value: " + axis + " takes a number in " + (axis == "steer" ? "-1..1" : "0..1"));
+            return bad("bad value: " + axis + " takes a number in " + (signedAxis ? "-1..1" : "0..1"));
         float v = static_cast<float>(lit.f);
         (axis == "throttle" ? d.throttle : axis == "brake" ? d.brake : d.steer) = v;
         return kOk;
@@ -146,7 +150,26 @@ int ScriptRunner::cmdInput(const Words& w) {
         for (int64_t k = 0; k < lit.i; ++k) Input::pressCameraSwitch();
         return kOk;
     }
-    return bad("unknown input axis " + axis + " (throttle, brake, steer, handbrake, camera)");
+    if (axis == "dragx" || axis == "dragy" || axis == "zoom") {
+        // Orbit input for the next frame, as a drag on the scene (pixels) or zoom steps would give.
+        if (!lit.isNumber() || std::fabs(lit.f) > 1e6)
+            return bad("bad value: " + axis + " takes a number (" + (axis == "zoom" ? "steps" : "pixels") + ")");
+        const float v = static_cast<float>(lit.f);
+        if (axis == "zoom") Input::addZoom(v);
+        else Input::addOrbitDrag(axis == "dragx" ? v : 0, axis == "dragy" ? v : 0);
+        return kOk;
+    }
+    return bad("unknown input axis " + axis + " (throttle, brake, steer, handbrake, camera, dragx, dragy, zoom)");
+}
+
+// The window lays the UI out every frame; headless it is laid out here, at the screen size, so
+// the key meets the same buttons a player would see.
+int ScriptRunner::cmdKey(const Words& w) {
+    if (w.size() != 2) return bad("key takes one key NAME (P, Escape, C, Start, ...)");
+    UiLayout layout;
+    layout.build(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    pressKey(layout, w[1]);
+    return kOk;
 }
 
 int ScriptRunner::cmdTeleport(const Words& w) {
@@ -165,7 +188,8 @@ int ScriptRunner::cmdTeleport(const Words& w) {
     } else {
         double xyz[4] = {0, 0, 0, 0};
         for (size_t k = 2; k < w.size(); ++k)
-            if (!parseNumber(w[k], xyz[k - 2])) return bad("bad value: " + w[k] + " is not a number");
+            if (!parseNumber(w[k], xyz[k - 2]) || !fitsFloat(xyz[k - 2]))
+                return bad("bad value: " + w[k] + " is not a number in the float range");
         pos = Vec3{static_cast<float>(xyz[0]), static_cast<float>(xyz[1]), static_cast<float>(xyz[2])};
         if (w.size() == 6) rot = fromEuler(Vec3{0, static_cast<float>(xyz[3]), 0});
     }

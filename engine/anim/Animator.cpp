@@ -5,8 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 
-KB_ENUM(AvatarIKGoal, {"LeftFoot", 0}, {"RightFoot", 1}, {"LeftHand", 2}, {"RightHand", 3})
-KB_ENUM(AvatarIKHint, {"LeftKnee", 0}, {"RightKnee", 1}, {"LeftElbow", 2}, {"RightElbow", 3})
 
 namespace kb {
 

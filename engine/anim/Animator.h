@@ -17,12 +17,10 @@
 #include "engine/core/Math.h"
 #include "engine/reflect/Reflect.h"
 
-enum class AvatarIKGoal { LeftFoot, RightFoot, LeftHand, RightHand };
-KB_ENUM_DECL(AvatarIKGoal)
-enum class AvatarIKHint { LeftKnee, RightKnee, LeftElbow, RightElbow };
-KB_ENUM_DECL(AvatarIKHint)
-
 namespace kb {
+
+KB_ENUM_CLASS(AvatarIKGoal, LeftFoot, RightFoot, LeftHand, RightHand)
+KB_ENUM_CLASS(AvatarIKHint, LeftKnee, RightKnee, LeftElbow, RightElbow)
 
 class Animator : public Component {
 public:

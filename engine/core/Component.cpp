@@ -1,7 +1,12 @@
 #include "engine/core/Component.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/Reflect.h"
 
 namespace kb {
 
@@ -25,6 +30,20 @@ void Component::CancelInvoke(std::string_view op) { Engine::get().scheduler().ca
 void Component::CancelInvoke() { Engine::get().scheduler().cancel(this, {}); }
 bool Component::IsInvoking(std::string_view op) const { return Engine::get().scheduler().isInvoking(this, op); }
 bool Component::IsInvoking() const { return Engine::get().scheduler().isInvoking(this, {}); }
+
+std::string_view Component::opName(const OpKey& key) const {
+    const ClassInfo* cls = class_;
+    if (cls)
+        if (const OpInfo* op = cls->findOp(key)) return op->name;
+    // Logged once per class and function; later calls are skipped quietly.
+    static std::vector<std::pair<const ClassInfo*, OpKey>> reported;
+    for (const auto& [c, k] : reported)
+        if (c == cls && k == key) return {};
+    reported.emplace_back(cls, key);
+    log::error("code fault: a delayed call names a function that {} does not register as an operation",
+               cls ? cls->name : std::string("an unregistered class"));
+    return {};
+}
 
 void Component::StartCoroutine(Routine routine) {
     if (destroyed_) return;

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/OpKey.h"
 #include "engine/core/Routine.h"
 
 namespace kb {
@@ -35,6 +37,8 @@ public:
     GameObject* gameObject() const { return gameObject_; }
     Transform& transform() const;
     const ClassInfo* classInfo() const { return class_; }
+    // The registry's number for this component's class; 0 when the class is not registered.
+    uint32_t classIndex() const { return classIndex_; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool e);
@@ -66,6 +70,34 @@ public:
     bool IsInvoking(std::string_view op) const;
     bool IsInvoking() const;
 
+    // The same by member pointer (Invoke(&CheckTrigger::Parknow, 0)): the call is made under the
+    // name the class registered for that function. A function registered as no operation of
+    // this component's class is logged once and nothing is scheduled, cancelled or found.
+    template <class M>
+        requires std::is_member_function_pointer_v<M>
+    void Invoke(M op, float delaySeconds) {
+        if (std::string_view n = opName(OpKey::of(op)); !n.empty()) Invoke(n, delaySeconds);
+    }
+    template <class M>
+        requires std::is_member_function_pointer_v<M>
+    void InvokeRepeating(M op, float delaySeconds, float repeatSeconds) {
+        if (std::string_view n = opName(OpKey::of(op)); !n.empty()) InvokeRepeating(n, delaySeconds, repeatSeconds);
+    }
+    template <class M>
+        requires std::is_member_function_pointer_v<M>
+    void CancelInvoke(M op) {
+        if (std::string_view n = opName(OpKey::of(op)); !n.empty()) CancelInvoke(n);
+    }
+    template <class M>
+        requires std::is_member_function_pointer_v<M>
+    bool IsInvoking(M op) const {
+        std::string_view n = opName(OpKey::of(op));
+        return !n.empty() && IsInvoking(n);
+    }
+    // The registered name of the operation that calls `key` on this component's class (its
+    // own or a base class's list), else empty.
+    std::string_view opName(const OpKey& key) const;
+
     // Timed routines; they end with this component (and when its object is deactivated).
     // A routine cannot start on an inactive object (logged; the routine is dropped).
     // Delayed calls, unlike routines, keep running while the component is disabled or its
@@ -78,6 +110,7 @@ private:
     friend class Engine;
     GameObject* gameObject_ = nullptr;
     const ClassInfo* class_ = nullptr;
+    uint32_t classIndex_ = 0;
     uint32_t callbacks_ = 0;
     int dispatchIndex_ = -1;
     bool enabled_ = true;
@@ -108,5 +141,34 @@ constexpr uint32_t callbackFlagsOf() {
     return f;
 }
 #undef KB_CALLBACK_FLAG
+
+namespace detail {
+// Per target type T: whether each registered class is a T (0 not asked yet, 1 yes, 2 no). Every
+// instance of a registered class has that class as its exact type, so one dynamic_cast per class
+// answers for all of them and lookups in the frame path are a table read.
+template <class T>
+struct KindTable {
+    static inline std::vector<uint8_t> isT;
+};
+}  // namespace detail
+
+// c as a T, or null; c may be null.
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(c);
+    } else {
+        if (!c) return nullptr;
+        const uint32_t k = c->classIndex();
+        if (k == 0) return dynamic_cast<T*>(c);
+        auto& table = detail::KindTable<T>::isT;
+        if (k >= table.size()) table.resize(k + 64, 0);
+        uint8_t& known = table[k];
+        if (known == 0) known = dynamic_cast<T*>(c) ? 1 : 2;
+        return known == 1 ? static_cast<T*>(c) : nullptr;
+    }
+}
 
 }  // namespace kb

@@ -1,11 +1,14 @@
 #include "engine/core/Engine.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
 
+#include "engine/core/TextFile.h"
 #include "engine/log/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -31,20 +34,25 @@ Engine::Engine() {
     graveyard_.reserve(64);
 }
 
+Engine::~Engine() = default;
+
 // ---------------------------------------------------------------- content
 
 void Engine::setContentDir(const std::filesystem::path& dir) {
     contentDir_ = dir;
     buildList_.clear();
+    buildListFault_.clear();
     std::filesystem::path buildFile = dir / "build.json";
-    std::ifstream in(buildFile);
-    if (!in) {
-        log::error("content fault: {} cannot be read", buildFile.string());
+    std::string text, why;
+    if (!readTextFile(buildFile, text, why)) {
+        buildListFault_ = fmt::format("{}: cannot be read ({})", buildFile.string(), why);
+        log::error("content fault: {}", buildListFault_);
         return;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
-        log::error("content fault: {}: expected {{\"scenes\": [...]}}", buildFile.string());
+        buildListFault_ = fmt::format("{}: expected {{\"scenes\": [...]}}", buildFile.string());
+        log::error("content fault: {}", buildListFault_);
         return;
     }
     for (const auto& e : j["scenes"]) {
@@ -368,6 +376,10 @@ void Engine::frame(float realDt) {
         t.fixedTime += step;
         for (size_t k = 0; k < dispatch_.size(); ++k)
             if (dispatch_[k].ready & kHasFixedUpdate) dispatch_[k].c->FixedUpdate();
+        if (physics_) {
+            physics_->fixedStep(static_cast<float>(step));
+            releasePhysicsIfIdle();
+        }
         for (size_t k = 0; k < fixedHooks_.size(); ++k) fixedHooks_[k]->fixedStep(static_cast<float>(step));
         t.inFixedStep = false;
     }
@@ -420,6 +432,15 @@ void Engine::compactLists() {
         ++w;
     }
     dispatch_.resize(w);
+}
+
+PhysicsWorld& Engine::physics() {
+    if (!physics_) physics_ = std::make_unique<PhysicsWorld>();
+    return *physics_;
+}
+
+void Engine::releasePhysicsIfIdle() {
+    if (physics_ && physics_->idle()) physics_.reset();
 }
 
 void Engine::addFixedStepHook(FixedStepHook* h) { fixedHooks_.push_back(h); }

@@ -15,7 +15,9 @@
 
 namespace kb {
 
-// Something that runs once per fixed step after every FixedUpdate (the physics world).
+class PhysicsWorld;
+
+// Something that runs once per fixed step after every FixedUpdate and the physics step.
 class FixedStepHook {
 public:
     virtual ~FixedStepHook() = default;
@@ -42,6 +44,8 @@ public:
     void setContentDir(const std::filesystem::path& dir);
     const std::filesystem::path& contentDir() const { return contentDir_; }
     const std::vector<SceneEntry>& buildList() const { return buildList_; }
+    // Why the build list could not be read ("" when it was), for validate to report.
+    const std::string& buildListFault() const { return buildListFault_; }
     std::filesystem::path templateFile(std::string_view name) const;
 
     // Scenes. request* happen at the end of the current frame; load* at once.
@@ -82,7 +86,7 @@ public:
 
     // One frame of realDt seconds of real (or headless) time. Game time advances by
     // realDt x time scale; then: pending Starts; a fixed step (0.02 s) for each whole step of
-    // accumulated game time, each FixedUpdate then the fixed-step hooks (physics); pending Starts
+    // accumulated game time, each FixedUpdate, the physics step, then the fixed-step hooks; pending Starts
     // again; Update; due delayed calls, then routines (neither at time scale 0); LateUpdate; the
     // frame hooks; end-of-frame destroys; a requested scene load.
     void frame(float realDt);
@@ -90,6 +94,14 @@ public:
     void runPendingStarts();
 
     Scheduler& scheduler() { return scheduler_; }
+    // The physics world, made on first use (the first body, collider or wheel) and stepped after
+    // each fixed step's FixedUpdates.
+    PhysicsWorld& physics();
+    PhysicsWorld* physicsIfAny() const { return physics_.get(); }
+    // Lets the world go once it is idle (nothing physical left, no step running), so the next
+    // scene starts from a fresh, identical world. A report being handed out defers it to the
+    // end of the step.
+    void releasePhysicsIfIdle();
     void addFixedStepHook(FixedStepHook* h);
     void removeFixedStepHook(FixedStepHook* h);
     void addFrameHook(FrameHook* h);
@@ -99,6 +111,8 @@ public:
     void registerComponent(Component* c);
     void refreshComponent(Component* c);
     void onActivationChanged(GameObject* root);
+
+    ~Engine();
 
 private:
     Engine();
@@ -114,6 +128,7 @@ private:
 
     std::filesystem::path contentDir_;
     std::vector<SceneEntry> buildList_;
+    std::string buildListFault_;
     std::string sceneName_;
     int sceneIndex_ = -1;
 
@@ -137,6 +152,7 @@ private:
     std::vector<std::vector<GameObject*>> activationScratch_;  // one per nesting level
     size_t activationDepth_ = 0;
     bool inFrame_ = false;
+    std::unique_ptr<PhysicsWorld> physics_;
     std::vector<FixedStepHook*> fixedHooks_;
     std::vector<FrameHook*> frameHooks_;
     Scheduler scheduler_;
@@ -149,20 +165,21 @@ private:
     int pendingIndex_ = -1;
 };
 
-// Game-facing facades.
+// Game-facing facades. Every static facade of the engine (these, Time, Input, Physics, PlayerPrefs,
+// Screen, AudioListener, Tweens, GameObject::create) names its functions in lowerCamelCase.
 struct SceneManager {
-    static void LoadScene(std::string_view name) { Engine::get().requestLoad(name); }
-    static void LoadScene(int buildIndex) { Engine::get().requestLoad(buildIndex); }
+    static void loadScene(std::string_view name) { Engine::get().requestLoad(name); }
+    static void loadScene(int buildIndex) { Engine::get().requestLoad(buildIndex); }
     static const std::string& activeSceneName() { return Engine::get().sceneName(); }
     static int activeSceneBuildIndex() { return Engine::get().sceneBuildIndex(); }
 };
 
 struct Resources {
-    static GameObject* Instantiate(std::string_view name) { return Engine::get().instantiate(name); }
+    static GameObject* instantiate(std::string_view name) { return Engine::get().instantiate(name); }
 };
 
 template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
+T* findObjectOfType(bool includeInactive = false) {
     return Engine::get().findObjectOfType<T>(includeInactive);
 }
 

@@ -10,10 +10,28 @@ namespace kb {
 enum class Key : uint8_t { W, A, S, D, Up, Down, Left, Right, Space, C, P, Escape, Return, M, Count };
 
 struct DriveInput {
-    float throttle = 0;   // 0..1
+    float throttle = 0;   // -1..1 (negative backs up; the pedals give 0..1)
     float brake = 0;      // 0..1
     float steer = 0;      // -1 (left) .. 1 (right)
     bool handbrake = false;
+};
+
+// Pixels dragged on the scene (not on the UI) and zoom steps (scroll-wheel notches or pinch,
+// positive toward the target).
+struct OrbitInput {
+    float dragX = 0, dragY = 0;  // screen pixels; y grows downward
+    float zoom = 0;
+    bool dragging = false;       // a pointer is held down on the scene
+};
+
+// Everything the input layer has written for the coming frame, for recording a run and
+// putting the same input back when it is replayed.
+static_assert(static_cast<size_t>(Key::Count) <= 32, "InputState keeps the keys in 32-bit masks");
+struct InputState {
+    DriveInput drive;
+    int cameraSwitches = 0;
+    uint32_t held = 0;  // bit k: Key k
+    uint32_t down = 0;
 };
 
 class Input {
@@ -27,6 +45,23 @@ public:
         return true;
     }
 
+    // Orbit input not yet taken by a camera. Left over input is dropped at the end of each
+    // frame, so a camera that starts orbiting later does not jump.
+    using Orbit = OrbitInput;
+    static void addOrbitDrag(float dx, float dy) {
+        orbit_.dragX += dx;
+        orbit_.dragY += dy;
+    }
+    static void addZoom(float steps) { orbit_.zoom += steps; }
+    static void setOrbitDragging(bool held) { orbit_.dragging = held; }
+    static const Orbit& orbit() { return orbit_; }
+    // Returns the pending drag and zoom and clears them (the held flag stays).
+    static Orbit takeOrbit() {
+        Orbit o = orbit_;
+        orbit_.dragX = orbit_.dragY = orbit_.zoom = 0;
+        return o;
+    }
+
     // Keyboard state: held, and went down since the last endFrame().
     static bool getKey(Key k) { return held_[static_cast<size_t>(k)]; }
     static bool getKeyDown(Key k) { return down_[static_cast<size_t>(k)]; }
@@ -35,10 +70,32 @@ public:
         if (held && !held_[i]) down_[i] = true;
         held_[i] = held;
     }
-    static void endFrame() { down_.fill(false); }
+    static void endFrame() {
+        down_.fill(false);
+        orbit_.dragX = orbit_.dragY = orbit_.zoom = 0;
+    }
+    static InputState state() {
+        InputState st;
+        st.drive = drive_;
+        st.cameraSwitches = cameraSwitches_;
+        for (size_t i = 0; i < held_.size(); ++i) {
+            if (held_[i]) st.held |= 1u << i;
+            if (down_[i]) st.down |= 1u << i;
+        }
+        return st;
+    }
+    static void setState(const InputState& st) {
+        drive_ = st.drive;
+        cameraSwitches_ = st.cameraSwitches;
+        for (size_t i = 0; i < held_.size(); ++i) {
+            held_[i] = (st.held >> i) & 1u;
+            down_[i] = (st.down >> i) & 1u;
+        }
+    }
     static void reset() {
         drive_ = {};
         cameraSwitches_ = 0;
+        orbit_ = {};
         held_.fill(false);
         down_.fill(false);
     }
@@ -46,6 +103,7 @@ public:
 private:
     static inline DriveInput drive_{};
     static inline int cameraSwitches_ = 0;
+    static inline Orbit orbit_{};
     static inline std::array<bool, static_cast<size_t>(Key::Count)> held_{};
     static inline std::array<bool, static_cast<size_t>(Key::Count)> down_{};
 };

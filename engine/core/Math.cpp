@@ -189,4 +189,17 @@ Mat4 Mat4::lookAt(const Vec3& eye, const Vec3& target, const Vec3& up) {
     return view;
 }
 
+bool nearBox(const Mat4& model, const Vec3& half, const Vec3& p, float margin) {
+    const Vec3 rel{p.x - model.at(0, 3), p.y - model.at(1, 3), p.z - model.at(2, 3)};
+    const float halves[3] = {half.x, half.y, half.z};
+    for (int c = 0; c < 3; ++c) {
+        const Vec3 axis{model.at(0, c), model.at(1, c), model.at(2, c)};
+        const float len = length(axis);
+        if (len < 1e-6f) return false;  // a flattened mesh has nothing to be inside
+        // Distance along this axis from the centre, against the half extent on it.
+        if (std::fabs(dot(rel, axis)) / len > halves[c] * len + margin) return false;
+    }
+    return true;
+}
+
 }  // namespace kb

@@ -21,6 +21,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 void Collider::OnEnable() { PhysicsWorld::get().addCollider(*this); }
 void Collider::OnDisable() {
     if (PhysicsWorld* w = PhysicsWorld::existing()) w->removeCollider(*this);
+    Engine::get().releasePhysicsIfIdle();
 }
 void Collider::OnDestroy() { OnDisable(); }
 

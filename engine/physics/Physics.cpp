@@ -10,7 +10,7 @@ bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistan
     return w && w->raycast(origin, direction, maxDistance, out, layerMask);
 }
 
-void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return;
     if (layersCollide(a, b) != ignore) return;  // already so: repeated calls cost nothing
     if (ignore) {
@@ -23,7 +23,7 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     ++layerVersion_;
 }
 
-bool Physics::GetIgnoreLayerCollision(int a, int b) { return !layersCollide(a, b); }
+bool Physics::layerCollisionIgnored(int a, int b) { return !layersCollide(a, b); }
 
 bool Physics::layersCollide(int a, int b) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return true;

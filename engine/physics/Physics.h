@@ -35,8 +35,8 @@ public:
 
     // Global layer-pair switch (layers 0..31): effective from the next physics step and kept for
     // the whole run, across scene loads.
-    static void IgnoreLayerCollision(int a, int b, bool ignore = true);
-    static bool GetIgnoreLayerCollision(int a, int b);
+    static void ignoreLayerCollision(int a, int b, bool ignore = true);
+    static bool layerCollisionIgnored(int a, int b);
     // Every pair collides again; for test set-up between cases (Engine::reset does not call it).
     static void resetLayerCollisions();
     // Whether colliders on the two layers touch.

@@ -7,9 +7,9 @@
 // collision enter reports found in the step are handed out. Reports are buffered while the step
 // runs and dispatched after it, so a component may destroy, disable or move things freely.
 //
-// The world exists while something physical does: it is created (and registered as a fixed-step
-// hook) with the first body, collider or wheel, and torn down when the last one goes, so every
-// engine reset and scene load starts from a fresh, identical Bullet world.
+// The engine owns the world and keeps it while something physical does: it is created with the
+// first body, collider or wheel and let go once the last one has gone and no step is running, so
+// every engine reset and scene load starts from a fresh, identical Bullet world.
 #pragma once
 
 #include <cstdint>
@@ -24,14 +24,22 @@ class Rigidbody;
 class Collider;
 class WheelCollider;
 
-class PhysicsWorld : public FixedStepHook {
+class PhysicsWorld {
 public:
-    // The world, created on first use.
+    // The engine's world, created on first use.
     static PhysicsWorld& get();
-    // The world if it exists, else null.
+    // The engine's world if it exists, else null.
     static PhysicsWorld* existing();
 
-    void fixedStep(float dt) override;
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // One engine fixed step; reports go out after Bullet's step, before this returns.
+    void fixedStep(float dt);
+    // Nothing registered and no step or report hand-out under way: the engine may let it go.
+    bool idle() const;
 
     // Called by the components as they come alive and go.
     void addBody(Rigidbody& rb);
@@ -56,11 +64,7 @@ public:
     struct Impl;
     Impl& impl() { return *impl_; }
 
-    ~PhysicsWorld() override;
-
 private:
-    PhysicsWorld();
-    void destroyIfEmpty();
     std::unique_ptr<Impl> impl_;
 };
 

@@ -27,6 +27,7 @@ void WheelCollider::OnEnable() { PhysicsWorld::get().addWheel(*this); }
 void WheelCollider::OnDisable() {
     grounded = false;
     if (PhysicsWorld* w = PhysicsWorld::existing()) w->removeWheel(*this);
+    Engine::get().releasePhysicsIfIdle();
 }
 void WheelCollider::OnDestroy() { OnDisable(); }
 

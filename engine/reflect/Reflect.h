@@ -13,6 +13,7 @@
 // The scene loader, the script harness, button bindings and delayed calls all use this list.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/reflect/Enum.h"
 #include "engine/reflect/Value.h"
 
 namespace kb {
@@ -37,6 +39,7 @@ struct FieldInfo {
 
 struct StaticInfo {
     std::string name;
+    std::string path;   // "Class.name", as data and scripts write it
     const TypeDesc* type = nullptr;
     std::function<Value()> get;
     std::function<bool(const Value&)> set;
@@ -47,11 +50,13 @@ struct OpInfo {
     Kind arg = Kind::None;      // None, Int, Float, Bool or String
     Kind result = Kind::None;   // None, Int, Float, Bool or String
     bool isStatic = false;
+    OpKey member;  // the member function it calls; empty for a static operation
     std::function<Value(Component*, const Value&)> call;  // the argument is converted to `arg` first
 };
 
 struct ClassInfo {
     std::string name;
+    uint32_t index = 0;  // 1-based position in the registry; components carry it for type tests
     const ClassInfo* (*baseFn)() = nullptr;
     Component* (*create)() = nullptr;  // null: not a component
     uint32_t callbacks = 0;
@@ -66,6 +71,7 @@ struct ClassInfo {
     const FieldInfo* findField(std::string_view n) const;
     const StaticInfo* findStatic(std::string_view n) const;
     const OpInfo* findOp(std::string_view n) const;
+    const OpInfo* findOp(const OpKey& member) const;
 };
 
 class TypeRegistry {
@@ -80,6 +86,9 @@ private:
     std::vector<const ClassInfo*> ordered_;
 };
 
+// The component class a static slot holds, or null when it holds no component.
+const ClassInfo* slotClass(const StaticInfo* slot);
+
 // Converts a value for an operation argument; false when it cannot be converted.
 bool coerceArgument(Kind want, const Value& in, Value& out);
 
@@ -88,8 +97,12 @@ bool coerceArgument(Kind want, const Value& in, Value& out);
 template <class T, class = void>
 struct Reflected;  // specialised below; an unsupported field type fails to compile here
 
+// An enumeration's name table: the one KB_ENUM_CLASS declares beside it (found by argument-
+// dependent lookup), or a KB_ENUM_DECL specialisation.
 template <class E>
-struct EnumTraits;  // specialise with KB_ENUM
+struct EnumTraits {
+    static const EnumInfo& info() { return kbEnumInfo(E{}); }
+};
 
 #define KB_DECL_SCALAR(CppType, KindName)                                        \
     template <>                                                                  \
@@ -194,8 +207,10 @@ struct Reflected<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
     static bool set(E& e, const Value& v) {
         int x = 0;
-        if (v.kind == Kind::Int || v.kind == Kind::Enum) x = static_cast<int>(v.i);
-        else if (v.kind == Kind::String) {
+        if (v.kind == Kind::Int || v.kind == Kind::Enum) {
+            if (v.i < INT32_MIN || v.i > INT32_MAX) return false;
+            x = static_cast<int>(v.i);
+        } else if (v.kind == Kind::String) {
             if (!EnumTraits<E>::info().valueOf(v.s, x)) return false;
         } else return false;
         e = static_cast<E>(x);
@@ -300,6 +315,7 @@ public:
     ClassBuilder& staticField(const char* name, F* p) {
         StaticInfo s;
         s.name = name;
+        s.path = info_.name + "." + name;
         s.type = &Reflected<F>::desc();
         s.get = [p]() { return Reflected<F>::get(*p); };
         s.set = [p](const Value& v) { return Reflected<F>::set(*p, v); };
@@ -312,6 +328,7 @@ public:
     ClassBuilder& staticGetter(const char* name, F (*getter)()) {
         StaticInfo s;
         s.name = name;
+        s.path = info_.name + "." + name;
         s.type = &Reflected<std::decay_t<F>>::desc();
         s.get = [getter]() { return Reflected<std::decay_t<F>>::get(getter()); };
         s.set = [](const Value&) { return false; };
@@ -321,45 +338,47 @@ public:
 
     template <class R, class Owner>
     ClassBuilder& op(const char* name, R (Owner::*fn)()) {
-        return addOp(name, Kind::None, resultKindOf<R>(), false,
+        return addOp(name, Kind::None, resultKindOf<R>(), OpKey::of(fn),
                      [fn](Component* c, const Value&) { return invokeForValue(fn, static_cast<C*>(c)); });
     }
     template <class R, class Owner, class A>
     ClassBuilder& op(const char* name, R (Owner::*fn)(A)) {
-        return addOp(name, argKindOf<A>(), resultKindOf<R>(), false, [fn](Component* c, const Value& v) {
+        return addOp(name, argKindOf<A>(), resultKindOf<R>(), OpKey::of(fn), [fn](Component* c, const Value& v) {
             return invokeForValue(fn, static_cast<C*>(c), argFromValue<A>(v));
         });
     }
     template <class R, class Owner>
     ClassBuilder& op(const char* name, R (Owner::*fn)() const) {
-        return addOp(name, Kind::None, resultKindOf<R>(), false,
+        return addOp(name, Kind::None, resultKindOf<R>(), OpKey::of(fn),
                      [fn](Component* c, const Value&) { return invokeForValue(fn, static_cast<const C*>(c)); });
     }
     template <class R, class Owner, class A>
     ClassBuilder& op(const char* name, R (Owner::*fn)(A) const) {
-        return addOp(name, argKindOf<A>(), resultKindOf<R>(), false, [fn](Component* c, const Value& v) {
+        return addOp(name, argKindOf<A>(), resultKindOf<R>(), OpKey::of(fn), [fn](Component* c, const Value& v) {
             return invokeForValue(fn, static_cast<const C*>(c), argFromValue<A>(v));
         });
     }
     template <class R>
     ClassBuilder& staticOp(const char* name, R (*fn)()) {
-        return addOp(name, Kind::None, resultKindOf<R>(), true,
+        return addOp(name, Kind::None, resultKindOf<R>(), OpKey{},
                      [fn](Component*, const Value&) { return invokeForValue(fn); });
     }
     template <class R, class A>
     ClassBuilder& staticOp(const char* name, R (*fn)(A)) {
-        return addOp(name, argKindOf<A>(), resultKindOf<R>(), true,
+        return addOp(name, argKindOf<A>(), resultKindOf<R>(), OpKey{},
                      [fn](Component*, const Value& v) { return invokeForValue(fn, argFromValue<A>(v)); });
     }
 
 private:
     template <class Fn>
-    ClassBuilder& addOp(const char* name, Kind arg, Kind result, bool isStatic, Fn fn) {
+    // A member operation carries its member pointer; a static one (no member) an empty key.
+    ClassBuilder& addOp(const char* name, Kind arg, Kind result, OpKey member, Fn fn) {
         OpInfo o;
         o.name = name;
         o.arg = arg;
         o.result = result;
-        o.isStatic = isStatic;
+        o.isStatic = member.empty();
+        o.member = member;
         o.call = std::move(fn);
         info_.ops.push_back(std::move(o));
         return *this;
@@ -379,7 +398,10 @@ struct Registrar {
         }
         ClassBuilder<C> b(*info);
         C::reflect(b);
-        ClassSlot<C>::info = TypeRegistry::get().add(std::move(info));
+        const ClassInfo* own = info.get();
+        const ClassInfo* kept = TypeRegistry::get().add(std::move(info));
+        // A second class under a taken name must not borrow the first one's fields or type id.
+        ClassSlot<C>::info = kept == own ? kept : nullptr;
     }
 };
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Reflect.h"
@@ -16,12 +17,37 @@ const char* EnumInfo::nameOf(int v) const {
 }
 
 bool EnumInfo::valueOf(std::string_view n, int& out) const {
-    for (const auto& [name, x] : values)
-        if (name == n) {
+    for (const auto& [valueName, x] : values)
+        if (valueName == n) {
             out = x;
             return true;
         }
     return false;
+}
+
+EnumInfo enumInfoFromList(const char* enumName, const char* list) {
+    EnumInfo info;
+    info.name = enumName;
+    int next = 0;
+    std::string_view rest(list);
+    auto trim = [](std::string_view t) {
+        while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\n')) t.remove_prefix(1);
+        while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\n')) t.remove_suffix(1);
+        return t;
+    };
+    while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        std::string_view entry = trim(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+        if (entry.empty()) continue;  // a trailing comma
+        if (const size_t eq = entry.find('='); eq != std::string_view::npos) {
+            const std::string number(trim(entry.substr(eq + 1)));
+            next = static_cast<int>(std::strtol(number.c_str(), nullptr, 0));
+            entry = trim(entry.substr(0, eq));
+        }
+        info.values.emplace_back(std::string(entry), next++);
+    }
+    return info;
 }
 
 std::string TypeDesc::describe() const {
@@ -92,7 +118,9 @@ std::string formatValue(const Value& v) {
             return v.component && v.component->isAlive() ? v.component->gameObject()->name : "none";
         case Kind::Asset: return v.s.empty() ? "none" : v.s;
         case Kind::Call: {
-            std::string t = v.component && v.component->isAlive() ? v.component->gameObject()->name : "none";
+            std::string t = v.slot                                     ? v.slot->path
+                            : v.component && v.component->isAlive() ? v.component->gameObject()->name
+                                                                    : "none";
             std::string out = t + "." + v.s;
             if (!v.list.empty()) out += "(" + formatValue(v.list.front()) + ")";
             return out;

@@ -31,8 +31,9 @@ struct Uv {
 };
 
 // Emits a convex fan (first point the hub) in rectangle coordinates.
+// flipV: the texture's rows run bottom-up (a GL render target), unlike a loaded picture's.
 void fan(ImDrawList* dl, const UiElement& e, const float* us, const float* vs, int n, ImTextureID tex, bool textured,
-         const Uv& box, ImU32 col) {
+         const Uv& box, ImU32 col, bool flipV = false) {
     if (n < 3) return;
     ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
     dl->PushTextureID(tex);
@@ -46,13 +47,14 @@ void fan(ImDrawList* dl, const UiElement& e, const float* us, const float* vs, i
     for (int k = 0; k < n; ++k) {
         float u = box.u0 + us[k] * (box.u1 - box.u0);
         float v = box.v0 + vs[k] * (box.v1 - box.v0);
-        ImVec2 uv = textured ? ImVec2(us[k], 1 - vs[k]) : white;
+        ImVec2 uv = textured ? ImVec2(us[k], flipV ? vs[k] : 1 - vs[k]) : white;
         dl->PrimWriteVtx(at(e, u, v), uv, col);
     }
     dl->PopTextureID();
 }
 
-void drawPicture(ImDrawList* dl, const UiElement& e, const Image& img, GLuint texture, float texAspect) {
+void drawPicture(ImDrawList* dl, const UiElement& e, const Image& img, GLuint texture, float texAspect,
+                 bool flipV) {
     ImTextureID tex = texture ? reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)) : ImGui::GetIO().Fonts->TexID;
     bool textured = texture != 0;
     Uv box;
@@ -74,7 +76,7 @@ void drawPicture(ImDrawList* dl, const UiElement& e, const Image& img, GLuint te
     if (img.fillMethod == ImageFillMethod::Horizontal || fill >= 1) {
         const float us[4] = {0, fill, fill, 0};
         const float vs[4] = {0, 0, 1, 1};
-        fan(dl, e, us, vs, 4, tex, textured, box, col);
+        fan(dl, e, us, vs, 4, tex, textured, box, col, flipV);
         return;
     }
     // Radial: clockwise from the top, the sweep's edge run out to the rectangle's border.
@@ -89,7 +91,7 @@ void drawPicture(ImDrawList* dl, const UiElement& e, const Image& img, GLuint te
         us[k + 1] = 0.5f + dx * t;
         vs[k + 1] = 0.5f + dy * t;
     }
-    fan(dl, e, us, vs, steps + 2, tex, textured, box, col);
+    fan(dl, e, us, vs, steps + 2, tex, textured, box, col, flipV);
 }
 
 void drawScrollHandle(ImDrawList* dl, const UiElement& e, const Scrollbar& s) {
@@ -132,16 +134,18 @@ void UiRenderer::draw(const UiLayout& layout, ImDrawList* dl) {
         if (e.image) {
             GLuint tex = 0;
             float aspect = 0;
+            bool rendered = false;
             if (e.image == overrideImage_ && overrideTexture_) {
                 tex = overrideTexture_;
                 aspect = 1;
+                rendered = true;
             } else if (!e.image->sprite.empty()) {
                 if (const Texture* t = textures_.sprite(e.image->sprite.name)) {
                     tex = t->id;
                     aspect = t->height ? static_cast<float>(t->width) / static_cast<float>(t->height) : 0;
                 }
             }
-            if (e.image->color.a > 0 || tex) drawPicture(dl, e, *e.image, tex, aspect);
+            if (e.image->color.a > 0 || tex) drawPicture(dl, e, *e.image, tex, aspect, rendered);
         }
         if (e.scrollbar) drawScrollHandle(dl, e, *e.scrollbar);
         if (e.text && !e.text->text.empty() && e.text->color.a > 0) {

@@ -2,16 +2,6 @@
 
 #include <cmath>
 
-KB_ENUM(EaseType, {"easeInQuad", 0}, {"easeOutQuad", 1}, {"easeInOutQuad", 2}, {"easeInCubic", 3},
-        {"easeOutCubic", 4}, {"easeInOutCubic", 5}, {"easeInQuart", 6}, {"easeOutQuart", 7},
-        {"easeInOutQuart", 8}, {"easeInQuint", 9}, {"easeOutQuint", 10}, {"easeInOutQuint", 11},
-        {"easeInSine", 12}, {"easeOutSine", 13}, {"easeInOutSine", 14}, {"easeInExpo", 15},
-        {"easeOutExpo", 16}, {"easeInOutExpo", 17}, {"easeInCirc", 18}, {"easeOutCirc", 19},
-        {"easeInOutCirc", 20}, {"linear", 21}, {"spring", 22}, {"easeInBounce", 23}, {"easeOutBounce", 24},
-        {"easeInOutBounce", 25}, {"easeInBack", 26}, {"easeOutBack", 27}, {"easeInOutBack", 28},
-        {"easeInElastic", 29}, {"easeOutElastic", 30}, {"easeInOutElastic", 31}, {"punch", 32})
-KB_ENUM(LoopType, {"none", 0}, {"loop", 1}, {"pingPong", 2})
-
 namespace kb {
 
 namespace {
@@ -103,14 +93,9 @@ float easePunch(float t) {
 
 float ease(EaseType type, float t) {
     using Fn = float (*)(float);
-    static constexpr Fn kCurves[kEaseTypeCount] = {
-        easeInQuad,    easeOutQuad,    easeInOutQuad,    easeInCubic,      easeOutCubic,   easeInOutCubic,
-        easeInQuart,   easeOutQuart,   easeInOutQuart,   easeInQuint,      easeOutQuint,   easeInOutQuint,
-        easeInSine,    easeOutSine,    easeInOutSine,    easeInExpo,       easeOutExpo,    easeInOutExpo,
-        easeInCirc,    easeOutCirc,    easeInOutCirc,    easeLinear,       easeSpring,     easeInBounce,
-        easeOutBounce, easeInOutBounce, easeInBack,      easeOutBack,      easeInOutBack,  easeInElastic,
-        easeOutElastic, easeInOutElastic, easePunch,
-    };
+#define KB_EASE_FN(name, fn) fn,
+    static constexpr Fn kCurves[kEaseTypeCount] = {KB_EASE_CURVES(KB_EASE_FN)};
+#undef KB_EASE_FN
     t = t < 0 ? 0 : (t > 1 ? 1 : t);
     int k = static_cast<int>(type);
     if (k < 0 || k >= kEaseTypeCount) return t;

@@ -6,64 +6,39 @@
 
 #include "engine/reflect/Reflect.h"
 
-// In the order scene data numbers them (0..32).
-enum class EaseType {
-    easeInQuad, easeOutQuad, easeInOutQuad,
-    easeInCubic, easeOutCubic, easeInOutCubic,
-    easeInQuart, easeOutQuart, easeInOutQuart,
-    easeInQuint, easeOutQuint, easeInOutQuint,
-    easeInSine, easeOutSine, easeInOutSine,
-    easeInExpo, easeOutExpo, easeInOutExpo,
-    easeInCirc, easeOutCirc, easeInOutCirc,
-    linear, spring,
-    easeInBounce, easeOutBounce, easeInOutBounce,
-    easeInBack, easeOutBack, easeInOutBack,
-    easeInElastic, easeOutElastic, easeInOutElastic,
-    punch,
-};
-KB_ENUM_DECL(EaseType)
-
-// How a tween repeats: once, from the start again, or back and forth.
-enum class LoopType { none, loop, pingPong };
-KB_ENUM_DECL(LoopType)
+// Every curve once, in the order scene data numbers them (0..32): its name in scene data and
+// the function that draws it. EaseType, its name table and the curve table come from here.
+#define KB_EASE_CURVES(X)                                                                     \
+    X(easeInQuad, easeInQuad) X(easeOutQuad, easeOutQuad) X(easeInOutQuad, easeInOutQuad)     \
+    X(easeInCubic, easeInCubic) X(easeOutCubic, easeOutCubic) X(easeInOutCubic, easeInOutCubic) \
+    X(easeInQuart, easeInQuart) X(easeOutQuart, easeOutQuart) X(easeInOutQuart, easeInOutQuart) \
+    X(easeInQuint, easeInQuint) X(easeOutQuint, easeOutQuint) X(easeInOutQuint, easeInOutQuint) \
+    X(easeInSine, easeInSine) X(easeOutSine, easeOutSine) X(easeInOutSine, easeInOutSine)     \
+    X(easeInExpo, easeInExpo) X(easeOutExpo, easeOutExpo) X(easeInOutExpo, easeInOutExpo)     \
+    X(easeInCirc, easeInCirc) X(easeOutCirc, easeOutCirc) X(easeInOutCirc, easeInOutCirc)     \
+    X(linear, easeLinear) X(spring, easeSpring)                                               \
+    X(easeInBounce, easeInBounce) X(easeOutBounce, easeOutBounce) X(easeInOutBounce, easeInOutBounce) \
+    X(easeInBack, easeInBack) X(easeOutBack, easeOutBack) X(easeInOutBack, easeInOutBack)     \
+    X(easeInElastic, easeInElastic) X(easeOutElastic, easeOutElastic) X(easeInOutElastic, easeInOutElastic) \
+    X(punch, easePunch)
 
 namespace kb {
 
-constexpr int kEaseTypeCount = 33;
+#define KB_EASE_NAME(name, fn) name,
+KB_ENUM_CLASS(EaseType, KB_EASE_CURVES(KB_EASE_NAME))
+#undef KB_EASE_NAME
 
-float easeInQuad(float t);
-float easeOutQuad(float t);
-float easeInOutQuad(float t);
-float easeInCubic(float t);
-float easeOutCubic(float t);
-float easeInOutCubic(float t);
-float easeInQuart(float t);
-float easeOutQuart(float t);
-float easeInOutQuart(float t);
-float easeInQuint(float t);
-float easeOutQuint(float t);
-float easeInOutQuint(float t);
-float easeInSine(float t);
-float easeOutSine(float t);
-float easeInOutSine(float t);
-float easeInExpo(float t);
-float easeOutExpo(float t);
-float easeInOutExpo(float t);
-float easeInCirc(float t);
-float easeOutCirc(float t);
-float easeInOutCirc(float t);
-float easeLinear(float t);
-float easeSpring(float t);
-float easeInBounce(float t);
-float easeOutBounce(float t);
-float easeInOutBounce(float t);
-float easeInBack(float t);
-float easeOutBack(float t);
-float easeInOutBack(float t);
-float easeInElastic(float t);
-float easeOutElastic(float t);
-float easeInOutElastic(float t);
-float easePunch(float t);
+// How a tween repeats: once, from the start again, or back and forth.
+KB_ENUM_CLASS(LoopType, none, loop, pingPong)
+
+#define KB_EASE_ONE(name, fn) +1
+constexpr int kEaseTypeCount = 0 KB_EASE_CURVES(KB_EASE_ONE);
+#undef KB_EASE_ONE
+
+// The curves one by one (t in 0..1).
+#define KB_EASE_DECL(name, fn) float fn(float t);
+KB_EASE_CURVES(KB_EASE_DECL)
+#undef KB_EASE_DECL
 
 // The curve of a type at t (clamped to 0..1); an unknown type value eases linearly.
 float ease(EaseType type, float t);

@@ -1,6 +1,5 @@
 #include "engine/ui/Image.h"
 
-KB_ENUM(ImageFillMethod, {"Horizontal", 0}, {"Radial", 1})
 
 namespace kb {
 

@@ -8,10 +8,10 @@
 #include "engine/core/Math.h"
 #include "engine/reflect/Reflect.h"
 
-enum class ImageFillMethod { Horizontal, Radial };
-KB_ENUM_DECL(ImageFillMethod)
 
 namespace kb {
+
+KB_ENUM_CLASS(ImageFillMethod, Horizontal, Radial)
 
 class Image : public Component {
 public:

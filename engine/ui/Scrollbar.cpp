@@ -1,6 +1,5 @@
 #include "engine/ui/Scrollbar.h"
 
-KB_ENUM(ScrollbarDirection, {"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3})
 
 namespace kb {
 

@@ -6,10 +6,10 @@
 #include "engine/core/Math.h"
 #include "engine/reflect/Reflect.h"
 
-enum class ScrollbarDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
-KB_ENUM_DECL(ScrollbarDirection)
 
 namespace kb {
+
+KB_ENUM_CLASS(ScrollbarDirection, LeftToRight, RightToLeft, BottomToTop, TopToBottom)
 
 class Scrollbar : public Component {
 public:

@@ -8,11 +8,10 @@
 #include "engine/core/Math.h"
 #include "engine/reflect/Reflect.h"
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                        LowerLeft, LowerCenter, LowerRight };
-KB_ENUM_DECL(TextAnchor)
 
 namespace kb {
+
+KB_ENUM_CLASS(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight)
 
 class Text : public Component {
 public:

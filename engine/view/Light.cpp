@@ -1,6 +1,5 @@
 #include "engine/view/Light.h"
 
-KB_ENUM(LightType, {"Directional", 0}, {"Point", 1})
 
 #include <algorithm>
 

@@ -8,10 +8,10 @@
 #include "engine/core/Math.h"
 #include "engine/reflect/Reflect.h"
 
-enum class LightType { Directional, Point };
-KB_ENUM_DECL(LightType)
 
 namespace kb {
+
+KB_ENUM_CLASS(LightType, Directional, Point)
 
 class Light : public Component {
 public:

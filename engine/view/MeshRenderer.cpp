@@ -1,6 +1,5 @@
 #include "engine/view/MeshRenderer.h"
 
-KB_ENUM(PrimitiveMesh, {"box", 0}, {"cylinder", 1}, {"sphere", 2}, {"plane", 3}, {"capsule", 4})
 
 #include <algorithm>
 
@@ -27,7 +26,9 @@ void MeshRenderer::OnEnable() {
 void MeshRenderer::OnDisable() { live().erase(std::remove(live().begin(), live().end(), this), live().end()); }
 
 void MeshRenderer::reflect(ClassBuilder<MeshRenderer>& c) {
-    c.field("mesh", &MeshRenderer::mesh).field("color", &MeshRenderer::color).field("castShadows", &MeshRenderer::castShadows);
+    c.field("mesh", &MeshRenderer::mesh).field("color", &MeshRenderer::color).field("castShadows", &MeshRenderer::castShadows)
+        .field("model", &MeshRenderer::model).field("node", &MeshRenderer::node).field("emission", &MeshRenderer::emission)
+        .field("texture", &MeshRenderer::texture).field("textureScale", &MeshRenderer::textureScale);
 }
 
 }  // namespace kb

@@ -1,6 +1,5 @@
 #include "engine/view/Screen.h"
 
-KB_ENUM(SleepTimeout, {"SystemSetting", 0}, {"NeverSleep", 1})
 
 namespace kb {
 

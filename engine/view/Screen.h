@@ -4,10 +4,10 @@
 
 #include "engine/reflect/Reflect.h"
 
-enum class SleepTimeout { SystemSetting, NeverSleep };
-KB_ENUM_DECL(SleepTimeout)
 
 namespace kb {
+
+KB_ENUM_CLASS(SleepTimeout, SystemSetting, NeverSleep)
 
 class Screen {
 public:

@@ -22,9 +22,9 @@ public:
     void OnAnimatorIK(int layer) override {
         order().push_back("IK" + std::to_string(layer));
         if (auto* a = gameObject()->getComponent<kb::Animator>()) {
-            a->setIKPosition(AvatarIKGoal::LeftHand, {1, 2, 3});
-            a->setIKPositionWeight(AvatarIKGoal::LeftHand, 2);  // clamped to 1
-            a->setIKHintPosition(AvatarIKHint::RightElbow, {0, 1, 0});
+            a->setIKPosition(kb::AvatarIKGoal::LeftHand, {1, 2, 3});
+            a->setIKPositionWeight(kb::AvatarIKGoal::LeftHand, 2);  // clamped to 1
+            a->setIKHintPosition(kb::AvatarIKHint::RightElbow, {0, 1, 0});
         }
     }
     static void reflect(kb::ClassBuilder<IkProbe>&) {}
@@ -86,10 +86,10 @@ TEST_F(AnimatorTest, IkCallbackRunsOncePerFrameAfterUpdate) {
     kb::Engine::get().frame(1.0f / 60);
     kb::Engine::get().frame(1.0f / 60);
     EXPECT_EQ(order(), (std::vector<std::string>{"Update", "IK0", "Update", "IK0"}));
-    kb::Vec3 p = a->getIKPosition(AvatarIKGoal::LeftHand);
+    kb::Vec3 p = a->getIKPosition(kb::AvatarIKGoal::LeftHand);
     EXPECT_FLOAT_EQ(p.y, 2);
-    EXPECT_FLOAT_EQ(a->getIKPositionWeight(AvatarIKGoal::LeftHand), 1);
-    EXPECT_FLOAT_EQ(a->getIKHintPosition(AvatarIKHint::RightElbow).y, 1);
+    EXPECT_FLOAT_EQ(a->getIKPositionWeight(kb::AvatarIKGoal::LeftHand), 1);
+    EXPECT_FLOAT_EQ(a->getIKHintPosition(kb::AvatarIKHint::RightElbow).y, 1);
     a->ikPass = false;
     order().clear();
     kb::Engine::get().frame(1.0f / 60);

@@ -6,7 +6,13 @@ set(generators
     "python3,${SRC}/tools/gen_level_content.py,${WORK}"
     "python3,${SRC}/tools/make_hud_template.py,${WORK}"
     "python3,${SRC}/tools/make_sprites.py,${WORK}"
-    "bash,${SRC}/tools/make_audio.sh,${WORK}")
+    "bash,${SRC}/tools/make_audio.sh,${WORK}"
+    "python3,${SRC}/tools/make_template_content.py,${WORK}"
+    "python3,${SRC}/tools/make_models.py,${WORK}/content/models"
+    "python3,${SRC}/tools/make_textures.py,${WORK}/content/textures"
+    "python3,${SRC}/tools/make_sounds.py,${WORK}/content/audio")
+# Folders a generator owns whole: nothing in them may be left that no generator makes.
+set(owned content/models content/textures)
 foreach(g IN LISTS generators)
   string(REPLACE "," ";" cmd "${g}")
   execute_process(COMMAND ${cmd} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
@@ -25,6 +31,14 @@ foreach(f IN LISTS made)
   if(NOT same EQUAL 0)
     list(APPEND differ ${f})
   endif()
+endforeach()
+foreach(dir IN LISTS owned)
+  file(GLOB kept RELATIVE ${SRC} ${SRC}/${dir}/*)
+  foreach(f IN LISTS kept)
+    if(NOT EXISTS ${WORK}/${f})
+      list(APPEND differ "${f} (no generator makes it)")
+    endif()
+  endforeach()
 endforeach()
 if(differ)
   string(REPLACE ";" "\n  " list "${differ}")

@@ -66,7 +66,7 @@ protected:
     }
     // The wheel settles at once on 8 x the angle (a frame of half a second or more).
     void settle(float wheelAngle) { h->FollowSteering(1, wheelAngle, 1); }
-    float steer() const { return h->classInfo()->findField("steerangle")->get(h).f; }
+    float steer() const { return static_cast<float>(h->classInfo()->findField("steerangle")->get(h).f); }
 
     kb::GameObject* rig = nullptr;
     kb::GameObject* wheel = nullptr;
@@ -166,8 +166,8 @@ TEST_F(HandsTest, TheWheelLagsBehindAndStaysWithinItsLimit) {
 TEST_F(HandsTest, TheIkPassPullsHandsAndElbowsOntoTheTargets) {
     settle(10);
     kb::Engine::get().frame(1.0f / 60);  // Update then the animator's pass (no car: steering 0)
-    using G = AvatarIKGoal;
-    using H = AvatarIKHint;
+    using G = kb::AvatarIKGoal;
+    using H = kb::AvatarIKHint;
     expectNear(anim->getIKPosition(G::LeftHand), L[0]->transform().position(), "left hand goal");
     expectNear(anim->getIKPosition(G::RightHand), R[0]->transform().position(), "right hand goal");
     expectNear(anim->getIKRotation(G::RightHand), R[0]->transform().rotation(), "right hand rotation");

@@ -2,9 +2,11 @@
 // printed form of values.
 #include "tests/engine/core_test_support.h"
 
-enum class CoreMood { Calm = 0, Angry = 3 };
-KB_ENUM_DECL(CoreMood)
-KB_ENUM(CoreMood, {"Calm", 0}, {"Angry", 3})
+#include <cmath>
+#include <cstdint>
+
+// Written once: the names and numbers come from the list as C++ numbers it.
+KB_ENUM_CLASS(CoreMood, Calm, Angry = 3, Furious, )
 
 using namespace kb;
 using kbtest::CoreProbe;
@@ -273,6 +275,10 @@ TEST_F(Reflection, ArgumentConversion) {
         {Kind::Float, Value::ofBool(true), false, ""},    {Kind::Bool, Value::ofBool(false), true, "false"},
         {Kind::Bool, Value::ofInt(1), false, ""},         {Kind::String, Value::ofString("a"), true, "\"a\""},
         {Kind::String, Value::ofInt(1), false, ""},       {Kind::None, Value::ofInt(1), true, "none"},
+        // What the C++ int or float argument cannot hold.
+        {Kind::Int, Value::ofInt(99999999999), false, ""}, {Kind::Int, Value::ofFloat(-3e9), false, ""},
+        {Kind::Int, Value::ofInt(INT32_MIN), true, "-2147483648"},
+        {Kind::Float, Value::ofFloat(1e39), false, ""},   {Kind::Float, Value::ofFloat(NAN), false, ""},
     };
     for (const ArgCase& tc : cases) {
         Value out;
@@ -337,6 +343,9 @@ TEST_F(Reflection, BaseClassLookup) {
     EXPECT_NE(dynamic_cast<Sample*>(made), nullptr);
     EXPECT_EQ(made->classInfo(), cls);
     EXPECT_EQ(cls->findField("mood")->type->describe(), "enum CoreMood");
+    const EnumInfo& moods = EnumTraits<CoreMood>::info();
+    EXPECT_EQ(moods.values, (std::vector<std::pair<std::string, int>>{{"Calm", 0}, {"Angry", 3}, {"Furious", 4}}));
+    EXPECT_EQ(static_cast<int>(CoreMood::Furious), 4);
     EXPECT_EQ(cls->findField("probes")->type->describe(), "list of CoreProbe reference");
 }
 

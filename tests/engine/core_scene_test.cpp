@@ -22,7 +22,7 @@ struct SceneSwitcher : Component {
     void Update() override {
         if (requested || target.empty()) return;
         requested = true;
-        SceneManager::LoadScene(target);
+        SceneManager::loadScene(target);
         kbtest::events().push_back(gameObject()->name + ":requested");
     }
     static void reflect(ClassBuilder<SceneSwitcher>& c) { c.field("target", &SceneSwitcher::target); }

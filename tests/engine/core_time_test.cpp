@@ -47,8 +47,15 @@ struct Counter : Component {
     }
     static void reflect(ClassBuilder<Counter>& c) { c.op("Tick", &Counter::Tick).op("StopTicks", &Counter::StopTicks).op("Probe", &Counter::Probe).op("Takes", &Counter::Takes); }
     void Takes(int) {}
+    void Unlisted() {}
 };
 KB_COMPONENT_NAMED(Counter, CoreCounter)
+
+// Registers nothing of its own: its delayed calls are its base class's operations.
+struct SubCounter : Counter {
+    static void reflect(ClassBuilder<SubCounter>& c) { c.base<Counter>(); }
+};
+KB_COMPONENT_NAMED(SubCounter, CoreSubCounter)
 
 class GameTime : public kbtest::EngineTest {
 protected:
@@ -78,8 +85,8 @@ TEST_F(GameTime, FixedStepsFollowAccumulatedGameTime) {
         frames(tc.frames, tc.frameTime);
         EXPECT_EQ(c->fixed, tc.wantSteps) << tc.frameTime << " s x " << tc.frames << " at scale " << tc.timeScale;
         EXPECT_EQ(c->updates, tc.frames);
-        EXPECT_NEAR(Time::time(), tc.frameTime * tc.timeScale * tc.frames, 1e-4);
-        EXPECT_NEAR(Time::unscaledTime(), tc.frameTime * tc.frames, 1e-4);
+        EXPECT_NEAR(Time::time(), tc.frameTime * tc.timeScale * static_cast<float>(tc.frames), 1e-4);
+        EXPECT_NEAR(Time::unscaledTime(), tc.frameTime * static_cast<float>(tc.frames), 1e-4);
     }
 }
 
@@ -185,6 +192,28 @@ TEST_F(GameTime, UnknownNameIsLoggedOnceAndSkipped) {
     c->Invoke("Tick", 0);
     frames(1, 0.02f);
     EXPECT_EQ(c->ticks, 1) << "the known name still works";
+}
+
+// By member pointer a call goes out under the registered name, on the class or a base class; a
+// function that is no operation is logged once and neither schedules nor cancels anything.
+TEST_F(GameTime, MemberPointerCallsUseTheRegisteredName) {
+    auto* c = GameObject::create("sub")->addComponent<SubCounter>();
+    c->InvokeRepeating(&Counter::Tick, 0.02f, 0.02f);
+    EXPECT_TRUE(c->IsInvoking("Tick"));
+    EXPECT_TRUE(c->IsInvoking(&Counter::Tick));
+    EXPECT_FALSE(c->IsInvoking(&Counter::Probe));
+    frames(2, 0.02f);
+    EXPECT_EQ(c->ticks, 2);
+
+    c->Invoke(&Counter::Unlisted, 0);
+    c->CancelInvoke(&Counter::Unlisted);
+    c->InvokeRepeating(&Counter::Unlisted, 0, 1);
+    EXPECT_FALSE(c->IsInvoking(&Counter::Unlisted));
+    EXPECT_EQ(logLinesContaining("does not register"), 1);
+    EXPECT_TRUE(c->IsInvoking("Tick")) << "an unknown function cancels nothing";
+
+    c->CancelInvoke(&Counter::Tick);
+    EXPECT_FALSE(c->IsInvoking());
 }
 
 TEST_F(GameTime, CallOfADestroyedComponentNeverRuns) {

@@ -146,4 +146,61 @@ TEST_F(TransformTable, GrandparentChainAndDirections) {
     EXPECT_EQ(g->transform().find("p/x"), nullptr);
 }
 
+// World poses are kept between reads: a move anywhere above, a re-parenting or a new local value
+// must show in the next read, however the chain was read before.
+TEST_F(TransformTable, WorldPoseFollowsEveryChangeAboveAfterBeingRead) {
+    GameObject* g = GameObject::create("g");
+    GameObject* p = GameObject::create("p");
+    GameObject* c = GameObject::create("c");
+    GameObject* other = GameObject::create("other");
+    p->transform().setParent(&g->transform(), false);
+    c->transform().setParent(&p->transform(), false);
+    c->transform().setLocalPosition({0, 0, 1});
+    Transform& t = c->transform();
+    EXPECT_TRUE(near(t.position(), {0, 0, 1}));
+    EXPECT_TRUE(near(p->transform().position(), {0, 0, 0}));  // the middle read too, then the top moves
+    g->transform().setLocalPosition({5, 0, 0});
+    EXPECT_TRUE(near(t.position(), {5, 0, 1}));
+    g->transform().setLocalEulerAngles({0, 90, 0});
+    EXPECT_TRUE(near(t.position(), {6, 0, 0}));
+    EXPECT_TRUE(nearAngles(t.eulerAngles(), {0, 90, 0}));
+    p->transform().setLocalScale({3, 3, 3});
+    EXPECT_TRUE(near(t.position(), {8, 0, 0}));
+    other->transform().setLocalPosition({0, 10, 0});
+    p->transform().setParent(&other->transform(), false);
+    EXPECT_TRUE(near(t.position(), {0, 10, 3}));
+    EXPECT_TRUE(nearAngles(t.eulerAngles(), {0, 0, 0}));
+    p->transform().setParent(nullptr, false);
+    EXPECT_TRUE(near(t.position(), {0, 0, 3}));
+    t.setLocalPosition({0, 1, 0});
+    EXPECT_TRUE(near(t.position(), {0, 3, 0}));
+}
+
 }  // namespace
+
+// nearBox: inside, within the margin, beyond it; along a turned and scaled box's own axes; a
+// cylinder's taller local box.
+TEST(MathNearBox, TableOfPoints) {
+    struct Case {
+        const char* name;
+        Vec3 t, euler, s, half, p;
+        float margin;
+        bool near;
+    };
+    const Vec3 unit{0.5f, 0.5f, 0.5f};
+    const Case cases[] = {
+        {"inside", {0, 0, 0}, {0, 0, 0}, {2, 2, 2}, unit, {0.9f, 0, 0}, 0, true},
+        {"withinMargin", {0, 0, 0}, {0, 0, 0}, {2, 2, 2}, unit, {1.25f, 0, 0}, 0.3f, true},
+        {"beyondMargin", {0, 0, 0}, {0, 0, 0}, {2, 2, 2}, unit, {1.35f, 0, 0}, 0.3f, false},
+        {"thinAxis", {0, -0.1f, 0}, {0, 0, 0}, {900, 0.2f, 900}, unit, {5, 2, 5}, 0.3f, false},
+        // Turned 90 degrees about y: its long local x now runs along world z.
+        {"turnedLong", {10, 0, 0}, {0, 90, 0}, {8, 1, 1}, unit, {10, 0, 3.5f}, 0, true},
+        {"turnedShort", {10, 0, 0}, {0, 90, 0}, {8, 1, 1}, unit, {13.5f, 0, 0}, 0, false},
+        {"cylinderTall", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0.5f, 1, 0.5f}, {0, 0.9f, 0}, 0, true},
+        {"flattened", {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, unit, {0, 0, 0}, 1, false},
+    };
+    for (const Case& c : cases) {
+        const Mat4 m = Mat4::trs(c.t, fromEuler(c.euler), c.s);
+        EXPECT_EQ(nearBox(m, c.half, c.p, c.margin), c.near) << c.name;
+    }
+}

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,21 +76,21 @@ protected:
 TEST_F(PrefsTest, ValuesSurviveAnotherProcessEvenOneKilled) {
     EXPECT_EQ(inChild([&] {
                   if (!PlayerPrefs::open(file_)) return 1;
-                  PlayerPrefs::SetInt("Totalcash", 250);
-                  PlayerPrefs::SetString("Upgradestatus", "110000000000000");
+                  PlayerPrefs::setInt("Totalcash", 250);
+                  PlayerPrefs::setString("Upgradestatus", "110000000000000");
                   return 0;
               }, /*kill=*/true), 0);
     ASSERT_TRUE(PlayerPrefs::open(file_));
-    EXPECT_EQ(PlayerPrefs::GetInt("Totalcash"), 250) << "each write is committed when it returns";
-    EXPECT_EQ(PlayerPrefs::GetString("Upgradestatus"), "110000000000000");
-    PlayerPrefs::SetInt("Levelsunlocked", 4);
-    PlayerPrefs::DeleteKey("Totalcash");
+    EXPECT_EQ(PlayerPrefs::getInt("Totalcash"), 250) << "each write is committed when it returns";
+    EXPECT_EQ(PlayerPrefs::getString("Upgradestatus"), "110000000000000");
+    PlayerPrefs::setInt("Levelsunlocked", 4);
+    PlayerPrefs::deleteKey("Totalcash");
 
     EXPECT_EQ(inChild([&] {
                   if (!PlayerPrefs::open(file_)) return 1;
-                  if (PlayerPrefs::GetInt("Levelsunlocked") != 4) return 2;
-                  if (PlayerPrefs::HasKey("Totalcash")) return 3;
-                  return PlayerPrefs::GetString("Upgradestatus") == "110000000000000" ? 0 : 4;
+                  if (PlayerPrefs::getInt("Levelsunlocked") != 4) return 2;
+                  if (PlayerPrefs::hasKey("Totalcash")) return 3;
+                  return PlayerPrefs::getString("Upgradestatus") == "110000000000000" ? 0 : 4;
               }), 0);
 
     // The file is a WAL database, so a reader never blocks the game's writes.
@@ -116,12 +119,12 @@ TEST_F(PrefsTest, KeysAndValuesRoundTripVerbatim) {
     const std::vector<std::pair<std::string, int>> ints = {
         {"zero", 0}, {"min", INT_MIN}, {"max", INT_MAX}, {"minus one", -1}, {"\" OR 1=1 --", 42}};
     ASSERT_TRUE(PlayerPrefs::open(file_));
-    for (const auto& [k, v] : strings) PlayerPrefs::SetString(k, v);
-    for (const auto& [k, v] : ints) PlayerPrefs::SetInt(k, v);
+    for (const auto& [k, v] : strings) PlayerPrefs::setString(k, v);
+    for (const auto& [k, v] : ints) PlayerPrefs::setInt(k, v);
     PlayerPrefs::close();
     ASSERT_TRUE(PlayerPrefs::open(file_));
-    for (const auto& [k, v] : strings) EXPECT_EQ(PlayerPrefs::GetString(k, "missing"), v) << k;
-    for (const auto& [k, v] : ints) EXPECT_EQ(PlayerPrefs::GetInt(k, 7), v) << k;
+    for (const auto& [k, v] : strings) EXPECT_EQ(PlayerPrefs::getString(k, "missing"), v) << k;
+    for (const auto& [k, v] : ints) EXPECT_EQ(PlayerPrefs::getInt(k, 7), v) << k;
 
     std::vector<PlayerPrefs::Entry> all = PlayerPrefs::all();
     ASSERT_EQ(all.size(), strings.size() + ints.size()) << "no statement ran as text";
@@ -137,24 +140,24 @@ TEST_F(PrefsTest, KeysAndValuesRoundTripVerbatim) {
 
 TEST_F(PrefsTest, MissingKeysAndOneTypePerKey) {
     ASSERT_TRUE(PlayerPrefs::open(file_));
-    EXPECT_EQ(PlayerPrefs::GetInt("Tutorial"), 0);
-    EXPECT_EQ(PlayerPrefs::GetString("Tutorial"), "");
-    EXPECT_EQ(PlayerPrefs::GetInt("Tutorial", 5), 5);
-    EXPECT_EQ(PlayerPrefs::GetString("Tutorial", "none"), "none");
-    EXPECT_FALSE(PlayerPrefs::HasKey("Tutorial"));
-    PlayerPrefs::DeleteKey("Tutorial");  // deleting a missing key is harmless
+    EXPECT_EQ(PlayerPrefs::getInt("Tutorial"), 0);
+    EXPECT_EQ(PlayerPrefs::getString("Tutorial"), "");
+    EXPECT_EQ(PlayerPrefs::getInt("Tutorial", 5), 5);
+    EXPECT_EQ(PlayerPrefs::getString("Tutorial", "none"), "none");
+    EXPECT_FALSE(PlayerPrefs::hasKey("Tutorial"));
+    PlayerPrefs::deleteKey("Tutorial");  // deleting a missing key is harmless
 
-    PlayerPrefs::SetInt("k", 3);
-    PlayerPrefs::SetString("k", "3");
-    EXPECT_EQ(PlayerPrefs::GetInt("k", -1), -1) << "a string key reads the int fallback";
-    EXPECT_EQ(PlayerPrefs::GetString("k"), "3");
-    PlayerPrefs::SetInt("k", 9);
-    EXPECT_EQ(PlayerPrefs::GetString("k", "x"), "x");
-    EXPECT_EQ(PlayerPrefs::GetInt("k"), 9);
+    PlayerPrefs::setInt("k", 3);
+    PlayerPrefs::setString("k", "3");
+    EXPECT_EQ(PlayerPrefs::getInt("k", -1), -1) << "a string key reads the int fallback";
+    EXPECT_EQ(PlayerPrefs::getString("k"), "3");
+    PlayerPrefs::setInt("k", 9);
+    EXPECT_EQ(PlayerPrefs::getString("k", "x"), "x");
+    EXPECT_EQ(PlayerPrefs::getInt("k"), 9);
     ASSERT_EQ(PlayerPrefs::all().size(), 1u);
     EXPECT_TRUE(PlayerPrefs::all().front().isInt);
-    PlayerPrefs::DeleteKey("k");
-    EXPECT_FALSE(PlayerPrefs::HasKey("k"));
+    PlayerPrefs::deleteKey("k");
+    EXPECT_FALSE(PlayerPrefs::hasKey("k"));
     EXPECT_TRUE(PlayerPrefs::all().empty());
 }
 
@@ -176,11 +179,12 @@ std::string damagedStore(const fs::path& scratch, size_t at, size_t count) {
     return bytes;
 }
 
-std::string foreignDatabase(const fs::path& scratch) {
+std::string foreignDatabase(const fs::path& scratch,
+                            const char* sql = "CREATE TABLE scores (name TEXT, points INTEGER);"
+                                              "INSERT INTO scores VALUES ('x', 1)") {
     sqlite3* db = nullptr;
     sqlite3_open(scratch.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('x', 1)", nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     sqlite3_close(db);
     std::string bytes = readFile(scratch);
     fs::remove(scratch);
@@ -193,6 +197,12 @@ TEST_F(PrefsTest, ABadFileIsMovedAsideAndTheStoreStartsFresh) {
         {"damaged header", damagedStore(dir_ / "scratch.db", 0, 32)},
         {"damaged page (fails the quick check)", damagedStore(dir_ / "scratch.db", 2 * 4096 + 8, 32)},
         {"another program's database", foreignDatabase(dir_ / "scratch.db")},
+        // Same names, other types: strings would be stored as numbers.
+        {"a prefs table with an INTEGER value column",
+         foreignDatabase(dir_ / "scratch.db", "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)"
+                                              " WITHOUT ROWID; INSERT INTO prefs VALUES ('Upgradestatus', '100')")},
+        {"a prefs table without its key constraint",
+         foreignDatabase(dir_ / "scratch.db", "CREATE TABLE prefs (key TEXT, value)")},
     };
     std::vector<fs::path> earlier;
     for (const auto& [what, bytes] : bad) {
@@ -214,10 +224,10 @@ TEST_F(PrefsTest, ABadFileIsMovedAsideAndTheStoreStartsFresh) {
         EXPECT_TRUE(logged) << "a log line names " << moved;
         earlier = aside;
 
-        PlayerPrefs::SetInt("Totalcash", 5);
+        PlayerPrefs::setInt("Totalcash", 5);
         PlayerPrefs::close();
         ASSERT_TRUE(PlayerPrefs::open(file_));
-        EXPECT_EQ(PlayerPrefs::GetInt("Totalcash"), 5) << "the fresh store is a working file";
+        EXPECT_EQ(PlayerPrefs::getInt("Totalcash"), 5) << "the fresh store is a working file";
         EXPECT_EQ(asideFiles().size(), earlier.size());
         PlayerPrefs::close();
     }
@@ -235,12 +245,15 @@ TEST_F(PrefsTest, ALeftoverLogGoesAsideWithItsFile) {
               }, /*kill=*/true), 0);
     fs::path wal = file_.string() + "-wal";
     ASSERT_TRUE(fs::exists(wal) && fs::file_size(wal) > 0);
+    const std::string mainBytes = readFile(file_), walBytes = readFile(wal);
 
     ASSERT_TRUE(PlayerPrefs::open(file_));
     EXPECT_TRUE(PlayerPrefs::isOpen());
     EXPECT_TRUE(PlayerPrefs::all().empty());
     std::vector<fs::path> aside = asideFiles();
     ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(readFile(aside.front()) == mainBytes) << "nothing of the log was merged before the move";
+    EXPECT_TRUE(readFile(aside.front().string() + "-wal") == walBytes);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(aside.front().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
@@ -249,17 +262,17 @@ TEST_F(PrefsTest, ALeftoverLogGoesAsideWithItsFile) {
     EXPECT_EQ(sqlite3_column_int(st, 0), 1);
     sqlite3_finalize(st);
     sqlite3_close(db);
-    PlayerPrefs::SetInt("Levelsunlocked", 2);
+    PlayerPrefs::setInt("Levelsunlocked", 2);
     PlayerPrefs::close();
     ASSERT_TRUE(PlayerPrefs::open(file_));
-    EXPECT_EQ(PlayerPrefs::GetInt("Levelsunlocked"), 2);
+    EXPECT_EQ(PlayerPrefs::getInt("Levelsunlocked"), 2);
     EXPECT_EQ(asideFiles().size(), 1u);
 }
 
 // A store another program holds locked is in use, not bad: it stays where it is, untouched.
 TEST_F(PrefsTest, AStoreInUseElsewhereIsLeftAlone) {
     ASSERT_TRUE(PlayerPrefs::open(file_));
-    PlayerPrefs::SetInt("Totalcash", 321);
+    PlayerPrefs::setInt("Totalcash", 321);
     PlayerPrefs::close();
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
@@ -277,21 +290,92 @@ TEST_F(PrefsTest, AStoreInUseElsewhereIsLeftAlone) {
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     ASSERT_TRUE(PlayerPrefs::open(file_));
-    EXPECT_EQ(PlayerPrefs::GetInt("Totalcash"), 321);
+    EXPECT_EQ(PlayerPrefs::getInt("Totalcash"), 321);
+}
+
+// Whatever else sits at the path is someone else's: refused with a log line, never renamed, and
+// the game runs on in memory.
+TEST_F(PrefsTest, OnlyARegularFileOrNothingIsTakenAsTheStore) {
+    const fs::path folder = dir_ / "folder", fifo = dir_ / "pipe", dangling = dir_ / "dangling";
+    fs::create_directories(folder / "inside");
+    std::ofstream(folder / "inside" / "save.txt") << "keep";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(dir_ / "nowhere" / "prefs.sqlite3", dangling);
+    const struct {
+        fs::path path;
+        const char* says;
+    } cases[] = {
+        {folder, "is a folder"},
+        {fifo, "not a regular file"},
+        {"/dev/null", "not a regular file"},
+        {dangling, "link to nothing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        kb::log::clearCapture();
+        EXPECT_FALSE(PlayerPrefs::open(c.path));
+        EXPECT_FALSE(PlayerPrefs::isOpen());
+        bool logged = false;
+        for (const std::string& line : kb::log::captured())
+            logged |= line.find(c.says) != std::string::npos && line.find("in memory") != std::string::npos;
+        EXPECT_TRUE(logged);
+        PlayerPrefs::setInt("Totalcash", 7);
+        EXPECT_EQ(PlayerPrefs::getInt("Totalcash"), 7);
+    }
+    EXPECT_EQ(readFile(folder / "inside" / "save.txt"), "keep");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dangling)));
+    EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find("corrupt"), std::string::npos) << e.path();
+
+    // A link to a real store is followed.
+    ASSERT_TRUE(PlayerPrefs::open(file_));
+    PlayerPrefs::setInt("Totalcash", 42);
+    PlayerPrefs::close();
+    fs::create_symlink(file_, dir_ / "link");
+    ASSERT_TRUE(PlayerPrefs::open(dir_ / "link"));
+    EXPECT_EQ(PlayerPrefs::getInt("Totalcash"), 42);
+}
+
+// A good store that cannot be opened for a passing reason (here a write refused by the file-size
+// limit, as a full disk refuses it) is kept as it is for the next launch.
+TEST_F(PrefsTest, APassingErrorKeepsTheStore) {
+    ASSERT_TRUE(PlayerPrefs::open(file_));
+    PlayerPrefs::setInt("Totalcash", 555);
+    PlayerPrefs::close();
+    const std::string before = readFile(file_);
+    EXPECT_EQ(inChild([&] {
+                  kb::log::clearCapture();
+                  signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+                  rlimit none{0, 0};
+                  if (setrlimit(RLIMIT_FSIZE, &none) != 0) return 1;
+                  if (PlayerPrefs::open(file_)) return 2;
+                  bool logged = false;
+                  for (const std::string& line : kb::log::captured())
+                      logged |= line.find("left as it is") != std::string::npos;
+                  if (!logged) return 3;
+                  PlayerPrefs::setInt("Totalcash", 1);  // lands in memory only
+                  return PlayerPrefs::getInt("Totalcash") == 1 ? 0 : 4;
+              }), 0);
+    EXPECT_TRUE(asideFiles().empty());
+    EXPECT_TRUE(readFile(file_) == before);
+    ASSERT_TRUE(PlayerPrefs::open(file_));
+    EXPECT_EQ(PlayerPrefs::getInt("Totalcash"), 555);
 }
 
 TEST_F(PrefsTest, WithoutAUsableFileTheStoreKeepsToMemory) {
-    PlayerPrefs::SetInt("before open", 1);
+    PlayerPrefs::setInt("before open", 1);
     EXPECT_FALSE(PlayerPrefs::isOpen());
-    EXPECT_EQ(PlayerPrefs::GetInt("before open"), 1) << "reads and writes before open() use memory";
+    EXPECT_EQ(PlayerPrefs::getInt("before open"), 1) << "reads and writes before open() use memory";
 
     EXPECT_FALSE(PlayerPrefs::open("/proc/kb-no-such-dir/prefs.sqlite3"));
     EXPECT_FALSE(PlayerPrefs::isOpen());
     bool logged = false;
     for (const std::string& line : kb::log::captured()) logged |= line.find("in memory") != std::string::npos;
     EXPECT_TRUE(logged);
-    PlayerPrefs::SetString("Upgradestatus", "100000000000000");
-    EXPECT_EQ(PlayerPrefs::GetString("Upgradestatus"), "100000000000000") << "the game goes on";
+    PlayerPrefs::setString("Upgradestatus", "100000000000000");
+    EXPECT_EQ(PlayerPrefs::getString("Upgradestatus"), "100000000000000") << "the game goes on";
 }
 
 TEST_F(PrefsTest, DefaultLocation) {

@@ -14,10 +14,10 @@ class MenumoveTest : public PhysicsTest {
 protected:
     void SetUp() override {
         PhysicsTest::SetUp();
-        kb::Screen::setSleepTimeout(SleepTimeout::SystemSetting);
+        kb::Screen::setSleepTimeout(kb::SleepTimeout::SystemSetting);
     }
     void TearDown() override {
-        kb::Screen::setSleepTimeout(SleepTimeout::SystemSetting);
+        kb::Screen::setSleepTimeout(kb::SleepTimeout::SystemSetting);
         PhysicsTest::TearDown();
     }
 };
@@ -34,7 +34,7 @@ TEST_F(MenumoveTest, SpinsAboutItsOwnXAxisUpToTheCapAndSetsTheRunWideSwitches) {
     ASSERT_TRUE(kb::Physics::layersCollide(0, 8));
 
     steps(1);
-    EXPECT_EQ(kb::Screen::sleepTimeout(), SleepTimeout::NeverSleep);
+    EXPECT_EQ(kb::Screen::sleepTimeout(), kb::SleepTimeout::NeverSleep);
     EXPECT_FLOAT_EQ(rb->maxAngularVelocity, 50);
     EXPECT_FALSE(kb::Physics::layersCollide(0, 8));
     EXPECT_TRUE(kb::Physics::layersCollide(8, 8));

@@ -1,5 +1,6 @@
 // Bodies, drag, kinematic switching, triggers, contacts, rays, layers and the world's lifetime.
 #include <cmath>
+#include <limits>
 
 #include "engine/physics/CapsuleCollider.h"
 #include "tests/physics/physics_test_support.h"
@@ -74,6 +75,28 @@ TEST_F(PhysicsTest, KinematicBodyStopsInPlaceAndFallsAgainWhenDynamic) {
     EXPECT_NEAR(rb->velocity().y, -9.81f * 0.5f, 0.05f);
 }
 
+// A car queued behind a held one is held and released again within one frame; that must not
+// stop it. A hold still given in the frame reads as stopped at once, and a velocity given right
+// after a release is kept.
+TEST_F(PhysicsTest, KinematicSwitchWithinAFrameTakesTheLastValue) {
+    Rigidbody* rb = sphereBody("ball", {0, 50, 0});
+    steps(25);
+    const float falling = rb->velocity().y;
+    rb->setKinematic(true);
+    EXPECT_EQ(rb->velocity(), Vec3{});
+    rb->setKinematic(false);
+    EXPECT_FLOAT_EQ(rb->velocity().y, falling);
+    steps(1);
+    EXPECT_LT(rb->velocity().y, falling);  // still falling, a little faster
+
+    rb->setKinematic(true);
+    steps(1);
+    rb->setKinematic(false);
+    rb->setVelocity({0, 3, 0});
+    steps(1);
+    EXPECT_NEAR(rb->velocity().y, 3 - 9.81f * Time::fixedDeltaTime(), 0.02f);
+}
+
 TEST_F(PhysicsTest, TeleportZeroesVelocityAndMovedTransformMovesBody) {
     Rigidbody* rb = sphereBody("ball", {0, 50, 0});
     steps(10);
@@ -88,6 +111,30 @@ TEST_F(PhysicsTest, TeleportZeroesVelocityAndMovedTransformMovesBody) {
     EXPECT_NEAR(rb->transform().position().x, -3, 1e-5);
     EXPECT_NEAR(rb->transform().position().y, 30, 0.05);
     EXPECT_LT(rb->velocity().y, -0.3f);
+}
+
+// A pose that is no finite number (a teleport to infinity, a transform set to NaN by game code,
+// a static collider moved there) never reaches a body: it stays where it was and goes on
+// simulating, and the transform is put back.
+TEST_F(PhysicsTest, ANonFinitePoseIsRefusedAndTheBodyStaysWhereItWas) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    Rigidbody* rb = sphereBody("ball", {0, 50, 0});
+    GameObject* wall = staticBox("wall", {10, 0, 0}, {1, 1, 1}, false);
+    steps(5);
+    const Vec3 before = rb->transform().position();
+    rb->teleport({0, inf, 0}, Quat{});
+    EXPECT_EQ(rb->transform().position(), before);
+    rb->teleport({0, 10, 0}, Quat{nan, 0, 0, 1});
+    EXPECT_EQ(rb->transform().position(), before);
+    rb->transform().setPosition({nan, 0, 0});
+    wall->transform().setPosition({inf, 0, 0});
+    steps(5);
+    EXPECT_TRUE(isFinite(rb->transform().position()) && isFinite(rb->transform().rotation()));
+    EXPECT_LT(rb->transform().position().y, before.y) << "still falling";
+    EXPECT_EQ(wall->transform().position(), (Vec3{10, 0, 0}));
+    rb->teleport({1, 2, 3}, Quat{});
+    steps(1);
+    EXPECT_NEAR(rb->transform().position().x, 1, 1e-5) << "a finite teleport still works";
 }
 
 // A ball flies through a trigger box; both sides hear enter, stay while inside, exit once.
@@ -238,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(Physics, RayTable,
                                            RayCase{"trigger", 4.9f, 5, true, 0, true},
                                            RayCase{"ignoreRaycast", 4.9f, 5, false, 2, false},
                                            RayCase{"layer8", 3, 5, false, 8, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Exact hits on each primitive, turned and offset.
 TEST_F(PhysicsTest, RayHitsSphereCapsuleAndTurnedBoxExactly) {
@@ -313,7 +360,7 @@ TEST_F(PhysicsTest, CollisionEnterOncePerNewContactNoneForIgnoredLayers) {
     EXPECT_EQ(take(), (Events{"ground:hit:a", "a:hit:ground"}));  // pairs in creation order
 
     // A ball on a layer the ground's layer ignores falls through without a word.
-    Physics::IgnoreLayerCollision(0, 9);
+    Physics::ignoreLayerCollision(0, 9);
     Rigidbody* b = sphereBody("b", {3, 2, 0});
     b->gameObject()->layer = 9;
     steps(50);
@@ -330,7 +377,7 @@ TEST_F(PhysicsTest, CollisionEnterOncePerNewContactNoneForIgnoredLayers) {
     EXPECT_LT(c->transform().position().y, -0.5f);
 
     // Switching a pair off while resting on it takes effect at the next step.
-    Physics::IgnoreLayerCollision(0, 0);
+    Physics::ignoreLayerCollision(0, 0);
     steps(25);
     EXPECT_LT(a->transform().position().y, -0.5f);
     EXPECT_TRUE(take().empty());
@@ -343,7 +390,7 @@ TEST_F(PhysicsTest, CollisionEnterOncePerNewContactNoneForIgnoredLayers) {
     Rigidbody* d = sphereBody("d", {0, 20, 0}, 0.25f, false);
     steps(2);
     EXPECT_TRUE(take().empty());
-    Physics::IgnoreLayerCollision(0, 9, false);
+    Physics::ignoreLayerCollision(0, 9, false);
     steps(1);
     EXPECT_EQ(take(), (Events{"zone:enter:d"}));
     (void)d;
@@ -378,6 +425,28 @@ TEST_F(PhysicsTest, WorldGoesWithItsLastBodyAndComesBackFresh) {
     EXPECT_FALSE(Physics::raycast({0, 10, 0}, {0, -1, 0}, 100, hit));
     sphereBody("again", {0, 5, 0});
     EXPECT_EQ(PhysicsWorld::get().stepCount(), 0u);
+}
+
+// A report that takes away everything physical leaves the world standing for the rest of the
+// hand-out; the engine lets it go once the step is over.
+class Clearer : public Component {
+public:
+    void OnTriggerEnter(Collider& other) override {
+        GameObject::destroyImmediate(other.gameObject());
+        GameObject::destroyImmediate(gameObject());
+    }
+    static void reflect(ClassBuilder<Clearer>&) {}
+};
+KB_COMPONENT_NAMED(Clearer, PhysicsClearer)
+
+TEST_F(PhysicsTest, EmptiedByItsOwnReportTheWorldGoesAfterTheStep) {
+    Physics::gravity = {};
+    GameObject* zone = staticBox("zone", {0, 0, 0}, {4, 4, 4}, true);
+    zone->addComponent<Clearer>();
+    sphereBody("a", {0, 0, 0}, 0.25f, false);
+    ASSERT_NE(PhysicsWorld::existing(), nullptr);
+    steps(1);
+    EXPECT_EQ(PhysicsWorld::existing(), nullptr);
 }
 
 // The same scene and inputs give the same bits, run after run.

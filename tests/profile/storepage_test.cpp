@@ -18,13 +18,13 @@ protected:
 };
 
 TEST_F(StorepageTest, InitializedataWritesOnlyMissingKeys) {
-    PlayerPrefs::SetInt(Menupage::Totalcash, 0);
-    PlayerPrefs::SetString(Menupage::Upgradestatus, "");
+    PlayerPrefs::setInt(Menupage::Totalcash, 0);
+    PlayerPrefs::setString(Menupage::Upgradestatus, "");
     Storepage::Initializedata();
-    EXPECT_EQ(PlayerPrefs::GetInt(Menupage::Totalcash, -1), 0);
-    EXPECT_EQ(PlayerPrefs::GetString(Menupage::Upgradestatus, "x"), "");
-    EXPECT_EQ(PlayerPrefs::GetInt(Menupage::Levelsunlocked), 1);
-    EXPECT_EQ(PlayerPrefs::GetString(Menupage::Upgradepagehandshown), "false");
+    EXPECT_EQ(PlayerPrefs::getInt(Menupage::Totalcash, -1), 0);
+    EXPECT_EQ(PlayerPrefs::getString(Menupage::Upgradestatus, "x"), "");
+    EXPECT_EQ(PlayerPrefs::getInt(Menupage::Levelsunlocked), 1);
+    EXPECT_EQ(PlayerPrefs::getString(Menupage::Upgradepagehandshown), "false");
     EXPECT_EQ(PlayerPrefs::all().size(), 4u);
 }
 
@@ -40,7 +40,7 @@ TEST_F(StorepageTest, AddcashSaturatesAtTheIntegerRange) {
         {INT_MAX, INT_MIN, -1},
     };
     for (const Case& c : cases) {
-        PlayerPrefs::SetInt(Menupage::Totalcash, c.start);
+        PlayerPrefs::setInt(Menupage::Totalcash, c.start);
         Storepage::Addcash(c.amount);
         EXPECT_EQ(Storepage::Getcash(), c.want) << c.start << " + " << c.amount;
     }
@@ -57,10 +57,10 @@ TEST_F(StorepageTest, UnlockPaysOnlyForTheHighestUnlockedLevel) {
         {2, 5, 6, 350, true},     // beyond the unlocked range still unlocks the next
     };
     for (const Case& c : cases) {
-        PlayerPrefs::SetInt(Menupage::Levelsunlocked, c.unlocked);
-        PlayerPrefs::SetInt(Menupage::Totalcash, 100);
+        PlayerPrefs::setInt(Menupage::Levelsunlocked, c.unlocked);
+        PlayerPrefs::setInt(Menupage::Totalcash, 100);
         EXPECT_EQ(Storepage::Unlockandreward(c.level, 250), c.paid) << "level " << c.level;
-        EXPECT_EQ(PlayerPrefs::GetInt(Menupage::Levelsunlocked), c.wantUnlocked) << "level " << c.level;
+        EXPECT_EQ(PlayerPrefs::getInt(Menupage::Levelsunlocked), c.wantUnlocked) << "level " << c.level;
         EXPECT_EQ(Storepage::Getcash(), c.wantCash) << "level " << c.level;
     }
 }
@@ -77,10 +77,10 @@ TEST_F(StorepageTest, ShortOrMissingOwnershipReadsNotOwned) {
         {"1x1", 1, false},
     };
     for (const Case& c : cases) {
-        PlayerPrefs::SetString(Menupage::Upgradestatus, c.status);
+        PlayerPrefs::setString(Menupage::Upgradestatus, c.status);
         EXPECT_EQ(Storepage::Isbusowned(c.slot), c.owned) << '"' << c.status << "\" slot " << c.slot;
     }
-    PlayerPrefs::DeleteKey(Menupage::Upgradestatus);
+    PlayerPrefs::deleteKey(Menupage::Upgradestatus);
     EXPECT_FALSE(Storepage::Isbusowned(0));
 }
 

@@ -78,17 +78,17 @@ int main(int argc, char** argv) {
             }
         double mean[3], sd = 0;
         for (int k = 0; k < 3; ++k) {
-            mean[k] = sum[k] / count;
-            sd += std::sqrt(std::fmax(0, sq[k] / count - mean[k] * mean[k]));
+            mean[k] = sum[k] / static_cast<double>(count);
+            sd += std::sqrt(std::fmax(0, sq[k] / static_cast<double>(count) - mean[k] * mean[k]));
         }
         sd /= 3;
         bool ok;
         double measure;
         if (isTest) {
-            measure = double(match) / count;
+            measure = double(match) / static_cast<double>(count);
             ok = measure >= frac;
         } else if (notTest) {
-            measure = 1 - double(match) / count;
+            measure = 1 - double(match) / static_cast<double>(count);
             ok = measure >= frac;
         } else {
             measure = sd;

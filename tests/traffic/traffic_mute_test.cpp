@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kData = fs::path(__FILE__).parent_path() / "data";
+// Not __FILE__: a compiler cache may hand it over relative to the build folder.
+const fs::path kData = fs::path(KB_TESTS_DIR) / "traffic" / "data";
 
 class TrafficMute : public kbtest::InProcessGame {
 protected:

@@ -43,7 +43,7 @@ protected:
 
 TEST_F(TweenTest, MoveFromJumpsWaitsForItsDelayAndLandsExactlyHome) {
     go->transform().setLocalPosition({1, 2.3f, 3});
-    kb::Tweens::moveFrom(*go, kb::TweenAxis::y, 10, 1, 0.5f, true, EaseType::linear);
+    kb::Tweens::moveFrom(*go, kb::TweenAxis::y, 10, 1, 0.5f, true, kb::EaseType::linear);
     EXPECT_FLOAT_EQ(go->transform().localPosition().y, 10);  // at once, before any frame
     run(0.5f);
     EXPECT_FLOAT_EQ(go->transform().localPosition().y, 10);  // still waiting
@@ -61,7 +61,7 @@ TEST_F(TweenTest, MoveFromInWorldSpaceUnderAMovedParent) {
     parent->transform().setPosition({100, 0, 0});
     go->transform().setParent(&parent->transform(), false);
     go->transform().setLocalPosition({5, 0, 0});
-    kb::Tweens::moveFrom(*go, kb::TweenAxis::x, 0, 1, 0, false, EaseType::easeOutQuad);
+    kb::Tweens::moveFrom(*go, kb::TweenAxis::x, 0, 1, 0, false, kb::EaseType::easeOutQuad);
     EXPECT_FLOAT_EQ(go->transform().position().x, 0);
     EXPECT_FLOAT_EQ(go->transform().localPosition().x, -100);
     run(0.5f);
@@ -72,7 +72,7 @@ TEST_F(TweenTest, MoveFromInWorldSpaceUnderAMovedParent) {
 
 TEST_F(TweenTest, ScaleFromGrowsXAndYAndLeavesZ) {
     go->transform().setLocalScale({2, 3, 4});
-    kb::Tweens::scaleFrom(*go, 0, 0, 0.5f, 0, true, EaseType::linear);
+    kb::Tweens::scaleFrom(*go, 0, 0, 0.5f, 0, true, kb::EaseType::linear);
     EXPECT_EQ(go->transform().localScale(), (kb::Vec3{0, 0, 4}));
     run(0.25f);
     EXPECT_NEAR(go->transform().localScale().x, 1, 1e-4);
@@ -83,23 +83,23 @@ TEST_F(TweenTest, ScaleFromGrowsXAndYAndLeavesZ) {
 
 TEST_F(TweenTest, ScaleToRepeatsAsItsLoopTypeSays) {
     struct Case {
-        LoopType loop;
+        kb::LoopType loop;
         float at;
         float want;
         bool running;
     };
     const Case cases[] = {
-        {LoopType::none, 0.5f, 1.5f, true},      {LoopType::none, 1.5f, 2, false},
-        {LoopType::loop, 1.25f, 1.25f, true},    {LoopType::loop, 2.75f, 1.75f, true},
-        {LoopType::pingPong, 1.25f, 1.75f, true}, {LoopType::pingPong, 2.25f, 1.25f, true},
-        {LoopType::pingPong, 3.5f, 1.5f, true},
+        {kb::LoopType::none, 0.5f, 1.5f, true},      {kb::LoopType::none, 1.5f, 2, false},
+        {kb::LoopType::loop, 1.25f, 1.25f, true},    {kb::LoopType::loop, 2.75f, 1.75f, true},
+        {kb::LoopType::pingPong, 1.25f, 1.75f, true}, {kb::LoopType::pingPong, 2.25f, 1.25f, true},
+        {kb::LoopType::pingPong, 3.5f, 1.5f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.loop));
         SCOPED_TRACE(c.at);
         kb::Tweens::stop(*go);
         go->transform().setLocalScale({1, 1, 1});
-        kb::Tweens::scaleTo(*go, 2, 2, 1, EaseType::linear, c.loop);
+        kb::Tweens::scaleTo(*go, 2, 2, 1, kb::EaseType::linear, c.loop);
         run(c.at);
         EXPECT_NEAR(go->transform().localScale().x, c.want, 1e-4);
         EXPECT_NEAR(go->transform().localScale().y, c.want, 1e-4);
@@ -110,15 +110,15 @@ TEST_F(TweenTest, ScaleToRepeatsAsItsLoopTypeSays) {
 
 TEST_F(TweenTest, StopLeavesThePropertyWhereItStandsAndANewTweenReplacesTheOld) {
     go->transform().setLocalScale({1, 1, 1});
-    kb::Tweens::scaleTo(*go, 3, 3, 1, EaseType::linear, LoopType::none);
+    kb::Tweens::scaleTo(*go, 3, 3, 1, kb::EaseType::linear, kb::LoopType::none);
     run(0.5f);
     EXPECT_TRUE(kb::Tweens::stop(*go));
     EXPECT_FALSE(kb::Tweens::stop(*go));
     run(1);
     EXPECT_NEAR(go->transform().localScale().x, 2, 1e-4);
 
-    kb::Tweens::scaleTo(*go, 4, 4, 1, EaseType::linear, LoopType::none);
-    kb::Tweens::moveFrom(*go, kb::TweenAxis::x, 7, 1, 0, true, EaseType::linear);
+    kb::Tweens::scaleTo(*go, 4, 4, 1, kb::EaseType::linear, kb::LoopType::none);
+    kb::Tweens::moveFrom(*go, kb::TweenAxis::x, 7, 1, 0, true, kb::EaseType::linear);
     EXPECT_EQ(kb::Tweens::running(), 1u);
     run(2);
     EXPECT_NEAR(go->transform().localScale().x, 2, 1e-4);  // the scale was replaced
@@ -126,7 +126,7 @@ TEST_F(TweenTest, StopLeavesThePropertyWhereItStandsAndANewTweenReplacesTheOld) 
 }
 
 TEST_F(TweenTest, APausedGameFreezesTweensAndTheyCarryOnAfterwards) {
-    kb::Tweens::scaleTo(*go, 2, 1, 1, EaseType::linear, LoopType::none);
+    kb::Tweens::scaleTo(*go, 2, 1, 1, kb::EaseType::linear, kb::LoopType::none);
     run(0.5f);
     kb::Time::setTimeScale(0);
     run(3);
@@ -138,7 +138,7 @@ TEST_F(TweenTest, APausedGameFreezesTweensAndTheyCarryOnAfterwards) {
 
 TEST_F(TweenTest, ValueTweenCallsTheOperationByNameWithEachValueAndEndsOnTheTarget) {
     auto* probe = go->addComponent<TweenProbe>();
-    kb::Tweens::value(*go, 1, 0, 0.2f, 0.1f, EaseType::linear, *go, "Take", true);
+    kb::Tweens::value(*go, 1, 0, 0.2f, 0.1f, kb::EaseType::linear, *go, "Take", true);
     run(0.3f);
     ASSERT_EQ(probe->got.size(), 5u);  // 0.05 s frames: nothing while the first 0.1 s wait
     EXPECT_NEAR(probe->got[0], 1, 1e-4);
@@ -150,22 +150,22 @@ TEST_F(TweenTest, ValueTweenCallsTheOperationByNameWithEachValueAndEndsOnTheTarg
 
 TEST_F(TweenTest, ZeroTimeGoesStraightToTheEndAfterTheDelay) {
     auto* probe = go->addComponent<TweenProbe>();
-    kb::Tweens::value(*go, 0, 0.7f, 0, 0.1f, EaseType::spring, *go, "Take", true);
+    kb::Tweens::value(*go, 0, 0.7f, 0, 0.1f, kb::EaseType::spring, *go, "Take", true);
     run(0.05f);
     EXPECT_TRUE(probe->got.empty());
     run(0.05f);
     ASSERT_EQ(probe->got.size(), 1u);
     EXPECT_FLOAT_EQ(probe->got[0], 0.7f);
     // A looping tween of no time does not spin: it ends too.
-    kb::Tweens::scaleTo(*go, 2, 2, 0, EaseType::linear, LoopType::pingPong);
+    kb::Tweens::scaleTo(*go, 2, 2, 0, kb::EaseType::linear, kb::LoopType::pingPong);
     run(0.05f);
     EXPECT_FLOAT_EQ(go->transform().localScale().x, 2);
     EXPECT_FALSE(kb::Tweens::isTweening(*go));
 }
 
 TEST_F(TweenTest, AnUnknownCallbackIsLoggedOnceAndTheNumberStillRuns) {
-    kb::Tweens::value(*go, 0, 1, 0.1f, 0, EaseType::linear, *go, "Nope", false);
-    kb::Tweens::value(*go, 0, 1, 0.1f, 0, EaseType::linear, *go, "Nope", false);
+    kb::Tweens::value(*go, 0, 1, 0.1f, 0, kb::EaseType::linear, *go, "Nope", false);
+    kb::Tweens::value(*go, 0, 1, 0.1f, 0, kb::EaseType::linear, *go, "Nope", false);
     int lines = 0;
     for (const auto& l : kb::log::captured()) lines += l.find("\"Nope\"") != std::string::npos;
     EXPECT_EQ(lines, 1);
@@ -175,7 +175,7 @@ TEST_F(TweenTest, AnUnknownCallbackIsLoggedOnceAndTheNumberStillRuns) {
 }
 
 TEST_F(TweenTest, AHiddenObjectsTweenHoldsUntilItIsShownAgain) {
-    kb::Tweens::scaleTo(*go, 2, 2, 1, EaseType::linear, LoopType::none);
+    kb::Tweens::scaleTo(*go, 2, 2, 1, kb::EaseType::linear, kb::LoopType::none);
     run(0.5f);
     go->setActive(false);
     go->transform().setLocalScale({1, 1, 1});  // put back at rest while hidden
@@ -188,8 +188,8 @@ TEST_F(TweenTest, AHiddenObjectsTweenHoldsUntilItIsShownAgain) {
 
 TEST_F(TweenTest, ATweenWhoseObjectIsDestroyedIsDropped) {
     kb::GameObject* other = kb::GameObject::create("Other");
-    kb::Tweens::scaleTo(*other, 2, 2, 1, EaseType::linear, LoopType::loop);
-    kb::Tweens::scaleTo(*go, 2, 2, 1, EaseType::linear, LoopType::loop);
+    kb::Tweens::scaleTo(*other, 2, 2, 1, kb::EaseType::linear, kb::LoopType::loop);
+    kb::Tweens::scaleTo(*go, 2, 2, 1, kb::EaseType::linear, kb::LoopType::loop);
     kb::GameObject::destroy(other);
     run(0.1f);
     EXPECT_EQ(kb::Tweens::running(), 1u);

@@ -116,7 +116,7 @@ TEST_F(BusFixtureTest, WheelRaysHonourTheWheelsLayer) {
     run(0.5f);
     ASSERT_EQ(bus->wheels().size(), 4u);
     for (WheelCollider* w : bus->wheels()) EXPECT_TRUE(w->grounded);
-    Physics::IgnoreLayerCollision(14, 15);  // the road is on 15
+    Physics::ignoreLayerCollision(14, 15);  // the road is on 15
     bus->wheels()[0]->gameObject()->layer = 14;
     run(0.2f);
     EXPECT_FALSE(bus->wheels()[0]->grounded);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/view/Camera.h"
 #include "vehicle/CameraViewHook.h"
 #include "vehicle/ChaseCamera.h"
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SkipCase{"noTarget", true, true, false, {2, 0, 2}},
                       // Both others gone: never settles in an unavailable view.
                       SkipCase{"onlyChase", false, false, true, {0, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ChaseCameraTest, ResetToChaseThenSwitchReentersFirstPerson) {
     cam->setTarget(bus);
@@ -195,4 +196,82 @@ TEST_F(ChaseCameraTest, FallbackTargetFollowedAtDistanceSixHeightTwo) {
     ChaseCamera::setFallbackTarget(nullptr);
     EXPECT_EQ(cam->followed(), nullptr);
     Engine::get().frame(0.02f);  // nothing to follow: stays put
+}
+
+// The first-person view leaves out the vehicle's shell layer and nothing else; leaving it (for
+// another view or the boarding view) gives back only what it took, so a layer the scene keeps
+// off the lens stays off.
+TEST_F(ChaseCameraTest, FirstPersonLeavesOutTheShellLayerOnly) {
+    cam->setTarget(bus);
+    const int shell = 1 << ChaseCamera::kShellLayer;
+    const int map = 1 << 20;
+    lensCam->cullingMask = ~map;
+    Engine::get().frame(0.02f);
+    EXPECT_EQ(lensCam->cullingMask, ~map);
+    cam->switchView();  // first person
+    Engine::get().frame(0.02f);
+    EXPECT_EQ(lensCam->cullingMask, ~map & ~shell);
+    Engine::get().frame(0.02f);
+    EXPECT_EQ(lensCam->cullingMask, ~map & ~shell);
+
+    bool boarding = true;
+    ChaseCamera::setBoardingView([&] { return boarding; }, nullptr, nullptr);
+    Engine::get().frame(0.02f);
+    EXPECT_EQ(lensCam->cullingMask, ~map);
+    boarding = false;
+    Engine::get().frame(0.02f);
+    EXPECT_EQ(lensCam->cullingMask, ~map & ~shell);
+
+    cam->switchView();  // orbit
+    Engine::get().frame(0.02f);
+    EXPECT_EQ(lensCam->cullingMask, ~map);
+}
+
+// A wall between the vehicle and the chase place pulls the camera in along the ray from the
+// look point, clearance short of the wall; a trigger and the vehicle's own body do not. The
+// boarding view keeps out of a wall the same way.
+TEST_F(ChaseCameraTest, ViewsArePulledInFrontOfSolidGeometry) {
+    cam->setTarget(bus);
+    cam->distance = 8;
+    cam->height = 3;
+    cam->lookHeight = 1.5f;
+    auto* hull = bus->addComponent<BoxCollider>();
+    hull->size = {2.5f, 4, 10};
+    hull->setEnabled(false);  // sizes are read when a collider comes alive
+    hull->setEnabled(true);
+    GameObject* wall = GameObject::create("wall");
+    wall->transform().setPosition({0, 0, -4});
+    auto* wallBox = wall->addComponent<BoxCollider>();
+    wallBox->size = {20, 20, 0.5f};
+    wallBox->setEnabled(false);
+    wallBox->setEnabled(true);
+    Engine::get().frame(0.02f);
+    // Look point (0, 1.5, 0), place (0, 3, -8): the wall's face at z = -3.75 is 3.816 along the ray.
+    const Vec3 look{0, 1.5f, 0};
+    const Vec3 dir = normalize(Vec3{0, 1.5f, -8});
+    const Vec3 pulled = look + dir * (3.75f / -dir.z - cam->clearance);
+    Vec3 at = cam->transform().position();
+    EXPECT_NEAR(at.z, pulled.z, 1e-3);
+    EXPECT_NEAR(at.y, pulled.y, 1e-3);
+
+    wallBox->isTrigger = true;
+    wall->setActive(false);
+    wall->setActive(true);
+    for (int k = 0; k < 120; ++k) Engine::get().frame(0.02f);
+    at = cam->transform().position();
+    EXPECT_NEAR(at.z, -8, 1e-2);
+    EXPECT_NEAR(at.y, 3, 1e-2);
+
+    // Boarding toward a point behind a solid wall on the vehicle's right.
+    wallBox->isTrigger = false;
+    wall->setActive(false);
+    wall->transform().setPosition({5, 0, 0});
+    wall->transform().setEulerAngles({0, 90, 0});
+    wall->setActive(true);
+    GameObject* point = GameObject::create("campos");
+    point->transform().setPosition({10, 1.5f, 0});
+    ChaseCamera::setBoardingView([] { return true; }, [&] { return point; }, nullptr);
+    cam->transform().setPosition({0, 1.5f, 0});
+    for (int k = 0; k < 60; ++k) Engine::get().frame(0.05f);
+    EXPECT_NEAR(cam->transform().position().x, 4.75f - cam->clearance, 1e-3);
 }

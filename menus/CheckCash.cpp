@@ -1,4 +1,4 @@
-#include "level/CheckCash.h"
+#include "menus/CheckCash.h"
 
 #include <string>
 

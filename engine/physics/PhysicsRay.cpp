@@ -1,0 +1,207 @@
+// Ray casts: the scene query and the wheels' suspension rays.
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+
+namespace kb {
+
+namespace {
+
+// Exact ray tests against the three primitive shapes, in the shape's own frame (o origin,
+// d unit direction). Each gives the entry distance and the outward normal, or false; a ray
+// starting inside a shape does not hit it. Bullet's general convex cast loses a few centimetres
+// on large boxes (a road), so the narrow phase here is our own; Bullet's broadphase picks the
+// candidates.
+bool rayBox(const btVector3& o, const btVector3& d, const Vec3& h, btScalar& t, btVector3& n) {
+    const btScalar half[3] = {h.x, h.y, h.z};
+    btScalar tmin = 0, tmax = BT_LARGE_FLOAT;
+    int axis = -1;
+    btScalar sign = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (btFabs(d[i]) < btScalar(1e-12)) {
+            if (btFabs(o[i]) > half[i]) return false;
+            continue;
+        }
+        btScalar inv = 1 / d[i];
+        btScalar t1 = (-half[i] - o[i]) * inv, t2 = (half[i] - o[i]) * inv;
+        btScalar s = -1;
+        if (t1 > t2) {
+            std::swap(t1, t2);
+            s = 1;
+        }
+        if (t1 > tmin) {
+            tmin = t1;
+            axis = i;
+            sign = s;
+        }
+        tmax = btMin(tmax, t2);
+        if (tmin > tmax) return false;
+    }
+    if (axis < 0) return false;  // starts inside
+    t = tmin;
+    n = btVector3(0, 0, 0);
+    n[axis] = sign;
+    return true;
+}
+
+bool raySphere(const btVector3& o, const btVector3& d, btScalar r, btScalar& t, btVector3& n) {
+    const btScalar b = o.dot(d), c = o.length2() - r * r;
+    if (c <= 0) return false;  // starts inside
+    if (b > 0) return false;
+    const btScalar disc = b * b - c;
+    if (disc < 0) return false;
+    t = -b - btSqrt(disc);
+    if (t < 0) t = 0;
+    n = (o + d * t) / r;
+    return true;
+}
+
+bool rayCapsule(const btVector3& o, const btVector3& d, const ColliderState& cs, btScalar& t, btVector3& n) {
+    const int ax = cs.axis;
+    const btScalar r = cs.radius, hs = cs.halfSegment;
+    btVector3 end(0, 0, 0);
+    end[ax] = hs;
+    bool got = false;
+    btScalar bt;
+    btVector3 bn;
+    for (btScalar side : {btScalar(1), btScalar(-1)}) {
+        if (raySphere(o - end * side, d, r, bt, bn) && (!got || bt < t)) {
+            const btScalar along = o[ax] + d[ax] * bt;
+            if (side * along >= hs - btScalar(1e-6)) {
+                t = bt;
+                n = bn;
+                got = true;
+            }
+        }
+    }
+    btVector3 op = o, dp = d;
+    op[ax] = 0;
+    dp[ax] = 0;
+    const btScalar a = dp.length2();
+    if (a > btScalar(1e-12)) {
+        const btScalar b = op.dot(dp), c = op.length2() - r * r;
+        const btScalar disc = b * b - a * c;
+        if (c > 0 && b < 0 && disc >= 0) {
+            const btScalar tc = (-b - btSqrt(disc)) / a;
+            const btScalar along = o[ax] + d[ax] * tc;
+            if (btFabs(along) <= hs && (!got || tc < t)) {
+                t = tc;
+                n = (op + dp * tc) / r;
+                got = true;
+            }
+        }
+    }
+    return got;
+}
+
+// One ray query over the broadphase's candidates: nearest accepted hit.
+struct RayQuery : btBroadphaseRayCallback {
+    btVector3 from, dir;  // dir is a unit vector
+    btScalar length = 0;
+    uint32_t layerMask = ~0u;
+    bool solidsOnly = false;  // wheels: no triggers
+    const BodyState* skipBody = nullptr;
+    int rayLayer = -1;        // wheels: layers that do not collide with it are skipped
+    ColliderState* hit = nullptr;
+    const btCollisionObject* hitObject = nullptr;
+    btScalar hitT = 0;
+    btVector3 hitNormal;
+
+    void prepare(const btVector3& f, const btVector3& to) {
+        const btVector3 span = to - f;
+        const btScalar len = span.length();
+        prepareUnit(f, len > 0 ? span / len : btVector3(0, 0, 1), len);
+    }
+    // The same from a unit direction and a length (no second normalisation).
+    void prepareUnit(const btVector3& f, const btVector3& unitDir, btScalar len) {
+        from = f;
+        length = len;
+        dir = unitDir;
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = length;
+    }
+    bool accept(const ColliderState* cs) const {
+        int layer = cs->c->gameObject()->layer;
+        if (layer == kIgnoreRaycastLayer || layer < 0 || layer > 31) return false;
+        if (!(layerMask & (1u << layer))) return false;
+        if (solidsOnly && cs->trigger) return false;
+        if (skipBody && cs->body == skipBody) return false;
+        if (rayLayer >= 0 && !Physics::layersCollide(rayLayer, layer)) return false;
+        return true;
+    }
+    void test(ColliderState* cs, const btTransform& world, const btCollisionObject* o) {
+        if (!accept(cs)) return;
+        const btVector3 lo = world.invXform(from);
+        const btVector3 ld = world.getBasis().transpose() * dir;
+        btScalar t;
+        btVector3 n;
+        bool got = false;
+        switch (cs->kind) {
+        case ColliderShape::Box: got = rayBox(lo, ld, cs->half, t, n); break;
+        case ColliderShape::Sphere: got = raySphere(lo, ld, cs->radius, t, n); break;
+        case ColliderShape::Capsule: got = rayCapsule(lo, ld, *cs, t, n); break;
+        }
+        if (!got || t > length || (hit && t >= hitT)) return;
+        hit = cs;
+        hitObject = o;
+        hitT = t;
+        hitNormal = world.getBasis() * n;
+        m_lambda_max = t;
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == kOwnerBody) {
+            auto* b = static_cast<const BodyState*>(o->getUserPointer());
+            if (b == skipBody) return true;
+            for (ColliderState* cs : b->solids) test(cs, o->getWorldTransform() * cs->local, o);
+        } else {
+            auto* cs = static_cast<ColliderState*>(o->getUserPointer());
+            test(cs, o->getWorldTransform(), o);
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+// Bullet casts the wheels' rays in wheel order once per step; each ray takes its wheel's layer.
+void* PerVehicleRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
+    RayQuery q;
+    q.prepare(from, to);
+    q.solidsOnly = true;
+    q.skipBody = body;
+    const size_t n = body->wheels.size();
+    q.rayLayer = n ? body->wheels[next++ % n]->layer : body->rb->gameObject()->layer;
+    world->getBroadphase()->rayTest(from, to, q);
+    if (!q.hit || q.length <= 0) return nullptr;
+    result.m_hitPointInWorld = from + q.dir * q.hitT;
+    result.m_hitNormalInWorld = q.hitNormal.normalized();
+    result.m_distFraction = q.hitT / q.length;
+    return const_cast<btCollisionObject*>(q.hitObject);
+}
+
+bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& dir, float maxDistance, RaycastHit& out,
+                           uint32_t layerMask) {
+    Impl& m = *impl_;
+    Vec3 d = normalize(dir);
+    if (!(maxDistance > 0) || (d.x == 0 && d.y == 0 && d.z == 0)) return false;
+    if (m.boundsStale) m.refreshStaleBounds();
+    RayQuery q;
+    const btVector3 from = toBt(origin), to = toBt(origin + d * maxDistance);
+    q.prepareUnit(from, toBt(d), maxDistance);
+    q.layerMask = layerMask;
+    m.world.getBroadphase()->rayTest(from, to, q);
+    if (!q.hit) return false;
+    out.point = fromBt(from + q.dir * q.hitT);
+    out.distance = static_cast<float>(q.hitT);
+    out.normal = normalize(fromBt(q.hitNormal));
+    out.collider = q.hit->c;
+    out.gameObject = q.hit->owner();
+    return true;
+}
+
+}  // namespace kb

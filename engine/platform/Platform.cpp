@@ -1,0 +1,68 @@
+#include "engine/platform/Platform.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace kb::platform {
+
+bool headlessRequested() {
+    const char* flag = std::getenv("KERBSIDE_HEADLESS");
+    return flag && *flag && std::strcmp(flag, "0") != 0;
+}
+
+void requestHeadless() { setenv("KERBSIDE_HEADLESS", "1", 1); }
+
+bool hasDesktop() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+std::string findOnPath(std::string_view name) {
+    const char* path = std::getenv("PATH");
+    if (!path) return {};
+    std::string_view rest(path);
+    while (true) {
+        size_t colon = rest.find(':');
+        std::string_view dir = rest.substr(0, colon);
+        if (!dir.empty() && dir.front() == '/') {
+            std::string candidate(dir);
+            candidate += '/';
+            candidate += name;
+            if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        }
+        if (colon == std::string_view::npos) return {};
+        rest.remove_prefix(colon + 1);
+    }
+}
+
+std::string spawnDetached(const std::string& program, std::string_view name, const std::vector<std::string>& args) {
+    std::vector<std::string> owned;
+    owned.reserve(args.size() + 1);
+    owned.emplace_back(name);
+    owned.insert(owned.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    argv.reserve(owned.size() + 1);
+    for (std::string& a : owned) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) return std::strerror(rc);
+    // Reaped off the calling thread: the caller never waits for the program.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return {};
+}
+
+}  // namespace kb::platform

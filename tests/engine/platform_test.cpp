@@ -1,0 +1,70 @@
+// The run's headless switch and the PATH search behind starting other programs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+#include "engine/platform/Platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets (or, with null, unsets) a variable for one scope.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~EnvVar() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+}  // namespace
+
+TEST(Platform, HeadlessIsAnyValueButEmptyOrZero) {
+    struct Case {
+        const char* value;
+        bool headless;
+    };
+    for (Case c : {Case{nullptr, false}, Case{"", false}, Case{"0", false}, Case{"1", true}, Case{"yes", true}}) {
+        EnvVar flag("KERBSIDE_HEADLESS", c.value);
+        EXPECT_EQ(kb::platform::headlessRequested(), c.headless) << (c.value ? c.value : "(unset)");
+    }
+}
+
+TEST(Platform, PathSearchTakesOnlyAbsoluteFolders) {
+    const fs::path dir = fs::temp_directory_path() / ("kb_platform_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "bin");
+    for (const fs::path& p : {dir / "bin" / "kb-tool", dir / "kb-tool"}) {
+        std::ofstream(p) << "#!/bin/sh\n";
+        chmod(p.c_str(), 0755);
+    }
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir);
+    {
+        // The current folder (an empty entry, ".", a relative one) never supplies a program.
+        EnvVar path("PATH", ":.:bin");
+        EXPECT_EQ(kb::platform::findOnPath("kb-tool"), "");
+    }
+    {
+        EnvVar path("PATH", (".:" + (dir / "bin").string()).c_str());
+        EXPECT_EQ(kb::platform::findOnPath("kb-tool"), (dir / "bin" / "kb-tool").string());
+    }
+    fs::current_path(cwd);
+    fs::remove_all(dir);
+}

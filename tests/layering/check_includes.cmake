@@ -1,0 +1,78 @@
+# Fails on any include that points up or sideways against the layers:
+#   engine/   includes only engine/ headers (and libraries);
+#   vehicle/  only engine/ and vehicle/ headers and the standard library;
+#   a game folder only engine/, vehicle/, its own headers, the standard library and the headers
+#             allowed-includes.txt lets it include from another game folder.
+# Run by CTest: cmake -DROOT=<source> -DENGINE=<folders> -DVEHICLE=<folders> -DGAME=<folders>
+#               -DALLOWED=<file> -P check_includes.cmake   (lists separated by '|')
+cmake_minimum_required(VERSION 3.25)
+
+foreach(v ROOT ENGINE VEHICLE GAME ALLOWED)
+  if(NOT DEFINED ${v})
+    message(FATAL_ERROR "check_includes: ${v} not given")
+  endif()
+  string(REPLACE "|" ";" ${v} "${${v}}")
+endforeach()
+
+set(allowed)
+file(STRINGS ${ALLOWED} allow_lines)
+foreach(line IN LISTS allow_lines)
+  if(line MATCHES "^[ \t]*(#|$)")
+    continue()
+  endif()
+  if(NOT line MATCHES "^([a-z_]+)[ \t]+([a-z_]+/[A-Za-z0-9_]+\\.h)([ \t]|$)")
+    message(FATAL_ERROR "${ALLOWED}: cannot read the line \"${line}\"")
+  endif()
+  list(APPEND allowed "${CMAKE_MATCH_1}>${CMAKE_MATCH_2}")
+endforeach()
+
+set(faults)
+# Checks one folder's files; `own` is the list of header prefixes it may always include, `std`
+# whether angle includes must be standard library headers (no extension, no folder).
+function(check_folder folder own std game_rules)
+  file(GLOB_RECURSE files LIST_DIRECTORIES false ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
+  foreach(f IN LISTS files)
+    file(RELATIVE_PATH rel ${ROOT} ${f})
+    file(STRINGS ${f} incs REGEX "^[ \t]*#[ \t]*include")
+    foreach(inc IN LISTS incs)
+      if(inc MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+        set(h ${CMAKE_MATCH_1})
+        set(ok FALSE)
+        foreach(p IN LISTS own)
+          if(h MATCHES "^${p}/")
+            set(ok TRUE)
+          endif()
+        endforeach()
+        if(NOT ok AND game_rules AND "${folder}>${h}" IN_LIST allowed)
+          set(ok TRUE)
+        endif()
+        if(NOT ok)
+          list(APPEND faults "  ${rel}: #include \"${h}\"")
+        endif()
+      elseif(std AND inc MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
+        set(h ${CMAKE_MATCH_1})
+        if(h MATCHES "[./]")
+          list(APPEND faults "  ${rel}: #include <${h}> (libraries and the system are the engine's)")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  set(faults ${faults} PARENT_SCOPE)
+endfunction()
+
+foreach(folder IN LISTS ENGINE)
+  check_folder(${folder} "engine" FALSE FALSE)
+endforeach()
+foreach(folder IN LISTS VEHICLE)
+  check_folder(${folder} "engine;vehicle" TRUE FALSE)
+endforeach()
+foreach(folder IN LISTS GAME)
+  check_folder(${folder} "engine;vehicle;${folder}" TRUE TRUE)
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n" text)
+  message(FATAL_ERROR "Includes against the layers (see tests/layering/check_includes.cmake and "
+                      "allowed-includes.txt):\n${text}")
+endif()
+message(STATUS "layering: every include follows the layers")

@@ -1,0 +1,4 @@
+#pragma once
+#include <btBulletDynamicsCommon.h>
+#include "engine/e/B.h"
+#include "level/X.h"
