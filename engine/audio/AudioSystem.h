@@ -27,6 +27,10 @@ public:
 
     // The gain a source gets: volume, mute and distance from the ears.
     float gainOf(const AudioSource& s, float* pan = nullptr) const;
+    // The playback rate a source gets: its pitch, Doppler-shifted when it or the ears moved by
+    // `sourceMove` / `earsMove` over `dt` seconds.
+    static float pitchOf(const AudioSource& s, const Vec3& sourceToEars, const Vec3& sourceMove,
+                         const Vec3& earsMove, float dt);
 
     void frameEnd() override;
 
@@ -38,6 +42,9 @@ private:
     bool listenerSet_ = false;
     Vec3 listenerPos_{};
     Vec3 listenerRight_{1, 0, 0};
+    Vec3 lastEars_{};
+    bool hasLastEars_ = false;
+    bool earsAt(Vec3& ears) const;
 };
 
 }  // namespace kb

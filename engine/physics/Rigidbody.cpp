@@ -1,5 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/log/Log.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsInternal.h"
 
@@ -84,6 +86,11 @@ void Rigidbody::wakeUp() {
 bool Rigidbody::isSleeping() const { return state_ && state_->body->getActivationState() == ISLAND_SLEEPING; }
 
 void Rigidbody::teleport(const Vec3& pos, const Quat& rot) {
+    // Bullet cannot recover a body once it holds an infinity or a NaN.
+    if (!isFinite(pos) || !isFinite(rot)) {
+        log::warn("{}: teleport to a position or rotation that is not a finite number refused", gameObject()->name);
+        return;
+    }
     Transform& t = gameObject()->transform();
     t.setPositionAndRotation(pos, rot);
     if (!state_) return;

@@ -1,6 +1,7 @@
 #include "engine/reflect/Reflect.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/log/Log.h"
 
@@ -67,12 +68,20 @@ ClassInfo* TypeRegistry::add(std::unique_ptr<ClassInfo> info) {
 bool coerceArgument(Kind want, const Value& in, Value& out) {
     switch (want) {
         case Kind::None: out = Value::none(); return true;
+        // Operation arguments are C++ int and float: a value that does not fit is refused, as a
+        // field refuses it, rather than wrapped or turned into infinity.
         case Kind::Int:
-            if (in.kind == Kind::Int || in.kind == Kind::Enum) { out = Value::ofInt(in.i); return true; }
-            if (in.kind == Kind::Float && std::floor(in.f) == in.f) { out = Value::ofInt(static_cast<int64_t>(in.f)); return true; }
+            if ((in.kind == Kind::Int || in.kind == Kind::Enum) && in.i >= INT32_MIN && in.i <= INT32_MAX) {
+                out = Value::ofInt(in.i);
+                return true;
+            }
+            if (in.kind == Kind::Float && std::floor(in.f) == in.f && in.f >= INT32_MIN && in.f <= INT32_MAX) {
+                out = Value::ofInt(static_cast<int64_t>(in.f));
+                return true;
+            }
             return false;
         case Kind::Float:
-            if (in.isNumber()) { out = Value::ofFloat(in.asNumber()); return true; }
+            if (in.isNumber() && fitsFloat(in.asNumber())) { out = Value::ofFloat(in.asNumber()); return true; }
             return false;
         case Kind::Bool:
             if (in.kind == Kind::Bool) { out = in; return true; }
@@ -102,7 +111,7 @@ bool Reflected<int>::set(int& x, const Value& v) {
 
 Value Reflected<float>::get(const float& x) { return Value::ofFloat(x); }
 bool Reflected<float>::set(float& x, const Value& v) {
-    if (!v.isNumber()) return false;
+    if (!v.isNumber() || !fitsFloat(v.asNumber())) return false;
     x = static_cast<float>(v.asNumber());
     return true;
 }
@@ -123,30 +132,42 @@ bool Reflected<std::string>::set(std::string& x, const Value& v) {
 
 Value Reflected<Vec3>::get(const Vec3& x) { return Value::ofVec3(x); }
 bool Reflected<Vec3>::set(Vec3& x, const Value& v) {
-    if (v.kind != Kind::Vec3) return false;
+    if (v.kind != Kind::Vec3 || !isFinite(v.v)) return false;
     x = v.v;
     return true;
 }
 
 Value Reflected<Color>::get(const Color& x) { return Value::ofColor(x); }
 bool Reflected<Color>::set(Color& x, const Value& v) {
-    if (v.kind == Kind::Color) { x = v.c; return true; }
-    if (v.kind == Kind::Vec3) { x = Color{v.v.x, v.v.y, v.v.z, 1}; return true; }
+    if (v.kind == Kind::Color && std::isfinite(v.c.r) && std::isfinite(v.c.g) && std::isfinite(v.c.b) &&
+        std::isfinite(v.c.a)) {
+        x = v.c;
+        return true;
+    }
+    if (v.kind == Kind::Vec3 && isFinite(v.v)) { x = Color{v.v.x, v.v.y, v.v.z, 1}; return true; }
     return false;
 }
 
 Value Reflected<CallBinding>::get(const CallBinding& b) {
     Value r;
     r.kind = Kind::Call;
-    r.component = b.target.get();
+    r.slot = b.slot;
+    r.component = b.slot ? nullptr : b.target.get();
     r.object = r.component ? r.component->gameObject() : nullptr;
     r.s = b.op ? b.op->name : "";
     r.list = b.arg;
     return r;
 }
+const ClassInfo* slotClass(const StaticInfo* slot) {
+    const TypeDesc* t = slot ? slot->type : nullptr;
+    return t && t->kind == Kind::Component && t->refClass ? t->refClass() : nullptr;
+}
+
 bool Reflected<CallBinding>::set(CallBinding& b, const Value& v) {
-    if (v.kind != Kind::Call || !v.component || !v.component->classInfo()) return false;
-    const OpInfo* op = v.component->classInfo()->findOp(v.s);
+    if (v.kind != Kind::Call) return false;
+    const ClassInfo* cls = v.slot ? slotClass(v.slot) : v.component ? v.component->classInfo() : nullptr;
+    if (!cls) return false;
+    const OpInfo* op = cls->findOp(v.s);
     if (!op) return false;
     Value arg;
     if (op->arg != Kind::None) {
@@ -154,7 +175,8 @@ bool Reflected<CallBinding>::set(CallBinding& b, const Value& v) {
     } else if (!v.list.empty()) {
         return false;
     }
-    b.target = v.component;
+    b.target = v.slot ? nullptr : v.component;
+    b.slot = v.slot;
     b.op = op;
     b.arg.clear();
     if (op->arg != Kind::None) b.arg.push_back(arg);
@@ -172,6 +194,13 @@ bool Reflected<Ref<GameObject>>::set(Ref<GameObject>& r, const Value& v) {
 
 bool CallBinding::call() const {
     Component* c = target.get();
+    if (slot) {
+        // The slot may hold nothing now, or (in principle) another class: then nothing runs.
+        Value held = slot->get();
+        const ClassInfo* want = slotClass(slot);
+        c = held.kind == Kind::Component ? held.component : nullptr;
+        if (c && (!c->classInfo() || !want || !c->classInfo()->isA(want))) c = nullptr;
+    }
     if (!c || !op) return false;
     op->call(c, arg.empty() ? Value::none() : arg.front());
     return true;

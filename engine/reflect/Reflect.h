@@ -13,6 +13,7 @@
 // The scene loader, the script harness, button bindings and delayed calls all use this list.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +39,7 @@ struct FieldInfo {
 
 struct StaticInfo {
     std::string name;
+    std::string path;   // "Class.name", as data and scripts write it
     const TypeDesc* type = nullptr;
     std::function<Value()> get;
     std::function<bool(const Value&)> set;
@@ -82,6 +84,9 @@ private:
     std::unordered_map<std::string, std::unique_ptr<ClassInfo>> byName_;
     std::vector<const ClassInfo*> ordered_;
 };
+
+// The component class a static slot holds, or null when it holds no component.
+const ClassInfo* slotClass(const StaticInfo* slot);
 
 // Converts a value for an operation argument; false when it cannot be converted.
 bool coerceArgument(Kind want, const Value& in, Value& out);
@@ -201,8 +206,10 @@ struct Reflected<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
     static bool set(E& e, const Value& v) {
         int x = 0;
-        if (v.kind == Kind::Int || v.kind == Kind::Enum) x = static_cast<int>(v.i);
-        else if (v.kind == Kind::String) {
+        if (v.kind == Kind::Int || v.kind == Kind::Enum) {
+            if (v.i < INT32_MIN || v.i > INT32_MAX) return false;
+            x = static_cast<int>(v.i);
+        } else if (v.kind == Kind::String) {
             if (!EnumTraits<E>::info().valueOf(v.s, x)) return false;
         } else return false;
         e = static_cast<E>(x);
@@ -307,6 +314,7 @@ public:
     ClassBuilder& staticField(const char* name, F* p) {
         StaticInfo s;
         s.name = name;
+        s.path = info_.name + "." + name;
         s.type = &Reflected<F>::desc();
         s.get = [p]() { return Reflected<F>::get(*p); };
         s.set = [p](const Value& v) { return Reflected<F>::set(*p, v); };
@@ -319,6 +327,7 @@ public:
     ClassBuilder& staticGetter(const char* name, F (*getter)()) {
         StaticInfo s;
         s.name = name;
+        s.path = info_.name + "." + name;
         s.type = &Reflected<std::decay_t<F>>::desc();
         s.get = [getter]() { return Reflected<std::decay_t<F>>::get(getter()); };
         s.set = [](const Value&) { return false; };

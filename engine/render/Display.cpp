@@ -7,7 +7,9 @@
 #include <stb/stb_image_write.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -219,8 +221,25 @@ bool Display::saveScreenshot(const std::string& file) const {
     glReadPixels(0, 0, width_, height_, GL_RGB, GL_UNSIGNED_BYTE, px.data());
     // GL rows run bottom-up; PNG rows top-down.
     stbi_flip_vertically_on_write(1);
-    bool ok = stbi_write_png(file.c_str(), width_, height_, 3, px.data(), width_ * 3) != 0;
+    // Encoded in memory and written here, because stb's own file writer reports success even
+    // when the disk filled up halfway and left a truncated PNG.
+    std::vector<unsigned char> png;
+    auto collect = [](void* to, void* data, int size) {
+        auto* bytes = static_cast<unsigned char*>(data);
+        static_cast<std::vector<unsigned char>*>(to)->insert(static_cast<std::vector<unsigned char>*>(to)->end(),
+                                                             bytes, bytes + size);
+    };
+    bool ok = stbi_write_png_to_func(collect, &png, width_, height_, 3, px.data(), width_ * 3) != 0;
     stbi_flip_vertically_on_write(0);
+    if (!ok) return false;
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) return false;
+    ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    // No truncated picture left behind; a device named as the target (/dev/full) is not ours to remove.
+    std::error_code ec;
+    if (!ok && std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
     return ok;
 }
 

@@ -8,11 +8,11 @@
 #include <cctype>
 #include <chrono>
 #include <cstring>
-#include <initializer_list>
 #include <cmath>
 #include <thread>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
@@ -25,6 +25,7 @@
 #include "engine/ui/DriveControl.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyPress.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/view/Camera.h"
@@ -36,6 +37,7 @@ namespace {
 
 constexpr float kMaxFrame = 0.1f;  // a stall is not simulated as one huge step
 constexpr float kScreenshotFrame = 1.0f / 60.0f;
+constexpr int kMaxCatchUpFrames = 8;
 
 // A finger or the mouse on the UI.
 struct Pointer {
@@ -68,25 +70,6 @@ bool containsNoCase(const std::string& s, const char* word) {
     auto it = std::search(s.begin(), s.end(), word, word + std::strlen(word),
                           [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
     return it != s.end();
-}
-
-// The visible, pressable button a key stands for: the topmost one named for one of the words,
-// or bound to an operation whose name has one (the pause button, or on the pause page the
-// resume button above it).
-Button* findButtonFor(const UiLayout& layout, std::initializer_list<const char*> words) {
-    const auto& els = layout.elements();
-    for (size_t i = els.size(); i-- > 0;) {
-        const UiElement& e = els[i];
-        if (!layout.canvases()[static_cast<size_t>(e.canvas)].touchable) continue;
-        auto* b = e.object->getComponent<Button>();
-        if (!b || !b->pressable()) continue;
-        for (const char* word : words) {
-            if (containsNoCase(e.object->name, word)) return b;
-            for (const CallBinding& cb : b->onClick)
-                if (cb.op && containsNoCase(cb.op->name, word)) return b;
-        }
-    }
-    return nullptr;
 }
 
 // The topmost element under a point that belongs to a drive control or scroll bar.
@@ -153,8 +136,10 @@ private:
     Pointer* otherOrbitPointer(const Pointer* p);
     void updateOrbitHeld();
     void updateDriveInput();
-    void pressKeyButton();
+    void pressButton(Button& b);
+    void shortcut(const char* keyName);
     void applySleepTimeout();
+    void announceScene();
 
     GameWindowOptions opt_;
     Display display_;
@@ -164,6 +149,7 @@ private:
     std::array<Pointer, 10> pointers_{};
     SDL_GameController* pad_ = nullptr;
     int sleepState_ = -1;
+    std::string titledScene_;
 };
 
 Pointer* WindowLoop::pointer(int64_t id, bool create) {
@@ -245,7 +231,9 @@ void WindowLoop::pointerMove(int64_t id, float x, float y) {
             if (bar->direction == ScrollbarDirection::RightToLeft || bar->direction == ScrollbarDirection::TopToBottom)
                 along = 1 - along;
             float size = clamp01(bar->size);
-            bar->value = size < 1 ? clamp01((along - size / 2) / (1 - size)) : 0;
+            float value = size < 1 ? clamp01((along - size / 2) / (1 - size)) : 0;
+            if (opt_.onScrollbarDrag) opt_.onScrollbarDrag(*bar, value);
+            bar->value = value;
         }
     }
 }
@@ -254,18 +242,30 @@ void WindowLoop::pointerUp(int64_t id, float x, float y) {
     Pointer* p = pointer(id, false);
     if (!p) return;
     if (Button* b = p->button.get())
-        if (GraphicRaycaster::hitTest(display_.layout(), x, y) == b) b->press();
+        if (GraphicRaycaster::hitTest(display_.layout(), x, y) == b) pressButton(*b);
     if (DriveControl* c = p->control.get()) c->value = 0;
     *p = Pointer{};
     updateOrbitHeld();
 }
 
-void WindowLoop::pressKeyButton() {
-    const UiLayout& l = display_.layout();
-    if (Button* b = findButtonFor(l, {"resume", "pause"})) b->press();
+void WindowLoop::shortcut(const char* keyName) {
+    // The same handling as kb::pressKey, with the button pressed through pressButton so that a
+    // recorded run sees the press.
+    if (sameKeyName(keyName, "C")) Input::pressCameraSwitch();
+    if (Button* b = shortcutButton(display_.layout(), keyName)) pressButton(*b);
+}
+
+void WindowLoop::pressButton(Button& b) {
+    // Only a press that will run is news to a recording.
+    if (opt_.onButtonPress && b.pressable()) opt_.onButtonPress(b);
+    b.press();
 }
 
 void WindowLoop::handle(const SDL_Event& ev) {
+    if (!opt_.playerInput) {
+        if (ev.type == SDL_QUIT) quit_ = true;
+        return;
+    }
     ImGui_ImplSDL2_ProcessEvent(&ev);
     // Mouse positions come in window points; the UI is laid out in drawable pixels (HiDPI).
     int ww = 1, wh = 1;
@@ -274,13 +274,19 @@ void WindowLoop::handle(const SDL_Event& ev) {
     const float sy = static_cast<float>(display_.height()) / static_cast<float>(wh > 0 ? wh : 1);
     switch (ev.type) {
         case SDL_QUIT: quit_ = true; break;
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: Application::setFocused(false); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: Application::setFocused(true); break;
+                default: break;
+            }
+            break;
         case SDL_KEYDOWN:
             if (ev.key.repeat) break;
-            for (const KeyBinding& k : kKeyBindings) {
-                if (k.scancode != ev.key.keysym.scancode) continue;
-                if (k.action == KeyAction::CameraSwitch) Input::pressCameraSwitch();
-                if (k.action == KeyAction::Pause) pressKeyButton();
-            }
+            shortcut(SDL_GetScancodeName(ev.key.keysym.scancode));
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
@@ -320,7 +326,7 @@ void WindowLoop::handle(const SDL_Event& ev) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
             if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_Y) Input::pressCameraSwitch();
-            if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_START) pressKeyButton();
+            if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_START) shortcut("Start");
             break;
         default: break;
     }
@@ -391,12 +397,23 @@ void WindowLoop::applySleepTimeout() {
     else SDL_EnableScreenSaver();
 }
 
+// The title names the scene once its first frame is laid out and drawn: from then on a press
+// lands on its UI. Window tests wait for this title instead of sleeping.
+void WindowLoop::announceScene() {
+    const std::string& scene = Engine::get().sceneName();
+    if (scene == titledScene_) return;
+    titledScene_ = scene;
+    const std::string title = std::string(opt_.title) + " - " + scene;
+    SDL_SetWindowTitle(display_.window(), title.c_str());
+}
+
 int WindowLoop::run() {
     DisplayOptions d;
     d.width = opt_.width;
     d.height = opt_.height;
     d.fullscreen = opt_.fullscreen;
-    d.vsync = opt_.screenshot.empty();
+    d.title = opt_.title;
+    d.vsync = opt_.screenshot.empty() && !opt_.fixedFrames;
     if (!display_.open(d)) return -1;
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_RaiseWindow(display_.window());
@@ -414,7 +431,7 @@ int WindowLoop::run() {
     while (rc == 0 && !quit_) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) handle(ev);
-        updateDriveInput();
+        if (opt_.playerInput) updateDriveInput();
         applySleepTimeout();
         if (const Camera* cam = Camera::main())
             AudioSystem::get().setListener(cam->transform().position(), cam->transform().right());
@@ -422,21 +439,41 @@ int WindowLoop::run() {
         auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        if (!opt_.screenshot.empty()) {
+        if (!opt_.screenshot.empty() || opt_.fixedFrames) {
             // Tests want a given amount of game time: fixed frames, never ahead of the clock,
-            // so input sent from outside in real time lands when expected.
+            // so input sent from outside in real time lands when expected. A recorded run needs
+            // the same frames for the same reason, and a replay to repeat them exactly.
             dt = kScreenshotFrame;
-            double ahead = played + dt - std::chrono::duration<double>(now - began).count();
+            const double speed = opt_.speed > 0 ? opt_.speed : 1.0;
+            double ahead = (played + dt) / speed - std::chrono::duration<double>(now - began).count();
             if (ahead > 0) std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
         }
         dt = std::min(dt, kMaxFrame);
+        // Fixed frames fall behind the clock when drawing is slow (or a replay runs fast): a few
+        // frames are simulated per drawn one to catch up, the same frames in the same order.
+        int steps = 1;
+        if (opt_.fixedFrames) {
+            const double speed = opt_.speed > 0 ? opt_.speed : 1.0;
+            double owed = std::chrono::duration<double>(clock::now() - began).count() * speed - played;
+            steps = std::clamp(static_cast<int>(owed / dt), 1, kMaxCatchUpFrames);
+        }
+        bool stop = false;
         auto t0 = clock::now();
-        Engine::get().frame(dt);
-        Input::endFrame();
-        played += dt;
+        for (int i = 0; i < steps && !stop; ++i) {
+            if (opt_.beforeFrame && !opt_.beforeFrame()) {
+                stop = true;
+                break;
+            }
+            Engine::get().frame(dt);
+            Input::endFrame();
+            if (opt_.afterFrame && !opt_.afterFrame()) stop = true;
+            played += dt;
+        }
+        if (stop) break;
         auto t1 = clock::now();
         display_.layoutUi();
         display_.render();
+        announceScene();
         auto t2 = clock::now();
         if (first) {
             first = false;

@@ -1,9 +1,15 @@
 // Field values of scene data: checked against the field's declared type and turned into plan values.
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <string_view>
 
+#include "engine/core/Engine.h"
+#include "engine/model/Model.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneCompiler.h"
 
@@ -34,6 +40,13 @@ bool asInt32(const json& j, int64_t& out) {
     return false;
 }
 
+// Every element a number a float can hold (1e39 is a number, but not one a float field can take).
+bool floats(const json& j, size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k)
+        if (!j[k].is_number() || !fitsFloat(j[k].get<double>())) return false;
+    return true;
+}
+
 std::string enumNames(const EnumInfo& info) {
     std::string out;
     for (const auto& [n, v] : info.values) {
@@ -51,6 +64,26 @@ bool argumentValue(const json& j, Value& out) {
     else if (j.is_string()) out = Value::ofString(j.get<std::string>());
     else return false;
     return true;
+}
+
+// Models and textures are checked while the scene is read, so a missing or broken one is a
+// fault of the file that names it. (Clips and sprites are looked up when played or drawn.)
+std::string assetFault(std::string_view type, const std::string& name) {
+    if (type == ModelTag::kAssetType) {
+        std::string why;
+        return findModel(name, &why) ? std::string() : "model \"" + name + "\": " + why;
+    }
+    if (type == TextureTag::kAssetType) {
+        bool plain = !name.empty() && name.size() <= 128 &&
+                     std::all_of(name.begin(), name.end(), [](char c) {
+                         return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+                     });
+        if (!plain) return "texture \"" + name + "\": bad name (letters, digits, _ and - only)";
+        std::error_code ec;
+        auto file = Engine::get().contentDir() / "textures" / (name + ".png");
+        if (!std::filesystem::is_regular_file(file, ec)) return "texture \"" + name + "\": no such file " + file.string();
+    }
+    return {};
 }
 
 const char* kindName(Kind k) {
@@ -71,7 +104,7 @@ void PlanValue::offsetTargets(int by) {
 }
 
 bool Compiler::vec3(const json& j, Vec3& out, Entry& e, const std::string& label) {
-    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number()) {
+    if (!j.is_array() || j.size() != 3 || !floats(j, 0, 3)) {
         fault(e.name, label, "expected [x, y, z], got " + describeJson(j));
         return false;
     }
@@ -92,7 +125,7 @@ bool Compiler::value(const TypeDesc& t, const json& j, PlanValue& out, Entry& e,
             return true;
         }
         case Kind::Float:
-            if (!j.is_number()) return wrong();
+            if (!j.is_number() || !fitsFloat(j.get<double>())) return wrong();
             out.value = Value::ofFloat(j.get<double>());
             return true;
         case Kind::Bool:
@@ -129,15 +162,12 @@ bool Compiler::value(const TypeDesc& t, const json& j, PlanValue& out, Entry& e,
             return true;
         }
         case Kind::Vec3: {
-            if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
-                return wrong();
+            if (!j.is_array() || j.size() != 3 || !floats(j, 0, 3)) return wrong();
             out.value = Value::ofVec3(Vec3{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()});
             return true;
         }
         case Kind::Color: {
-            if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return wrong();
-            for (const json& c : j)
-                if (!c.is_number()) return wrong();
+            if (!j.is_array() || (j.size() != 3 && j.size() != 4) || !floats(j, 0, j.size())) return wrong();
             out.value = Value::ofColor(Color{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
                                              j.size() == 4 ? j[3].get<float>() : 1.0f});
             return true;
@@ -146,6 +176,10 @@ bool Compiler::value(const TypeDesc& t, const json& j, PlanValue& out, Entry& e,
             if (j.is_null()) return true;
             if (!j.is_string()) return wrong();
             out.value = Value::ofAsset(j.get<std::string>());
+            if (std::string why = assetFault(t.assetType, out.value.s); !why.empty()) {
+                fault(e.name, label, why);
+                return false;
+            }
             return true;
         case Kind::Object:
         case Kind::Component:
@@ -220,24 +254,53 @@ bool Compiler::call(const json& j, PlanValue& out, Entry& e, const std::string& 
         target = &j[0];
         arg = &j[1];
     }
-    static const char* kForm = "expected \"#id:Type.Operation\" or [\"#id:Type.Operation\", argument]";
+    static const char* kForm =
+        "expected \"#id:Type.Operation\", \"Class.Slot.Operation\" or [one of them, argument]";
     if (!target->is_string()) {
         fault(e.name, label, fmt::format("{}, got {}", kForm, describeJson(j)));
         return false;
     }
     std::string s = target->get<std::string>();
-    size_t colon = s.find(':');
-    size_t dot = colon == std::string::npos ? std::string::npos : s.find('.', colon);
-    if (s.size() < 2 || s.front() != '#' || colon == std::string::npos || dot == std::string::npos ||
-        dot + 1 >= s.size()) {
-        fault(e.name, label, fmt::format("{}, got {}", kForm, describeJson(*target)));
-        return false;
-    }
-    std::string id = s.substr(1, colon - 1), type = s.substr(colon + 1, dot - colon - 1), opName = s.substr(dot + 1);
-    const ClassInfo* cls = findComponentClass(type);
-    if (!cls) {
-        fault(e.name, label, fmt::format("unknown component type \"{}\" in \"{}\"", type, s));
-        return false;
+    const bool viaSlot = !s.empty() && s.front() != '#';
+    std::string id, type, opName;
+    const ClassInfo* cls = nullptr;
+    const StaticInfo* slot = nullptr;
+    if (viaSlot) {
+        // A static slot of a class (AdManager.Instance): the binding calls whatever component
+        // the slot holds when it runs, so a button can reach an object of another scene.
+        size_t dot1 = s.find('.'), dot2 = dot1 == std::string::npos ? dot1 : s.find('.', dot1 + 1);
+        if (dot1 == std::string::npos || dot2 == std::string::npos || dot1 == 0 || dot2 == dot1 + 1 ||
+            dot2 + 1 >= s.size()) {
+            fault(e.name, label, fmt::format("{}, got {}", kForm, describeJson(*target)));
+            return false;
+        }
+        std::string className = s.substr(0, dot1), slotName = s.substr(dot1 + 1, dot2 - dot1 - 1);
+        opName = s.substr(dot2 + 1);
+        const ClassInfo* owner = TypeRegistry::get().find(className);
+        slot = owner ? owner->findStatic(slotName) : nullptr;
+        if (!slot) {
+            fault(e.name, label, fmt::format("no static slot \"{}.{}\" in \"{}\"", className, slotName, s));
+            return false;
+        }
+        cls = slotClass(slot);
+        if (!cls) {
+            fault(e.name, label, fmt::format("{}.{} holds no component ({})", className, slotName, slot->type->describe()));
+            return false;
+        }
+        type = cls->name;
+    } else {
+        size_t colon = s.find(':');
+        size_t dot = colon == std::string::npos ? std::string::npos : s.find('.', colon);
+        if (s.size() < 2 || colon == std::string::npos || dot == std::string::npos || dot + 1 >= s.size()) {
+            fault(e.name, label, fmt::format("{}, got {}", kForm, describeJson(*target)));
+            return false;
+        }
+        id = s.substr(1, colon - 1), type = s.substr(colon + 1, dot - colon - 1), opName = s.substr(dot + 1);
+        cls = findComponentClass(type);
+        if (!cls) {
+            fault(e.name, label, fmt::format("unknown component type \"{}\" in \"{}\"", type, s));
+            return false;
+        }
     }
     const OpInfo* op = cls->findOp(opName);
     if (!op) {
@@ -260,6 +323,14 @@ bool Compiler::call(const json& j, PlanValue& out, Entry& e, const std::string& 
                   fmt::format("{}.{} takes {}, got {}", type, opName, kindName(op->arg), describeJson(*arg)));
             return false;
         }
+    }
+    if (viaSlot) {
+        out.ref = PlanValue::RefKind::None;
+        out.value.kind = Kind::Call;
+        out.value.slot = slot;
+        out.value.s = opName;
+        if (op->arg != Kind::None) out.value.list.push_back(argValue);
+        return true;
     }
     int t = lookup(id, e, label);
     if (t < 0) return t == -2;
