@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
     playCmd->add_flag("--json", play.json, "print the run summary as JSON");
     playCmd->add_option("--fail", play.fail, "testing aid: drive the run into a fail (time|wreck|crash)")
         ->check(CLI::IsMember({"time", "wreck", "crash"}));
+    playCmd->add_option("--traffic", play.traffic, "testing aid: N AI cars spread along the level's AI routes")
+        ->check(CLI::Range(0, 2000));
     playCmd->add_option("--screenshot", play.screenshot, "save a PNG after --after seconds of game time, then exit");
     playCmd->add_option("--after", play.after, "game seconds before the screenshot")->check(secondsUpTo(3600));
     playCmd->add_option("--seconds", play.seconds, "how long the headless demo runs")->check(secondsUpTo(86400));

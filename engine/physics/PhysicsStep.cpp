@@ -101,23 +101,29 @@ void PhysicsWorld::Impl::syncIn(float dt) {
             b.seenVersion = t.version();
         }
         for (ColliderState* cs : b.triggers) cs->object->setWorldTransform(b.body->getWorldTransform() * cs->local);
-        if (!b.kinematic) applyForcesAndDrag(b, dt);
+        // The wheels' rays read their layers from the wheel records: the inputs pass takes them,
+        // a held or sleeping body's wheels are read here.
+        const bool wheelsTaken = !b.kinematic && applyForcesAndDrag(b, dt);
+        if (!wheelsTaken)
+            for (WheelState* ws : b.wheels) ws->layer = ws->w->gameObject()->layer;
     }
 }
 
 // Constant torque, drag and wheel inputs for the coming step (one pass with the pose sync, so
 // each body's memory is visited once before Bullet runs).
-inline void PhysicsWorld::Impl::applyForcesAndDrag(BodyState& b, float dt) {
+inline bool PhysicsWorld::Impl::applyForcesAndDrag(BodyState& b, float dt) {
     btRigidBody& body = *b.body;
     Rigidbody& rb = *b.rb;
     if (nonZero(rb.constantRelativeTorque)) {
         body.applyTorque(body.getWorldTransform().getBasis() * toBt(rb.constantRelativeTorque));
         body.activate(true);
     }
-    if (!body.isActive()) return;
+    if (!body.isActive()) return false;
     if (rb.drag > 0) body.setLinearVelocity(body.getLinearVelocity() * (1 / (1 + btScalar(dt) * rb.drag)));
     if (rb.angularDrag > 0) body.setAngularVelocity(body.getAngularVelocity() * (1 / (1 + btScalar(dt) * rb.angularDrag)));
-    if (b.vehicle) applyWheelInputs(b, dt);
+    if (!b.vehicle) return false;
+    applyWheelInputs(b, dt);
+    return true;
 }
 
 void PhysicsWorld::Impl::syncOut() {

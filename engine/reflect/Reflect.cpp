@@ -62,6 +62,7 @@ ClassInfo* TypeRegistry::add(std::unique_ptr<ClassInfo> info) {
     }
     slot = std::move(info);
     ordered_.push_back(raw);
+    raw->index = static_cast<uint32_t>(ordered_.size());
     return raw;
 }
 

@@ -56,6 +56,7 @@ struct OpInfo {
 
 struct ClassInfo {
     std::string name;
+    uint32_t index = 0;  // 1-based position in the registry; components carry it for type tests
     const ClassInfo* (*baseFn)() = nullptr;
     Component* (*create)() = nullptr;  // null: not a component
     uint32_t callbacks = 0;
@@ -397,7 +398,10 @@ struct Registrar {
         }
         ClassBuilder<C> b(*info);
         C::reflect(b);
-        ClassSlot<C>::info = TypeRegistry::get().add(std::move(info));
+        const ClassInfo* own = info.get();
+        const ClassInfo* kept = TypeRegistry::get().add(std::move(info));
+        // A second class under a taken name must not borrow the first one's fields or type id.
+        ClassSlot<C>::info = kept == own ? kept : nullptr;
     }
 };
 

@@ -75,6 +75,28 @@ TEST_F(PhysicsTest, KinematicBodyStopsInPlaceAndFallsAgainWhenDynamic) {
     EXPECT_NEAR(rb->velocity().y, -9.81f * 0.5f, 0.05f);
 }
 
+// A car queued behind a held one is held and released again within one frame; that must not
+// stop it. A hold still given in the frame reads as stopped at once, and a velocity given right
+// after a release is kept.
+TEST_F(PhysicsTest, KinematicSwitchWithinAFrameTakesTheLastValue) {
+    Rigidbody* rb = sphereBody("ball", {0, 50, 0});
+    steps(25);
+    const float falling = rb->velocity().y;
+    rb->setKinematic(true);
+    EXPECT_EQ(rb->velocity(), Vec3{});
+    rb->setKinematic(false);
+    EXPECT_FLOAT_EQ(rb->velocity().y, falling);
+    steps(1);
+    EXPECT_LT(rb->velocity().y, falling);  // still falling, a little faster
+
+    rb->setKinematic(true);
+    steps(1);
+    rb->setKinematic(false);
+    rb->setVelocity({0, 3, 0});
+    steps(1);
+    EXPECT_NEAR(rb->velocity().y, 3 - 9.81f * Time::fixedDeltaTime(), 0.02f);
+}
+
 TEST_F(PhysicsTest, TeleportZeroesVelocityAndMovedTransformMovesBody) {
     Rigidbody* rb = sphereBody("ball", {0, 50, 0});
     steps(10);
