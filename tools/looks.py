@@ -11,10 +11,16 @@ WHITE = [1, 1, 1, 1]
 SHELL_LAYER = 21  # the first-person view leaves a bus's outside out, and sees its saloon
 
 
+# Parts too small (or too far inside) to cast a shadow worth its draw in the shadow pass.
+NO_SHADOW = ("wheel_", "lamp_", "interior", "door_", "leg_", "arm_")
+
+
 def mesh(model, node=None, color=WHITE, **extra):
     c = {"type": "MeshRenderer", "model": model, "color": color}
     if node:
         c["node"] = node
+        if node.startswith(NO_SHADOW):
+            c["castShadows"] = False
     c.update(extra)
     return c
 

@@ -133,6 +133,28 @@ GpuMesh uploadMesh(const float* vertices, size_t vertexCount, const unsigned* in
     return g;
 }
 
+GpuMesh uploadColoredMesh(const float* vertices, size_t vertexCount, const unsigned* indices, size_t indexCount) {
+    GpuMesh g;
+    constexpr GLsizei stride = 12 * sizeof(float);
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * stride), vertices, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(unsigned)), indices, GL_STATIC_DRAW);
+    const GLuint locs[4] = {0, 1, 11, 12};
+    for (int k = 0; k < 4; ++k) {
+        glEnableVertexAttribArray(locs[k]);
+        glVertexAttribPointer(locs[k], 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(k) * 3 * sizeof(float)));
+    }
+    glBindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(indexCount);
+    return g;
+}
+
 void bindInstanceAttributes(const GpuMesh& mesh, GLuint buffer, int floats) {
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);

@@ -22,6 +22,9 @@ void destroyPrimitives(GpuMesh (&meshes)[kPrimitiveCount]);
 
 // Uploads interleaved position + normal vertices (6 floats each) and triangle indices.
 GpuMesh uploadMesh(const float* vertices, size_t vertexCount, const unsigned* indices, size_t indexCount);
+// The same with a colour and an emission per vertex (12 floats: position, normal, colour, emission,
+// at attribute locations 0, 1, 11 and 12): one mesh can carry many materials.
+GpuMesh uploadColoredMesh(const float* vertices, size_t vertexCount, const unsigned* indices, size_t indexCount);
 void destroyMesh(GpuMesh& mesh);
 // Points the scene program's instance attributes (locations 2-10: model matrix, normal matrix,
 // colour, emission) of the mesh's vertex array at `buffer`, `floats` floats an instance.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/model/Model.h"
@@ -26,8 +27,11 @@ void normalMatrix(const Mat4& m, float out[9]) {
 }
 
 void ModelRenderer::shutdown() {
-    for (auto& [m, up] : uploaded_)
-        for (GpuMesh& g : up.meshes) destroyMesh(g);
+    for (auto& [m, up] : uploaded_) {
+        for (GpuMesh& g : up.meshes)
+            if (g.vao) destroyMesh(g);
+        for (auto& [node, g] : up.merged) destroyMesh(g);
+    }
     uploaded_.clear();
 }
 
@@ -38,12 +42,15 @@ ModelRenderer::Uploaded* ModelRenderer::resolve(const MeshRenderer& r, int& node
     if (!r.node.empty() && (node = m->findNode(r.node)) < 0) return nullptr;
     auto it = uploaded_.find(m);
     if (it == uploaded_.end()) {
+        // See-through primitives keep meshes of their own (drawn after the solid ones); the solid
+        // ones are merged per drawn node (below), so a whole vehicle is one mesh and one draw.
         it = uploaded_.emplace(m, Uploaded{}).first;
-        it->second.meshes.reserve(m->primitives.size());
-        for (const ModelPrimitive& p : m->primitives) {
-            it->second.meshes.push_back(
-                uploadMesh(&p.vertices[0].px, p.vertices.size(), p.indices.data(), p.indices.size()));
-            if (instanceBuffer_) bindInstanceAttributes(it->second.meshes.back(), instanceBuffer_, instanceFloats_);
+        it->second.meshes.resize(m->primitives.size());
+        for (size_t pi = 0; pi < m->primitives.size(); ++pi) {
+            const ModelPrimitive& p = m->primitives[pi];
+            if (!p.blend) continue;
+            it->second.meshes[pi] = uploadMesh(&p.vertices[0].px, p.vertices.size(), p.indices.data(), p.indices.size());
+            if (instanceBuffer_) bindInstanceAttributes(it->second.meshes[pi], instanceBuffer_, instanceFloats_);
         }
         glBindVertexArray(0);
     }
@@ -52,6 +59,8 @@ ModelRenderer::Uploaded* ModelRenderer::resolve(const MeshRenderer& r, int& node
     std::vector<ModelPiece>& out = up.pieces[node];
     float reach = 0;
     Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    std::vector<float> verts;  // position, normal, colour, emission: baked into the drawn node's space
+    std::vector<unsigned> idx;
     for (size_t ni = 0; ni < m->nodes.size(); ++ni) {
         // Below the drawn node (or anywhere, for the whole model)?
         bool below = node < 0;
@@ -59,16 +68,34 @@ ModelRenderer::Uploaded* ModelRenderer::resolve(const MeshRenderer& r, int& node
             below = k == node;
         if (!below) continue;
         Mat4 pose = m->nodeMatrix(static_cast<int>(ni), node);
+        float nm[9];
+        normalMatrix(pose, nm);
         for (int pi : m->nodes[ni].primitives) {
             const ModelPrimitive& p = m->primitives[static_cast<size_t>(pi)];
-            out.push_back({&up.meshes[static_cast<size_t>(pi)], pose, p.color, p.emissive, p.blend});
+            if (p.blend) out.push_back({&up.meshes[static_cast<size_t>(pi)], pose, p.color, p.emissive, true});
+            const unsigned base = static_cast<unsigned>(verts.size() / 12);
             for (const ModelVertex& v : p.vertices) {
                 Vec3 q = pose.transformPoint({v.px, v.py, v.pz});
                 reach = std::max(reach, length(q));
                 lo = {std::min(lo.x, q.x), std::min(lo.y, q.y), std::min(lo.z, q.z)};
                 hi = {std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z)};
+                if (p.blend) continue;
+                Vec3 n{nm[0] * v.nx + nm[3] * v.ny + nm[6] * v.nz, nm[1] * v.nx + nm[4] * v.ny + nm[7] * v.nz,
+                       nm[2] * v.nx + nm[5] * v.ny + nm[8] * v.nz};
+                n = normalize(n);
+                verts.insert(verts.end(), {q.x, q.y, q.z, n.x, n.y, n.z, p.color.r, p.color.g, p.color.b,
+                                           p.emissive.r, p.emissive.g, p.emissive.b});
             }
+            if (!p.blend)
+                for (uint32_t k : p.indices) idx.push_back(base + k);
         }
+    }
+    if (!idx.empty()) {
+        GpuMesh& merged = up.merged[node];
+        merged = uploadColoredMesh(verts.data(), verts.size() / 12, idx.data(), idx.size());
+        if (instanceBuffer_) bindInstanceAttributes(merged, instanceBuffer_, instanceFloats_);
+        glBindVertexArray(0);
+        out.insert(out.begin(), ModelPiece{&merged, Mat4{}, Color{1, 1, 1, 1}, Color{0, 0, 0, 1}, false});
     }
     up.reach[node] = reach;
     up.box[node] = {lo, hi};

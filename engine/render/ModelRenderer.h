@@ -42,7 +42,8 @@ public:
 
 private:
     struct Uploaded {
-        std::vector<GpuMesh> meshes;  // one a primitive
+        std::vector<GpuMesh> meshes;  // one a see-through primitive (empty for the solid ones)
+        std::unordered_map<int, GpuMesh> merged;  // a drawn node's solid primitives, by drawn node
         std::unordered_map<int, std::vector<ModelPiece>> pieces;  // by drawn node (-1: whole model)
         std::unordered_map<int, float> reach;
         std::unordered_map<int, std::pair<Vec3, Vec3>> box;

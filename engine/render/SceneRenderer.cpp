@@ -20,6 +20,8 @@ layout(location = 2) in mat4 iModel;
 layout(location = 6) in mat3 iNormal;
 layout(location = 9) in vec4 iColor;
 layout(location = 10) in vec3 iEmissive;
+layout(location = 11) in vec3 aColor;     // per vertex (a model's materials), else white
+layout(location = 12) in vec3 aEmissive;  // per vertex, else none
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -29,8 +31,8 @@ void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = iNormal * aNormal;
-    vColor = iColor;
-    vEmissive = iEmissive;
+    vColor = iColor * vec4(aColor, 1.0);
+    vEmissive = iEmissive + aEmissive;
     gl_Position = uViewProj * w;
 })";
 
@@ -228,6 +230,9 @@ bool SceneRenderer::init() {
     sZenith_ = sky("uZenith");
     sSunDir_ = sky("uSunDir");
     sTan_ = sky("uTan");
+    // Meshes without colours of their own read these constant values: white, no emission.
+    glVertexAttrib3f(11, 1, 1, 1);
+    glVertexAttrib3f(12, 0, 0, 0);
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &instanceVbo_);
     for (const GpuMesh& m : meshes_) bindInstanceAttributes(m, instanceVbo_, kInstanceFloats);
