@@ -16,6 +16,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/GameWindow.h"
+#include "profile/GameSettings.h"
 #endif
 
 namespace kb::app {
@@ -70,6 +71,7 @@ int runPlayWindow(const PlayOptions& o) {
     w.start = [&o]() {
         if (o.prefsPath) PlayerPrefs::open(*o.prefsPath);
         else PlayerPrefs::openDefault();
+        applyLaunchSettings();
         Input::reset();
         Engine& e = Engine::get();
         if (o.scene) {

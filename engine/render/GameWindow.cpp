@@ -155,6 +155,7 @@ private:
     void updateDriveInput();
     void pressKeyButton();
     void applySleepTimeout();
+    void applyFullScreen();
 
     GameWindowOptions opt_;
     Display display_;
@@ -164,6 +165,7 @@ private:
     std::array<Pointer, 10> pointers_{};
     SDL_GameController* pad_ = nullptr;
     int sleepState_ = -1;
+    bool fullScreenState_ = false;
 };
 
 Pointer* WindowLoop::pointer(int64_t id, bool create) {
@@ -383,6 +385,13 @@ void WindowLoop::updateDriveInput() {
     d.handbrake = handbrake;
 }
 
+void WindowLoop::applyFullScreen() {
+    const bool want = Screen::fullScreen();
+    if (want == fullScreenState_) return;
+    fullScreenState_ = want;
+    SDL_SetWindowFullscreen(display_.window(), want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
 void WindowLoop::applySleepTimeout() {
     int want = Screen::sleepTimeout() == SleepTimeout::NeverSleep ? 1 : 0;
     if (want == sleepState_) return;
@@ -396,9 +405,12 @@ int WindowLoop::run() {
     d.width = opt_.width;
     d.height = opt_.height;
     d.fullscreen = opt_.fullscreen;
+    fullScreenState_ = opt_.fullscreen;
+    Screen::setFullScreen(opt_.fullscreen);
     d.vsync = opt_.screenshot.empty();
     if (!display_.open(d)) return -1;
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    Input::setTouchScreens(SDL_GetNumTouchDevices());
     SDL_RaiseWindow(display_.window());
     if (!opt_.mute && audio_.open()) {
         audioOpen_ = true;
@@ -416,6 +428,7 @@ int WindowLoop::run() {
         while (SDL_PollEvent(&ev)) handle(ev);
         updateDriveInput();
         applySleepTimeout();
+        applyFullScreen();
         if (const Camera* cam = Camera::main())
             AudioSystem::get().setListener(cam->transform().position(), cam->transform().right());
 
