@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "ads/AdManager.h"
+#include "engine/core/Application.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/Reflect.h"
 
@@ -31,7 +32,14 @@ void AdAdapter::Start() {
 }
 
 void AdAdapter::Update() {
-    if (sdk_) sdk_->deliverEvents();
+    if (!sdk_) return;
+    // The SDK hears of the application's pause and resume (its ads stop with the game).
+    if (sdkPaused_ == kb::Application::focused()) {
+        sdkPaused_ = !sdkPaused_;
+        sdk_->setPaused(sdkPaused_);
+        kb::log::info("Ad adapter: application {}", sdkPaused_ ? "paused" : "resumed");
+    }
+    sdk_->deliverEvents();
 }
 
 void AdAdapter::OnDestroy() {

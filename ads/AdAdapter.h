@@ -47,4 +47,5 @@ public:
 private:
     void onAdEvent(const AdEvent& event) override;
     std::unique_ptr<AdSdk> sdk_;
+    bool sdkPaused_ = false;
 };

@@ -29,6 +29,7 @@ struct PlayOptions {
     float after = 3.0f;           // --after SECONDS (with --screenshot)
     float seconds = 10.0f;        // --seconds: how long the headless demo runs
     bool fullscreen = false;
+    int width = 1280, height = 720;  // --size WxH: the window's size
     bool mute = false;
     std::optional<std::string> prefsPath;  // --prefs PATH
 };

@@ -7,13 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
+#include "app/DirectEntrance.h"
 #include "app/OutcomeReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "level/Autopilot.h"
 #include "level/Charactermove.h"
 #include "level/CheckTrigger.h"
 #include "level/Parkingslot.h"
@@ -131,24 +131,30 @@ void forceFail(const std::string& how) {
 }  // namespace
 
 int runPlayHeadless(const PlayOptions& o) {
-    if (o.prefsPath) PlayerPrefs::open(*o.prefsPath);
-    else PlayerPrefs::openDefault();
-    if (o.scene) return runPlaySceneHeadless(o);
-    if (!o.level && !o.autopilot) return runDemo(o);
+    if (o.scene) {
+        if (o.prefsPath) PlayerPrefs::open(*o.prefsPath);
+        else PlayerPrefs::openDefault();
+        return runPlaySceneHeadless(o);
+    }
+    if (!o.level && !o.autopilot) {
+        if (o.prefsPath) PlayerPrefs::open(*o.prefsPath);
+        else PlayerPrefs::openDefault();
+        return runDemo(o);
+    }
 
     log::setSink(log::Sink::None);
+    RunProfile profile(o);
     Summary s;
     s.level = o.level.value_or(1);
     s.bus = o.bus.value_or(1);
-    UIcontrol::Selectedlevelnumber = s.level;
-    UIcontrol::Selectedbus = s.bus;
-    Autopilot::Engaged = o.autopilot;
     Input::reset();
+    const std::string scene = enterLevel(o, profile);
+    if (scene.empty()) return 2;
     s.cashBefore = PlayerPrefs::getInt("Totalcash");
 
     Engine& e = Engine::get();
-    if (!e.loadScene("LEVEL1_R")) {
-        std::fprintf(stderr, "play: the level scene could not be loaded\n");
+    if (!e.loadScene(scene)) {
+        std::fprintf(stderr, "play: the level scene %s could not be loaded\n", scene.c_str());
         return 1;
     }
     s.stopsTotal = countStopZones();

@@ -1,11 +1,13 @@
 // kerbside play with a display: the game in a window. With --level the level starts as the
-// level list would start it (the selection statics set, then the level scene); otherwise the
-// game starts at build index 0. Game classes are reached by name through the registry.
+// level list would start it, under the profile's rules (DirectEntrance.h); otherwise the game
+// starts at build index 0.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "app/Commands.h"
+#include "app/DirectEntrance.h"
 
 #ifdef KB_HAVE_WINDOW
 #include "engine/core/Engine.h"
@@ -16,6 +18,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/GameWindow.h"
+#include "level/Autopilot.h"
 #include "profile/GameSettings.h"
 #endif
 
@@ -23,16 +26,6 @@ namespace kb::app {
 
 #ifdef KB_HAVE_WINDOW
 namespace {
-
-bool setStatic(const char* cls, const char* name, const Value& v) {
-    const ClassInfo* c = TypeRegistry::get().find(cls);
-    const StaticInfo* s = c ? c->findStatic(name) : nullptr;
-    if (!s || !s->set(v)) {
-        log::warn("play: cannot set {}.{}", cls, name);
-        return false;
-    }
-    return true;
-}
 
 // The player's bus, through the bus component's published slot.
 GameObject* playerBus() {
@@ -43,14 +36,6 @@ GameObject* playerBus() {
     if (v.kind == Kind::Component && v.component) return v.component->gameObject();
     if (v.kind == Kind::Object) return v.object;
     return nullptr;
-}
-
-std::string levelScene(int level) {
-    // Three levels a theme; themes without a scene of their own play in the first.
-    std::string name = "LEVEL" + std::to_string((level - 1) / 3 + 1) + "_R";
-    for (const SceneEntry& e : Engine::get().buildList())
-        if (e.name == name) return name;
-    return "LEVEL1_R";
 }
 
 void printVec(const char* what, const Vec3& p) { std::printf("%s (%.3f, %.3f, %.3f)", what, p.x, p.y, p.z); }
@@ -65,28 +50,28 @@ int runPlayWindow(const PlayOptions& o) {
     bool haveStart = false;
     render::GameWindowOptions w;
     w.fullscreen = o.fullscreen;
+    w.width = o.width;
+    w.height = o.height;
     w.mute = o.mute;
     w.screenshot = o.screenshot;
     w.after = o.after;
-    w.start = [&o]() {
-        if (o.prefsPath) PlayerPrefs::open(*o.prefsPath);
-        else PlayerPrefs::openDefault();
+    std::optional<RunProfile> profile;
+    w.start = [&o, &profile]() {
+        profile.emplace(o);
         applyLaunchSettings();
         Input::reset();
         Engine& e = Engine::get();
         if (o.scene) {
-            if (o.autopilot) setStatic("Autopilot", "Engaged", Value::ofBool(true));
+            Autopilot::Engaged = o.autopilot;
             if (e.loadScene(*o.scene)) return true;
             std::fprintf(stderr, "play: no scene \"%s\" in the build list\n", o.scene->c_str());
             return false;
         }
         if (!o.level && !o.autopilot) return e.loadScene(0);
-        int level = o.level.value_or(1);
-        setStatic("UIcontrol", "Selectedlevelnumber", Value::ofInt(level));
-        setStatic("UIcontrol", "Selectedbus", Value::ofInt(o.bus.value_or(1)));
-        if (o.autopilot) setStatic("Autopilot", "Engaged", Value::ofBool(true));
-        if (!e.loadScene(levelScene(level))) {
-            std::fprintf(stderr, "play: the level scene could not be loaded\n");
+        const std::string scene = enterLevel(o, *profile);
+        if (scene.empty()) return false;
+        if (!e.loadScene(scene)) {
+            std::fprintf(stderr, "play: the level scene %s could not be loaded\n", scene.c_str());
             return false;
         }
         return true;
@@ -107,7 +92,10 @@ int runPlayWindow(const PlayOptions& o) {
         std::fflush(stdout);
     };
     int rc = render::runGameWindow(w);
-    if (rc >= 0) PlayerPrefs::close();
+    if (rc >= 0) {
+        if (profile && profile->throwaway()) profile.reset();
+        else PlayerPrefs::close();
+    }
     return rc;
 }
 #else

@@ -37,11 +37,22 @@ int main(int argc, char** argv) {
     playCmd->add_option("--after", play.after, "game seconds before the screenshot");
     playCmd->add_option("--seconds", play.seconds, "how long the headless demo runs");
     playCmd->add_flag("--fullscreen", play.fullscreen, "start in full screen");
+    std::string size;
+    playCmd->add_option("--size", size, "window size in pixels, WxH (default 1280x720)")
+        ->check([](const std::string& v) {
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            return std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && x == 'x' && w >= 320 && h >= 240 &&
+                           w <= 7680 && h <= 4320
+                       ? std::string()
+                       : std::string("expected WxH, from 320x240 to 7680x4320");
+        });
     playCmd->add_flag("--mute", play.mute, "no sound");
     playCmd->add_option("--prefs", play.prefsPath, "preference store file");
 
     CLI11_PARSE(cli, argc, argv);
 
+    if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &play.width, &play.height);
     kb::app::initContent(content);
     if (*script) return kb::app::runScript(scriptFile, prefs);
     if (*validate) return kb::app::runValidate(files);

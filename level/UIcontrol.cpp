@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
@@ -373,7 +374,27 @@ void UIcontrol::ShowPreLevelComplete() {
 void UIcontrol::CALL_LCAD() {}
 void UIcontrol::CALL_LFAD() {}
 
+void UIcontrol::Update() {
+    const bool focused = kb::Application::focused();
+    if (hadFocus_ && !focused) ShowPausepoppup();
+    hadFocus_ = focused;
+}
+
+bool UIcontrol::pauseAllowed() const {
+    auto up = [](const kb::Ref<kb::GameObject>& ref) {
+        const kb::GameObject* g = ref.get();
+        return g && g->activeInHierarchy();
+    };
+    // Where the pause button is hidden (boarding, the continue page) there is nothing to pause.
+    if (Pausebtn.get() && !up(Pausebtn)) return false;
+    return !IsLevelfail && !up(Pausepage) && !up(Levelcompletobj) && !up(Levelfailobj) && !up(Prelevelcompleteobj) &&
+           !up(Resumepage);
+}
+
+// Pausing over an outcome or continue screen (a key, a lost focus) would put the driving HUD
+// back over it on resume, and a second pause would stack on the first.
 void UIcontrol::ShowPausepoppup() {
+    if (!pauseAllowed()) return;
     kb::Time::setTimeScale(0);
     kb::AudioListener::setPause(true);
     setImageObjectActive(Mapcamimage, false);

@@ -101,6 +101,8 @@ private:
 public:
     void Awake() override;
     void Start() override;
+    // A window that loses the focus pauses the run, as the pause button would.
+    void Update() override;
 
     void Damagenow();
     void Disablecontrols();
@@ -116,6 +118,8 @@ public:
     void Levelfailretryclicked();
     void LevelcompleteNextclicked();
     void ShowPausepoppup();
+    // Whether the run is being driven, so that a pause means something.
+    bool pauseAllowed() const;
     void Hidepausepopup();
     void PauseResumeClicked();
     void PauseHomeClicked();
@@ -136,4 +140,5 @@ private:
     std::string timerBuffer_;  // reused by the once-a-second countdown text
     int levelStops_ = 0;       // stop zones and stars of the selected level, counted at its start
     int levelStars_ = 0;
+    bool hadFocus_ = true;
 };

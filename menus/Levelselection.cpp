@@ -10,6 +10,7 @@
 #include "engine/ui/Scrollbar.h"
 #include "level/UIcontrol.h"
 #include "menus/CheckCash.h"
+#include "menus/LevelTable.h"
 #include "menus/Menupage.h"
 #include "menus/Upgradepage.h"
 
@@ -77,7 +78,7 @@ void Levelselection::ClikedOnLevel(int Levelnumber) {
         if (kb::GameObject* loading = Loadingset.get()) loading->setActive(true);
         UIcontrol::Selectedlevelnumber = Levelnumber;
         const int theme = Themenumbers[static_cast<size_t>(Levelnumber - 1)];
-        kb::SceneManager::loadScene("LEVEL" + std::to_string(theme) + "_R");
+        kb::SceneManager::loadScene(levelScene(theme));
     }
     if (Menupage* menu = Menupage::Obj.get()) menu->Playbuttonsound();
 }

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev libimgui-dev
-  xvfb xauth xdotool libgl1-mesa-dri libglx-mesa0 mesa-utils fonts-dejavu-core
+  xvfb xauth xdotool x11-utils libgl1-mesa-dri libglx-mesa0 mesa-utils fonts-dejavu-core
   sox
 )
 missing=()

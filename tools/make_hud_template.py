@@ -30,8 +30,10 @@ def panel(id, name, parent="hud", active=False, color=(0,0,0,0.75)):
     return obj(id, parent, [rt(stretch=True), img(list(color))], name=name, active=active)
 def label(id, parent, text, anchor=(0.5,0.5), pos=(0,0), size=(300,40), fs=24, color=(1,1,1,1), align="MiddleCenter", name=None):
     return obj(id, parent, [rt(anchor, pos, size), txt(text, fs, color, align)], name=name)
-def button(id, parent, text, calls, anchor=(0.5,0.5), pos=(0,0), size=(220,64), color=(0.98,0.76,0.12,1), fs=26, name=None, tcolor=(0.1,0.1,0.1,1)):
-    obj(id, parent, [rt(anchor, pos, size), img(list(color)), {"type": "Button", "onClick": calls}], name=name)
+def button(id, parent, text, calls, anchor=(0.5,0.5), pos=(0,0), size=(220,64), color=(0.98,0.76,0.12,1), fs=26, name=None, tcolor=(0.1,0.1,0.1,1), keys=None):
+    b = {"type": "Button", "onClick": calls}
+    if keys: b["shortcuts"] = keys
+    obj(id, parent, [rt(anchor, pos, size), img(list(color)), b], name=name)
     label(id + "_label", id, text, size=size, fs=fs, color=tcolor, name="Text")
     return id
 def stat_block(prefix, parent, y0):
@@ -42,6 +44,7 @@ def stat_block(prefix, parent, y0):
         label(f"{prefix}_{key}", parent, "0 : 0" if key == "time" else "0", pos=(130, y), size=(160, 40), fs=26, color=(0.98,0.76,0.12,1), align="MiddleRight", name=title.title().replace(" ", "") + "Value")
 
 H = "#hud:UIcontrol"
+PAUSE_KEYS = ["P", "Escape", "Start"]  # pause while driving, resume on the pause page
 levels = 15
 ui = {"type": "UIcontrol",
       "Resumepage": "#resume", "Canvasdashboard": "#dashboard", "Controllerbuttons": "#controls",
@@ -67,7 +70,7 @@ ui = {"type": "UIcontrol",
       "Parkingfillbarimg": "#parkingbar:Image", "Parkingset": "#parking", "Checkcashobj": ["#cash:CheckCash"]}
 objs.append({"id": "hud", "name": "HUD", "components": [
     {"type": "Canvas", "sortingOrder": 10},
-    {"type": "CanvasScaler", "referenceResolution": [1280, 720, 0], "matchWidthOrHeight": 0.5},
+    {"type": "CanvasScaler", "referenceResolution": [1280, 720, 0], "matchWidthOrHeight": 0},
     {"type": "GraphicRaycaster"}, ui]})
 
 # sounds
@@ -82,13 +85,13 @@ label("dashboard_label", "dashboard", "CITY BUS", size=(520, 80), fs=22, color=(
 obj("controls", "hud", [rt((1, 0), (-170, 130), (300, 220))], name="Controllerbuttons")
 obj("accelerator", "controls", [rt((1, 0), (-60, 80), (100, 150)), img([0.2, 0.75, 0.3, 1], sprite="pedal"), {"type": "DriveControl", "axis": "Throttle"}], name="Accelerator")
 label("accelerator_label", "accelerator", "GO", size=(100, 150), fs=26, name="Text")
-obj("brake", "controls", [rt((0, 0), (80, 60), (120, 110)), img([0.85, 0.2, 0.2, 1], sprite="pedal"), {"type": "DriveControl", "axis": "Brake"}], name="Brake")
-label("brake_label", "brake", "BRAKE", size=(120, 110), fs=22, name="Text")
+obj("brake", "controls", [rt((0, 0), (80, 60), (150, 110)), img([0.85, 0.2, 0.2, 1], sprite="pedal"), {"type": "DriveControl", "axis": "Brake"}], name="Brake")
+label("brake_label", "brake", "BRAKE", size=(150, 110), fs=22, name="Text")
 obj("steering", "hud", [rt((0, 0), (150, 150), (220, 220)), img([1, 1, 1, 0.85], sprite="steeringwheel"), {"type": "DriveControl", "axis": "SteeringWheel"}], name="Steeringcontrol")
 obj("steering_dummy", "steering", [rt(stretch=True), img([1, 1, 1, 0], raycastTarget=False)], name="Steeringimgdummy")
 obj("topbuttons", "hud", [rt((1, 1), (-200, -50), (160, 70))], name="Topbuttons")
 button("camerabtn", "topbuttons", "VIEW", [f"{H}.Buttonsound"], size=(140, 60), color=(0.2, 0.45, 0.85, 1), tcolor=(1, 1, 1, 1), name="Camerabutton")
-button("pausebtn", "hud", "II", [f"{H}.ShowPausepoppup"], anchor=(0, 1), pos=(60, -50), size=(80, 70), name="Pausebtn")
+button("pausebtn", "hud", "II", [f"{H}.ShowPausepoppup"], anchor=(0, 1), pos=(60, -50), size=(80, 70), name="Pausebtn", keys=PAUSE_KEYS)
 obj("health", "hud", [rt((0.5, 1), (-260, -45), (260, 36)), img([0, 0, 0, 0.6], raycastTarget=False)], name="Healthsetup")
 label("health_label", "health", "HEALTH", pos=(-175, 0), size=(90, 36), fs=18, align="MiddleRight", name="Healthlabel")
 obj("healthbar", "health", [rt(stretch=True), img([0.2, 0.85, 0.3, 1], fillAmount=1, fillMethod="Horizontal", raycastTarget=False)], name="Healthimg")
@@ -104,19 +107,18 @@ obj("mapcamera", "hud", [{"type": "Camera", "orthographic": True, "orthographicS
     name="Mapcamera")
 obj("timerbg", "hud", [rt((0.5, 1), (0, -45), (180, 56)), img([0, 0, 0, 0.6], raycastTarget=False)], name="Timer")
 label("timertext", "timerbg", "--:--", size=(180, 56), fs=36, name="Timertext")
-obj("cash", "hud", [rt((0.5, 1), (255, -45), (160, 40)), txt("0", 26, (0.98, 0.76, 0.12, 1), "MiddleLeft"), {"type": "CheckCash", "_Cashtext": "#cash:Text"}], name="Cashtext")
-label("cash_label", "hud", "CASH", anchor=(0.5, 1), pos=(125, -45), size=(80, 40), fs=18, align="MiddleRight", name="Cashlabel")
+obj("cash", "hud", [rt((0.5, 1), (265, -45), (160, 40)), txt("0", 26, (0.98, 0.76, 0.12, 1), "MiddleLeft"), {"type": "CheckCash", "_Cashtext": "#cash:Text"}], name="Cashtext")
+label("cash_label", "hud", "CASH", anchor=(0.5, 1), pos=(135, -45), size=(80, 40), fs=18, align="MiddleRight", name="Cashlabel")
 obj("stars", "hud", [rt((0.5, 1), (-260, -100), (200, 50)), {"type": "Animator", "parameters": ["Star1", "Star2", "Star3", "Star4"]}], name="Stars")
 for k in range(4):
     obj(f"star{k+1}", "stars", [rt((0, 0.5), (25 + 50 * k, 0), (44, 44)), img([1, 0.85, 0.1, 1], sprite="star", raycastTarget=False)], name=f"Star{k+1}", active=False)
-# Notices hide themselves a few seconds after each showing.
-obj("signaljump", "hud", [rt((0.5, 0.7), (0, 0), (520, 70)), img([0.85, 0.1, 0.1, 0.85], raycastTarget=False),
+obj("signaljump", "hud", [rt((0.5, 1), (0, -250), (520, 70)), img([0.85, 0.1, 0.1, 0.85], raycastTarget=False),
                           {"type": "Disableit", "Timervalue": 3}], name="Signaljump", active=False)
 label("signaljump_text", "signaljump", "RED LIGHT JUMPED! -20 SEC", size=(520, 70), fs=28, name="Text")
 obj("parking", "hud", [rt((0.5, 0.25), (0, 0), (360, 30)), img([0, 0, 0, 0.6], raycastTarget=False)], name="Parkingset", active=False)
 obj("parkingbar", "parking", [rt(stretch=True), img([0.2, 0.6, 1, 1], fillAmount=0, fillMethod="Horizontal", raycastTarget=False)], name="Parkingfillbar")
 label("parking_label", "parking", "STOP THE BUS", pos=(0, 34), size=(360, 30), fs=20, name="Parkinglabel")
-obj("help", "hud", [rt((0.5, 0.82), (0, 0), (620, 60)), img([0, 0, 0, 0.5], raycastTarget=False),
+obj("help", "hud", [rt((0.5, 1), (0, -160), (620, 60)), img([0, 0, 0, 0.5], raycastTarget=False),
                     {"type": "Disableit", "Timervalue": 8}], name="Helpset", active=False)
 label("help_text", "help", "Drive to every bus stop and stand still in it, then reach the finish stop.", size=(600, 60), fs=20, name="Text")
 panel("targetnotachieved", "Targetnotachieved")
@@ -156,7 +158,7 @@ button("precomplete_continue", c, "CONTINUE", [f"#precomplete:Prelevelcomplete.S
 
 panel("pause", "Pausepage")
 c = card("pause", "pause", "PAUSED", (1, 1, 1, 1))
-button("pause_resume", c, "RESUME", [f"{H}.PauseResumeClicked"], pos=(0, 70), name="Resumebutton")
+button("pause_resume", c, "RESUME", [f"{H}.PauseResumeClicked"], pos=(0, 70), name="Resumebutton", keys=PAUSE_KEYS)
 button("pause_retry", c, "RETRY", [f"{H}.PauseRetryClicked"], pos=(0, -20), name="Retrybutton")
 button("pause_home", c, "HOME", [f"{H}.PauseHomeClicked"], pos=(0, -110), name="Homebutton")
 

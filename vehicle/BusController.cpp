@@ -25,6 +25,7 @@ void BusController::reflect(ClassBuilder<BusController>& c) {
         .field("speed", &BusController::speed)
         .field("steer", &BusController::steer)
         .field("trip", &BusController::trip)
+        .field("reversing", &BusController::reversing)
         .op("ResetTrip", &BusController::resetTrip)
         .op("SetHeld", &BusController::setHeld)
         .op("frontLeftSteerAngle", &BusController::frontLeftSteerAngle);
@@ -70,11 +71,27 @@ void BusController::OnDisable() {
     }
 }
 
+namespace {
+constexpr float kStandingKmh = 3.6f;  // 1 m/s
+}
+
+void BusController::pedalsToDrive(const DriveInput& in) {
+    const float kmh = body_ ? dot(body_->velocity(), transform().forward()) * 3.6f : 0;
+    const bool standing = std::fabs(kmh) < kStandingKmh;
+    const bool braking = in.brake > 0;
+    if (!braking) brakeFromDriving_ = false;
+    else if (!standing && !reversing) brakeFromDriving_ = true;
+    if (held_ || in.throttle < 0) reversing = false;  // a hold, or a caller backing up itself
+    else if (!reversing && braking && standing && !brakeFromDriving_) reversing = true;
+    else if (reversing && ((in.throttle > 0 && kmh > -kStandingKmh) || kmh > kStandingKmh)) reversing = false;
+    if (reversing) setInputs(-in.brake, in.throttle, in.steer, in.handbrake);
+    else setInputs(in.throttle, in.brake, in.steer, in.handbrake);
+}
+
 void BusController::FixedUpdate() {
     if (!found_) findWheels();
     if (playerControlled) {
-        const DriveInput& in = hasStandIn_ ? standIn_ : Input::drive();
-        setInputs(in.throttle, in.brake, in.steer, in.handbrake);
+        pedalsToDrive(hasStandIn_ ? standIn_ : Input::drive());
     } else if (wasPlayerControlled_) {
         // Control taken from the player lets go of the pedals and the wheel; otherwise the last
         // throttle would keep driving a car whose player can no longer stop it.

@@ -6,6 +6,11 @@
 //
 // Front wheels (those ahead of the body's origin) steer; the others are driven. Throttle is
 // 0..1 (a negative value backs up), brake 0..1, steer -1 (left) .. 1 (right).
+//
+// The player's pedals follow the arcade convention: pressing the brake while the bus stands (or
+// creeps under 1 m/s) puts it into reverse, and the brake then backs it up while the throttle
+// brakes it; the throttle near standstill goes forward again. A brake held from driving into
+// the stop keeps the bus standing, so braking into a bus stop never backs out of it.
 #pragma once
 
 #include <vector>
@@ -39,12 +44,13 @@ public:
     float speed = 0;       // km/h along the bus's forward axis (negative backing up)
     float steer = 0;       // current steer input, -1..1
     float trip = 0;        // metres driven since the start or the last ResetTrip
+    bool reversing = false;  // the player's brake backs up (see above)
 
     void setInputs(float throttle, float brake, float steer, bool handbrake);
     // Inputs standing in for the player's (an autopilot playing the game as a player would): used
     // instead of the player's input, and like it only while playerControlled is set.
-    void setPlayerStandIn(float throttle, float brake, float steer, bool handbrake) {
-        standIn_ = {throttle, brake, steer, handbrake};
+    void setPlayerStandIn(float throttleIn, float brakeIn, float steerIn, bool handbrakeIn) {
+        standIn_ = {throttleIn, brakeIn, steerIn, handbrakeIn};
         hasStandIn_ = true;
     }
     float steerInput() const { return steer; }
@@ -66,12 +72,14 @@ public:
 
 private:
     void findWheels();
+    void pedalsToDrive(const DriveInput& in);
     Rigidbody* body_ = nullptr;
     std::vector<WheelCollider*> wheels_;
     std::vector<bool> front_;
     WheelCollider* frontLeft_ = nullptr;
     float throttleIn_ = 0, brakeIn_ = 0, steerIn_ = 0;
     bool handbrakeIn_ = false;
+    bool brakeFromDriving_ = false;  // the brake has been held since the bus was moving
     bool held_ = false;
     bool found_ = false;
     bool wasPlayerControlled_ = false;

@@ -1,5 +1,5 @@
 // The harness commands that act on the scene as a player or a bound button would:
-// call, click, input, teleport.
+// call, click, input, key, teleport.
 #include <cmath>
 
 #include "app/harness/PathResolver.h"
@@ -11,6 +11,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/KeyPress.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/view/Screen.h"
 
 namespace kb::harness {
 
@@ -127,9 +130,10 @@ int ScriptRunner::cmdInput(const Words& w) {
     if (!parseLiteral(w[2], lit, error)) return bad("bad value: " + error);
     DriveInput& d = Input::drive();
     if (axis == "throttle" || axis == "brake" || axis == "steer") {
-        double lo = axis == "steer" ? -1.0 : 0.0;
+        const bool signedAxis = axis != "brake";  // a negative throttle backs up
+        double lo = signedAxis ? -1.0 : 0.0;
         if (!lit.isNumber() || lit.f < lo || lit.f > 1.0)
-            return bad("bad value: " + axis + " takes a number in " + (axis == "steer" ? "-1..1" : "0..1"));
+            return bad("bad value: " + axis + " takes a number in " + (signedAxis ? "-1..1" : "0..1"));
         float v = static_cast<float>(lit.f);
         (axis == "throttle" ? d.throttle : axis == "brake" ? d.brake : d.steer) = v;
         return kOk;
@@ -156,6 +160,16 @@ int ScriptRunner::cmdInput(const Words& w) {
         return kOk;
     }
     return bad("unknown input axis " + axis + " (throttle, brake, steer, handbrake, camera, dragx, dragy, zoom)");
+}
+
+// The window lays the UI out every frame; headless it is laid out here, at the screen size, so
+// the key meets the same buttons a player would see.
+int ScriptRunner::cmdKey(const Words& w) {
+    if (w.size() != 2) return bad("key takes one key NAME (P, Escape, C, Start, ...)");
+    UiLayout layout;
+    layout.build(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    pressKey(layout, w[1]);
+    return kOk;
 }
 
 int ScriptRunner::cmdTeleport(const Words& w) {

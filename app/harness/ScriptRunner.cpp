@@ -108,6 +108,7 @@ int ScriptRunner::dispatch(const Words& w) {
     if (c == "call") return cmdCall(w);
     if (c == "click") return cmdClick(w);
     if (c == "input") return cmdInput(w);
+    if (c == "key") return cmdKey(w);
     if (c == "teleport") return cmdTeleport(w);
     if (c == "prefs") return cmdPrefs(w);
     if (c == "scene") {

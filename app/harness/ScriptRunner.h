@@ -59,6 +59,7 @@ private:
     int cmdCall(const Words& w);
     int cmdClick(const Words& w);
     int cmdInput(const Words& w);
+    int cmdKey(const Words& w);
     int cmdTeleport(const Words& w);
     int cmdPrefs(const Words& w);
 

@@ -28,6 +28,9 @@ using Sprite = Asset<SpriteTag>;
 // "#id:Type.Operation" with an optional argument, as a UI button binds it.
 struct CallBinding {
     Ref<Component> target;
+    // Or a static slot (AdManager.Instance), read at each call: the binding reaches whatever
+    // the slot holds then, such as a facade kept alive from another scene.
+    const StaticInfo* slot = nullptr;
     const OpInfo* op = nullptr;
     std::vector<Value> arg;  // empty or one element
     // Runs the operation when its target is alive; false when it is not.

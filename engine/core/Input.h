@@ -10,7 +10,7 @@ namespace kb {
 enum class Key : uint8_t { W, A, S, D, Up, Down, Left, Right, Space, C, P, Escape, Return, M, Count };
 
 struct DriveInput {
-    float throttle = 0;   // 0..1
+    float throttle = 0;   // -1..1 (negative backs up; the pedals give 0..1)
     float brake = 0;      // 0..1
     float steer = 0;      // -1 (left) .. 1 (right)
     bool handbrake = false;

@@ -138,15 +138,23 @@ bool Reflected<Color>::set(Color& x, const Value& v) {
 Value Reflected<CallBinding>::get(const CallBinding& b) {
     Value r;
     r.kind = Kind::Call;
-    r.component = b.target.get();
+    r.slot = b.slot;
+    r.component = b.slot ? nullptr : b.target.get();
     r.object = r.component ? r.component->gameObject() : nullptr;
     r.s = b.op ? b.op->name : "";
     r.list = b.arg;
     return r;
 }
+const ClassInfo* slotClass(const StaticInfo* slot) {
+    const TypeDesc* t = slot ? slot->type : nullptr;
+    return t && t->kind == Kind::Component && t->refClass ? t->refClass() : nullptr;
+}
+
 bool Reflected<CallBinding>::set(CallBinding& b, const Value& v) {
-    if (v.kind != Kind::Call || !v.component || !v.component->classInfo()) return false;
-    const OpInfo* op = v.component->classInfo()->findOp(v.s);
+    if (v.kind != Kind::Call) return false;
+    const ClassInfo* cls = v.slot ? slotClass(v.slot) : v.component ? v.component->classInfo() : nullptr;
+    if (!cls) return false;
+    const OpInfo* op = cls->findOp(v.s);
     if (!op) return false;
     Value arg;
     if (op->arg != Kind::None) {
@@ -154,7 +162,8 @@ bool Reflected<CallBinding>::set(CallBinding& b, const Value& v) {
     } else if (!v.list.empty()) {
         return false;
     }
-    b.target = v.component;
+    b.target = v.slot ? nullptr : v.component;
+    b.slot = v.slot;
     b.op = op;
     b.arg.clear();
     if (op->arg != Kind::None) b.arg.push_back(arg);
@@ -172,6 +181,13 @@ bool Reflected<Ref<GameObject>>::set(Ref<GameObject>& r, const Value& v) {
 
 bool CallBinding::call() const {
     Component* c = target.get();
+    if (slot) {
+        // The slot may hold nothing now, or (in principle) another class: then nothing runs.
+        Value held = slot->get();
+        const ClassInfo* want = slotClass(slot);
+        c = held.kind == Kind::Component ? held.component : nullptr;
+        if (c && (!c->classInfo() || !want || !c->classInfo()->isA(want))) c = nullptr;
+    }
     if (!c || !op) return false;
     op->call(c, arg.empty() ? Value::none() : arg.front());
     return true;

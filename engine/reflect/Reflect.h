@@ -38,6 +38,7 @@ struct FieldInfo {
 
 struct StaticInfo {
     std::string name;
+    std::string path;   // "Class.name", as data and scripts write it
     const TypeDesc* type = nullptr;
     std::function<Value()> get;
     std::function<bool(const Value&)> set;
@@ -82,6 +83,9 @@ private:
     std::unordered_map<std::string, std::unique_ptr<ClassInfo>> byName_;
     std::vector<const ClassInfo*> ordered_;
 };
+
+// The component class a static slot holds, or null when it holds no component.
+const ClassInfo* slotClass(const StaticInfo* slot);
 
 // Converts a value for an operation argument; false when it cannot be converted.
 bool coerceArgument(Kind want, const Value& in, Value& out);
@@ -307,6 +311,7 @@ public:
     ClassBuilder& staticField(const char* name, F* p) {
         StaticInfo s;
         s.name = name;
+        s.path = info_.name + "." + name;
         s.type = &Reflected<F>::desc();
         s.get = [p]() { return Reflected<F>::get(*p); };
         s.set = [p](const Value& v) { return Reflected<F>::set(*p, v); };
@@ -319,6 +324,7 @@ public:
     ClassBuilder& staticGetter(const char* name, F (*getter)()) {
         StaticInfo s;
         s.name = name;
+        s.path = info_.name + "." + name;
         s.type = &Reflected<std::decay_t<F>>::desc();
         s.get = [getter]() { return Reflected<std::decay_t<F>>::get(getter()); };
         s.set = [](const Value&) { return false; };

@@ -118,7 +118,9 @@ std::string formatValue(const Value& v) {
             return v.component && v.component->isAlive() ? v.component->gameObject()->name : "none";
         case Kind::Asset: return v.s.empty() ? "none" : v.s;
         case Kind::Call: {
-            std::string t = v.component && v.component->isAlive() ? v.component->gameObject()->name : "none";
+            std::string t = v.slot                                     ? v.slot->path
+                            : v.component && v.component->isAlive() ? v.component->gameObject()->name
+                                                                    : "none";
             std::string out = t + "." + v.s;
             if (!v.list.empty()) out += "(" + formatValue(v.list.front()) + ")";
             return out;

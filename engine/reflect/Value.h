@@ -15,6 +15,7 @@ class GameObject;
 class Component;
 struct ClassInfo;
 struct OpInfo;
+struct StaticInfo;
 
 enum class Kind : uint8_t { None, Int, Float, Bool, String, Enum, Vec3, Color, Object, Component, Asset, Call, List };
 
@@ -46,6 +47,7 @@ struct Value {
     Component* component = nullptr; // Component, Call target
     const EnumInfo* enumInfo = nullptr;
     std::vector<Value> list;        // List, Call argument (0 or 1 element)
+    const StaticInfo* slot = nullptr;  // Call: the static slot whose component is the target
 
     static Value none() { return {}; }
     static Value ofInt(int64_t x) { Value r; r.kind = Kind::Int; r.i = x; return r; }

@@ -8,11 +8,11 @@
 #include <cctype>
 #include <chrono>
 #include <cstring>
-#include <initializer_list>
 #include <cmath>
 #include <thread>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
@@ -25,6 +25,7 @@
 #include "engine/ui/DriveControl.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyPress.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/view/Camera.h"
@@ -68,25 +69,6 @@ bool containsNoCase(const std::string& s, const char* word) {
     auto it = std::search(s.begin(), s.end(), word, word + std::strlen(word),
                           [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
     return it != s.end();
-}
-
-// The visible, pressable button a key stands for: the topmost one named for one of the words,
-// or bound to an operation whose name has one (the pause button, or on the pause page the
-// resume button above it).
-Button* findButtonFor(const UiLayout& layout, std::initializer_list<const char*> words) {
-    const auto& els = layout.elements();
-    for (size_t i = els.size(); i-- > 0;) {
-        const UiElement& e = els[i];
-        if (!layout.canvases()[static_cast<size_t>(e.canvas)].touchable) continue;
-        auto* b = e.object->getComponent<Button>();
-        if (!b || !b->pressable()) continue;
-        for (const char* word : words) {
-            if (containsNoCase(e.object->name, word)) return b;
-            for (const CallBinding& cb : b->onClick)
-                if (cb.op && containsNoCase(cb.op->name, word)) return b;
-        }
-    }
-    return nullptr;
 }
 
 // The topmost element under a point that belongs to a drive control or scroll bar.
@@ -153,9 +135,9 @@ private:
     Pointer* otherOrbitPointer(const Pointer* p);
     void updateOrbitHeld();
     void updateDriveInput();
-    void pressKeyButton();
     void applySleepTimeout();
     void applyFullScreen();
+    void announceScene();
 
     GameWindowOptions opt_;
     Display display_;
@@ -166,6 +148,7 @@ private:
     SDL_GameController* pad_ = nullptr;
     int sleepState_ = -1;
     bool fullScreenState_ = false;
+    std::string titledScene_;
 };
 
 Pointer* WindowLoop::pointer(int64_t id, bool create) {
@@ -262,10 +245,6 @@ void WindowLoop::pointerUp(int64_t id, float x, float y) {
     updateOrbitHeld();
 }
 
-void WindowLoop::pressKeyButton() {
-    const UiLayout& l = display_.layout();
-    if (Button* b = findButtonFor(l, {"resume", "pause"})) b->press();
-}
 
 void WindowLoop::handle(const SDL_Event& ev) {
     ImGui_ImplSDL2_ProcessEvent(&ev);
@@ -276,13 +255,19 @@ void WindowLoop::handle(const SDL_Event& ev) {
     const float sy = static_cast<float>(display_.height()) / static_cast<float>(wh > 0 ? wh : 1);
     switch (ev.type) {
         case SDL_QUIT: quit_ = true; break;
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: Application::setFocused(false); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: Application::setFocused(true); break;
+                default: break;
+            }
+            break;
         case SDL_KEYDOWN:
             if (ev.key.repeat) break;
-            for (const KeyBinding& k : kKeyBindings) {
-                if (k.scancode != ev.key.keysym.scancode) continue;
-                if (k.action == KeyAction::CameraSwitch) Input::pressCameraSwitch();
-                if (k.action == KeyAction::Pause) pressKeyButton();
-            }
+            pressKey(display_.layout(), SDL_GetScancodeName(ev.key.keysym.scancode));
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
@@ -322,7 +307,7 @@ void WindowLoop::handle(const SDL_Event& ev) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
             if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_Y) Input::pressCameraSwitch();
-            if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_START) pressKeyButton();
+            if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_START) pressKey(display_.layout(), "Start");
             break;
         default: break;
     }
@@ -400,6 +385,16 @@ void WindowLoop::applySleepTimeout() {
     else SDL_EnableScreenSaver();
 }
 
+// The title names the scene once its first frame is laid out and drawn: from then on a press
+// lands on its UI. Window tests wait for this title instead of sleeping.
+void WindowLoop::announceScene() {
+    const std::string& scene = Engine::get().sceneName();
+    if (scene == titledScene_) return;
+    titledScene_ = scene;
+    const std::string title = std::string(opt_.title) + " - " + scene;
+    SDL_SetWindowTitle(display_.window(), title.c_str());
+}
+
 int WindowLoop::run() {
     DisplayOptions d;
     d.width = opt_.width;
@@ -407,6 +402,7 @@ int WindowLoop::run() {
     d.fullscreen = opt_.fullscreen;
     fullScreenState_ = opt_.fullscreen;
     Screen::setFullScreen(opt_.fullscreen);
+    d.title = opt_.title;
     d.vsync = opt_.screenshot.empty();
     if (!display_.open(d)) return -1;
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -450,6 +446,7 @@ int WindowLoop::run() {
         auto t1 = clock::now();
         display_.layoutUi();
         display_.render();
+        announceScene();
         auto t2 = clock::now();
         if (first) {
             first = false;

@@ -10,6 +10,7 @@ namespace kb::render {
 struct GameWindowOptions {
     int width = 1280, height = 720;
     bool fullscreen = false;
+    const char* title = "Kerbside";  // then " - SCENE" once a scene's first frame is drawn
     bool mute = false;
     std::string screenshot;   // save a PNG after `after` seconds of frames, then exit
     float after = 3;

@@ -1,5 +1,6 @@
-// The keyboard, in one table: which keys drive, which switch the camera, which press the pause
-// button. The window turns SDL key state into kb::Input through it every frame.
+// The keyboard's driving keys, in one table. The window turns SDL key state into kb::Input
+// through it every frame; a key going down is also handed to kb::pressKey by its SDL name, which
+// switches the camera and presses the button listing that key as a shortcut.
 #pragma once
 
 #include <SDL2/SDL_scancode.h>
@@ -8,7 +9,7 @@
 
 namespace kb::render {
 
-enum class KeyAction { Throttle, Brake, SteerLeft, SteerRight, Handbrake, CameraSwitch, Pause, None };
+enum class KeyAction { Throttle, Brake, SteerLeft, SteerRight, Handbrake, None };
 
 struct KeyBinding {
     SDL_Scancode scancode;
@@ -26,9 +27,9 @@ inline constexpr KeyBinding kKeyBindings[] = {
     {SDL_SCANCODE_D, Key::D, KeyAction::SteerRight},
     {SDL_SCANCODE_RIGHT, Key::Right, KeyAction::SteerRight},
     {SDL_SCANCODE_SPACE, Key::Space, KeyAction::Handbrake},
-    {SDL_SCANCODE_C, Key::C, KeyAction::CameraSwitch},
-    {SDL_SCANCODE_P, Key::P, KeyAction::Pause},
-    {SDL_SCANCODE_ESCAPE, Key::Escape, KeyAction::Pause},
+    {SDL_SCANCODE_C, Key::C, KeyAction::None},
+    {SDL_SCANCODE_P, Key::P, KeyAction::None},
+    {SDL_SCANCODE_ESCAPE, Key::Escape, KeyAction::None},
     {SDL_SCANCODE_RETURN, Key::Return, KeyAction::None},
     {SDL_SCANCODE_M, Key::M, KeyAction::None},
 };

@@ -42,6 +42,34 @@ Value realise(const PlanValue& pv, const std::vector<GameObject*>& objs) {
 
 }  // namespace
 
+namespace {
+
+bool referencesObjects(const PlanValue& pv) {
+    if (pv.ref != PlanValue::RefKind::None || pv.target >= 0) return true;
+    for (const PlanValue& item : pv.items)
+        if (referencesObjects(item)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool readSceneField(const std::filesystem::path& file, std::string_view type, std::string_view field, Value& out) {
+    std::shared_ptr<const scene::Plan> plan = scene::compileFile(file.string());
+    if (!plan->faults.empty()) return false;
+    for (const scene::PlanObject& o : plan->objects)
+        for (const scene::PlanComponent& c : o.components) {
+            if (!c.cls || c.cls->name != type) continue;
+            // Later entries (overrides) win, as when the scene is built.
+            const scene::PlanField* found = nullptr;
+            for (const scene::PlanField& f : c.fields)
+                if (f.field && f.field->name == field) found = &f;
+            if (!found || referencesObjects(found->value)) return false;
+            out = realise(found->value, {});
+            return true;
+        }
+    return false;
+}
+
 std::vector<std::string> validateSceneFile(const std::filesystem::path& file) {
     return scene::compileFile(file.string())->faults;
 }

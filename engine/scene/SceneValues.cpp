@@ -220,24 +220,53 @@ bool Compiler::call(const json& j, PlanValue& out, Entry& e, const std::string& 
         target = &j[0];
         arg = &j[1];
     }
-    static const char* kForm = "expected \"#id:Type.Operation\" or [\"#id:Type.Operation\", argument]";
+    static const char* kForm =
+        "expected \"#id:Type.Operation\", \"Class.Slot.Operation\" or [one of them, argument]";
     if (!target->is_string()) {
         fault(e.name, label, fmt::format("{}, got {}", kForm, describeJson(j)));
         return false;
     }
     std::string s = target->get<std::string>();
-    size_t colon = s.find(':');
-    size_t dot = colon == std::string::npos ? std::string::npos : s.find('.', colon);
-    if (s.size() < 2 || s.front() != '#' || colon == std::string::npos || dot == std::string::npos ||
-        dot + 1 >= s.size()) {
-        fault(e.name, label, fmt::format("{}, got {}", kForm, describeJson(*target)));
-        return false;
-    }
-    std::string id = s.substr(1, colon - 1), type = s.substr(colon + 1, dot - colon - 1), opName = s.substr(dot + 1);
-    const ClassInfo* cls = findComponentClass(type);
-    if (!cls) {
-        fault(e.name, label, fmt::format("unknown component type \"{}\" in \"{}\"", type, s));
-        return false;
+    const bool viaSlot = !s.empty() && s.front() != '#';
+    std::string id, type, opName;
+    const ClassInfo* cls = nullptr;
+    const StaticInfo* slot = nullptr;
+    if (viaSlot) {
+        // A static slot of a class (AdManager.Instance): the binding calls whatever component
+        // the slot holds when it runs, so a button can reach an object of another scene.
+        size_t dot1 = s.find('.'), dot2 = dot1 == std::string::npos ? dot1 : s.find('.', dot1 + 1);
+        if (dot1 == std::string::npos || dot2 == std::string::npos || dot1 == 0 || dot2 == dot1 + 1 ||
+            dot2 + 1 >= s.size()) {
+            fault(e.name, label, fmt::format("{}, got {}", kForm, describeJson(*target)));
+            return false;
+        }
+        std::string className = s.substr(0, dot1), slotName = s.substr(dot1 + 1, dot2 - dot1 - 1);
+        opName = s.substr(dot2 + 1);
+        const ClassInfo* owner = TypeRegistry::get().find(className);
+        slot = owner ? owner->findStatic(slotName) : nullptr;
+        if (!slot) {
+            fault(e.name, label, fmt::format("no static slot \"{}.{}\" in \"{}\"", className, slotName, s));
+            return false;
+        }
+        cls = slotClass(slot);
+        if (!cls) {
+            fault(e.name, label, fmt::format("{}.{} holds no component ({})", className, slotName, slot->type->describe()));
+            return false;
+        }
+        type = cls->name;
+    } else {
+        size_t colon = s.find(':');
+        size_t dot = colon == std::string::npos ? std::string::npos : s.find('.', colon);
+        if (s.size() < 2 || colon == std::string::npos || dot == std::string::npos || dot + 1 >= s.size()) {
+            fault(e.name, label, fmt::format("{}, got {}", kForm, describeJson(*target)));
+            return false;
+        }
+        id = s.substr(1, colon - 1), type = s.substr(colon + 1, dot - colon - 1), opName = s.substr(dot + 1);
+        cls = findComponentClass(type);
+        if (!cls) {
+            fault(e.name, label, fmt::format("unknown component type \"{}\" in \"{}\"", type, s));
+            return false;
+        }
     }
     const OpInfo* op = cls->findOp(opName);
     if (!op) {
@@ -260,6 +289,14 @@ bool Compiler::call(const json& j, PlanValue& out, Entry& e, const std::string& 
                   fmt::format("{}.{} takes {}, got {}", type, opName, kindName(op->arg), describeJson(*arg)));
             return false;
         }
+    }
+    if (viaSlot) {
+        out.ref = PlanValue::RefKind::None;
+        out.value.kind = Kind::Call;
+        out.value.slot = slot;
+        out.value.s = opName;
+        if (op->arg != Kind::None) out.value.list.push_back(argValue);
+        return true;
     }
     int t = lookup(id, e, label);
     if (t < 0) return t == -2;

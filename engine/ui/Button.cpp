@@ -26,7 +26,10 @@ bool Button::press() {
 }
 
 void Button::reflect(ClassBuilder<Button>& c) {
-    c.field("onClick", &Button::onClick).field("interactable", &Button::interactable).op("press", &Button::press);
+    c.field("onClick", &Button::onClick)
+        .field("interactable", &Button::interactable)
+        .field("shortcuts", &Button::shortcuts)
+        .op("press", &Button::press);
 }
 
 }  // namespace kb

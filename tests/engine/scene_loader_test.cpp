@@ -92,9 +92,19 @@ std::vector<BadFile> badFiles() {
           "F: object \"A\": SceneTestButton.onClick[1]: SceneTestProbe.Add takes an int, got string \"x\"",
           "F: object \"A\": SceneTestButton.onClick[2]: SceneTestProbe.Add needs an argument (an int)",
           "F: object \"A\": SceneTestButton.onClick[3]: SceneTestProbe.Bump takes no argument",
-          "F: object \"A\": SceneTestButton.onClick[4]: expected \"#id:Type.Operation\" or [\"#id:Type.Operation\", argument], got string \"#a.Bump\"",
+          "F: object \"A\": SceneTestButton.onClick[4]: expected \"#id:Type.Operation\", \"Class.Slot.Operation\" or [one of them, argument], got string \"#a.Bump\"",
           "F: object \"A\": SceneTestButton.onClick[5]: SceneTestButton has no operation \"Bump\"",
           "F: object \"A\": SceneTestButton.onClick[6]: no object with id \"z\""}},
+        {"bad bindings through a static slot",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "SceneTestButton", "onClick": [
+              "Nobody.Obj.Bump", "SceneTestProbe.Nothing.Bump", "SceneTestProbe.Total.Bump", "SceneTestProbe.Obj.Jump",
+              "SceneTestProbe.Obj", ["SceneTestProbe.Obj.Add", "x"] ] } ] } ] })",
+         {"F: object \"A\": SceneTestButton.onClick[0]: no static slot \"Nobody.Obj\" in \"Nobody.Obj.Bump\"",
+          "F: object \"A\": SceneTestButton.onClick[1]: no static slot \"SceneTestProbe.Nothing\" in \"SceneTestProbe.Nothing.Bump\"",
+          "F: object \"A\": SceneTestButton.onClick[2]: SceneTestProbe.Total holds no component (int)",
+          "F: object \"A\": SceneTestButton.onClick[3]: SceneTestProbe has no operation \"Jump\"",
+          "F: object \"A\": SceneTestButton.onClick[4]: expected \"#id:Type.Operation\", \"Class.Slot.Operation\" or [one of them, argument], got string \"SceneTestProbe.Obj\"",
+          "F: object \"A\": SceneTestButton.onClick[5]: SceneTestProbe.Add takes an int, got string \"x\""}},
         {"binding to a component the object lacks",
          R"({ "objects": [ { "name": "A", "components": [ { "type": "SceneTestButton", "onClick": [ "#A:SceneTestProbe.Bump" ] } ] } ] })",
          {"F: object \"A\": SceneTestButton.onClick[0]: object \"A\" has no SceneTestProbe"}},
@@ -245,6 +255,30 @@ TEST_F(SceneLoaderTest, FieldsReferencesAndListsAreWiredBeforeAwake) {
     for (const kb::CallBinding& b : button->onClick) EXPECT_TRUE(b.call());
     EXPECT_EQ(p->count, -4 + 1 + 3);
     EXPECT_EQ(p->title, "go");
+}
+
+// A binding through a static slot reaches whatever the slot holds when it runs: nothing while
+// it is empty or its object is gone, so a button in one scene can call a keep-alive facade.
+TEST_F(SceneLoaderTest, BindingsThroughAStaticSlotFollowTheSlot) {
+    fs::path file = dir_ / "slot.json";
+    std::ofstream(file) << R"({ "objects": [
+        { "name": "Button", "components": [ { "type": "SceneTestButton", "onClick": [ ["SceneTestProbe.Obj.Add", 5] ] } ] },
+        { "name": "P", "components": [ { "type": "SceneTestProbe" } ] } ] })";
+    kb::SceneBuildResult r = build(file);
+    ASSERT_TRUE(r.ok()) << r.faults.front();
+    auto* button = named("Button")->getComponent<SceneTestButton>();
+    GameObject* pObj = named("P");
+    auto* p = pObj->getComponent<SceneTestProbe>();
+    ASSERT_EQ(button->onClick.size(), 1u);
+    SceneTestProbe::Obj = nullptr;
+    EXPECT_FALSE(button->onClick[0].call());
+    SceneTestProbe::Obj = p;
+    EXPECT_TRUE(button->onClick[0].call());
+    EXPECT_EQ(p->count, 5);
+    EXPECT_EQ(kb::formatValue(kb::Reflected<kb::CallBinding>::get(button->onClick[0])), "SceneTestProbe.Obj.Add(5)");
+    GameObject::destroyImmediate(pObj);
+    EXPECT_FALSE(button->onClick[0].call());
+    SceneTestProbe::Obj = nullptr;
 }
 
 TEST_F(SceneLoaderTest, DefaultsAndEmptyScene) {

@@ -42,6 +42,8 @@ public:
     std::vector<int> numbers;
     kb::AudioClip clip;
     std::string labelTextAtAwake = "(no awake)";
+    static inline kb::Ref<SceneTestProbe> Obj;  // a static slot button bindings may name
+    static inline int Total = 0;
 
     void Awake() override { labelTextAtAwake = label ? label->text : "(no label)"; }
     void Bump() { ++count; }
@@ -63,6 +65,8 @@ public:
             .field("labels", &SceneTestProbe::labels)
             .field("numbers", &SceneTestProbe::numbers)
             .field("clip", &SceneTestProbe::clip)
+            .staticField("Obj", &SceneTestProbe::Obj)
+            .staticField("Total", &SceneTestProbe::Total)
             .op("Bump", &SceneTestProbe::Bump)
             .op("Add", &SceneTestProbe::Add)
             .op("Rename", &SceneTestProbe::Rename);

@@ -1,9 +1,8 @@
-# Runs kerbside play --headless --autopilot for one level with a fresh store and checks the JSON
+# Runs kerbside play --headless --autopilot for one level with a throwaway store and checks the JSON
 # summary: the finish was reached, every stop zone was served and every passenger is seated.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${KERBSIDE} play --headless --level ${LEVEL} --bus 1 --autopilot --json
-                        --prefs ${WORK}/prefs.sqlite3
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
 message("${out}")
 if(NOT rc EQUAL 0)

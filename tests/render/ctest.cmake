@@ -8,11 +8,11 @@ if(TARGET kb_render)
   target_link_libraries(png_regions PRIVATE PkgConfig::KB_PNG_STB)
 
   function(kb_window_test name after)
-    cmake_parse_arguments(W "AUTOPILOT" "LEVEL;SCENE" "CHECKS" ${ARGN})
+    cmake_parse_arguments(W "AUTOPILOT" "LEVEL;SCENE;SIZE" "CHECKS" ${ARGN})
     add_test(NAME render/${name}
              COMMAND ${CMAKE_COMMAND} -DKERBSIDE=$<TARGET_FILE:kerbside> -DPNG_REGIONS=$<TARGET_FILE:png_regions>
                      -DWORK=${CMAKE_CURRENT_BINARY_DIR}/render-work/${name} -DNAME=${name} -DAFTER=${after}
-                     -DLEVEL=${W_LEVEL} -DSCENE=${W_SCENE} -DAUTOPILOT=${W_AUTOPILOT} "-DCHECKS=${W_CHECKS}"
+                     -DLEVEL=${W_LEVEL} -DSCENE=${W_SCENE} -DAUTOPILOT=${W_AUTOPILOT} -DSIZE=${W_SIZE} "-DCHECKS=${W_CHECKS}"
                      -P ${CMAKE_CURRENT_LIST_DIR}/run_window.cmake)
     set_tests_properties(render/${name} PROPERTIES LABELS "no-sanitize;window" TIMEOUT 180 RUN_SERIAL TRUE)
   endfunction()
@@ -44,9 +44,32 @@ if(TARGET kb_render)
                  "stop_ahead:1070,100,200,95:is=41,246,78,40@0.001"
                  "nothing_behind:1070,205,200,95:not=41,246,78,40@1.0")
 
-  # A level driven by the W key, and by holding the on-screen accelerator with the mouse; the P
-  # key and a mouse click pressing the pause button.
-  foreach(mode key pointer pause click)
+  # The HUD at other window shapes (4:3, 16:10, a phone held sideways): the pause button is not
+  # written over by the health label, and the BRAKE label stays on its pedal. Regions are in
+  # 1280x720 frame units; the HUD scales with the window's width, so its rows move up or down.
+  kb_window_test(hud_4x3 3 LEVEL 1 AUTOPILOT SIZE 1024x768 CHECKS
+                 "pause_button:25,15,20,45:is=250,194,31,40@0.9"
+                 "pause_health_gap:102,19,38,37:not=255,255,255,60@0.99"
+                 "brake_left:985,645,12,30:not=255,255,255,60@0.99"
+                 "brake_right:1083,645,12,30:not=255,255,255,60@0.99"
+                 "brake_label:1010,652,60,16:is=255,255,255,60@0.1")
+  kb_window_test(hud_16x10 3 LEVEL 1 AUTOPILOT SIZE 1280x800 CHECKS
+                 "pause_button:25,18,20,54:is=250,194,31,40@0.9"
+                 "pause_health_gap:102,22,38,46:not=255,255,255,60@0.99"
+                 "brake_left:985,630,12,36:not=255,255,255,60@0.99"
+                 "brake_right:1083,630,12,36:not=255,255,255,60@0.99"
+                 "brake_label:1010,639,60,18:is=255,255,255,60@0.1")
+  kb_window_test(hud_phone 3 LEVEL 1 AUTOPILOT SIZE 800x360 CHECKS
+                 "pause_button:25,25,20,75:is=250,194,31,40@0.9"
+                 "pause_health_gap:102,31,38,63:not=255,255,255,60@0.99"
+                 "brake_left:985,595,12,50:not=255,255,255,60@0.99"
+                 "brake_right:1083,595,12,50:not=255,255,255,60@0.99"
+                 "brake_label:1010,608,60,24:is=255,255,255,60@0.1")
+
+  # A level driven by the W key, and by holding the on-screen accelerator with the mouse; backed
+  # up by holding the brake pedal; the P key and a mouse click pressing the pause button; the
+  # window losing the focus.
+  foreach(mode key pointer reverse pause click focus)
     add_test(NAME render/drive_${mode}
              COMMAND xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1
                      ${CMAKE_CURRENT_LIST_DIR}/drive_by_input.sh $<TARGET_FILE:kerbside>

@@ -1,6 +1,6 @@
 # One window test: plays under Xvfb with Mesa's software GL until a screenshot, then checks
 # pixel statistics of its regions.
-#   -DKERBSIDE=exe -DPNG_REGIONS=exe -DWORK=dir -DNAME=name -DAFTER=s [-DLEVEL=n | -DSCENE=name] [-DAUTOPILOT=1]
+#   -DKERBSIDE=exe -DPNG_REGIONS=exe -DWORK=dir -DNAME=name -DAFTER=s [-DLEVEL=n | -DSCENE=name] [-DAUTOPILOT=1] [-DSIZE=WxH]
 #   -DCHECKS="name:x,y,w,h:test;..."
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -15,7 +15,12 @@ endif()
 if(AUTOPILOT)
   list(APPEND args --autopilot)
 endif()
-execute_process(COMMAND xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 ${KERBSIDE} ${args}
+set(screen 1280x720)
+if(SIZE)
+  list(APPEND args --size ${SIZE})
+  set(screen 1920x1080)
+endif()
+execute_process(COMMAND xvfb-run -a -s "-screen 0 ${screen}x24" env LIBGL_ALWAYS_SOFTWARE=1 ${KERBSIDE} ${args}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
 if(NOT rc EQUAL 0 OR NOT EXISTS ${shot})
   message(FATAL_ERROR "kerbside ${args} failed (${rc}):\n${out}\n${err}")
