@@ -1,6 +1,5 @@
 #include "level/BoardingSkip.h"
 
-#include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "level/CheckTrigger.h"
 #include "level/UIcontrol.h"
@@ -24,7 +23,6 @@ void BoardingSkip::Update() {
     Boardingtime += kb::Time::deltaTime();
     const bool canSkip = Boardingtime >= Skipafter && !CheckTrigger::Boardingviewskipped;
     if (button && button->activeSelf() != canSkip) button->setActive(canSkip);
-    if (canSkip && kb::Input::getKeyDown(kb::Key::Return)) Skipboardingview();
 }
 
 void BoardingSkip::Skipboardingview() {

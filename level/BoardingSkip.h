@@ -1,5 +1,5 @@
-// Skipping the boarding view: one second into boarding a "SKIP" button shows; it (or Return)
-// takes the camera back to the bus and lifts the letterbox. Boarding itself runs on with its own
+// Skipping the boarding view: one second into boarding a "SKIP" button shows (Return presses it);
+// it takes the camera back to the bus and lifts the letterbox. Boarding itself runs on with its own
 // timings: the bus stays held and the controls stay off until the passengers are seated.
 #pragma once
 

@@ -71,17 +71,27 @@ ui = {"type": "UIcontrol",
 objs.append({"id": "hud", "name": "HUD", "components": [
     {"type": "Canvas", "sortingOrder": 10},
     {"type": "CanvasScaler", "referenceResolution": [1280, 720, 0], "matchWidthOrHeight": 0},
-    {"type": "GraphicRaycaster"}, ui]})
+    {"type": "GraphicRaycaster"}, ui,
+    {"type": "Levelsettings", "Assistmark": "#lc_assist"}]})
 
 # sounds
-obj("playbg", "hud", [{"type": "AudioSource", "clip": "music_level", "loop": True, "playOnAwake": False, "volume": 0.6}], name="Playbg")
+obj("playbg", "hud", [{"type": "AudioSource", "clip": "music_level", "loop": True, "music": True, "playOnAwake": False, "volume": 0.6}], name="Playbg")
 obj("completebg", "hud", [{"type": "AudioSource", "clip": "complete", "playOnAwake": False}], name="Completebg")
 obj("failbg", "hud", [{"type": "AudioSource", "clip": None, "playOnAwake": False}], name="Failbg")
 obj("buttonsound", "hud", [{"type": "AudioSource", "clip": "click", "playOnAwake": False}], name="Buttonsound")
 
 # driving HUD
 obj("dashboard", "hud", [rt((0.5, 0), (0, 40), (520, 80)), img([0, 0, 0, 0.45], raycastTarget=False)], name="Canvasdashboard")
-label("dashboard_label", "dashboard", "CITY BUS", size=(520, 80), fs=22, color=(1, 1, 1, 0.8), name="Dashboardtitle")
+label("dashboard_label", "dashboard", "CITY BUS", pos=(-185, 0), size=(140, 80), fs=20, color=(1, 1, 1, 0.8), name="Dashboardtitle")
+# Speed in the player's units and the gear, in the dashboard.
+obj("speedometer", "dashboard", [rt(stretch=True), {"type": "Speedometer", "Speedtext": "#speed_text:Text",
+    "Unitstext": "#speed_units:Text", "Geartext": "#gear_text:Text", "Needle": "#speed_dial:Image"}], name="Speedometer")
+obj("speed_dialbg", "speedometer", [rt(pos=(-20, -30), size=(170, 8)), img([1, 1, 1, 0.2], raycastTarget=False)], name="Dialback")
+obj("speed_dial", "speed_dialbg", [rt(stretch=True), img([0.98, 0.76, 0.12, 1], fillAmount=0, fillMethod="Horizontal", raycastTarget=False)], name="Dial")
+label("speed_text", "speedometer", "0", pos=(-45, 6), size=(120, 56), fs=44, align="MiddleRight", name="Speedtext")
+label("speed_units", "speedometer", "KM/H", pos=(45, 0), size=(60, 30), fs=16, color=(1, 1, 1, 0.8), align="MiddleLeft", name="Unitstext")
+obj("gear", "speedometer", [rt(pos=(120, 0), size=(56, 56)), img([1, 1, 1, 0.15], raycastTarget=False)], name="Gearbox")
+label("gear_text", "gear", "N", size=(56, 56), fs=36, color=(0.98, 0.76, 0.12, 1), name="Geartext")
 obj("controls", "hud", [rt((1, 0), (-170, 130), (300, 220))], name="Controllerbuttons")
 obj("accelerator", "controls", [rt((1, 0), (-60, 80), (100, 150)), img([0.2, 0.75, 0.3, 1], sprite="pedal"), {"type": "DriveControl", "axis": "Throttle"}], name="Accelerator")
 label("accelerator_label", "accelerator", "GO", size=(100, 150), fs=26, name="Text")
@@ -125,10 +135,30 @@ panel("targetnotachieved", "Targetnotachieved")
 label("targetnotachieved_text", "targetnotachieved", "TARGET NOT ACHIEVED", size=(600, 80), fs=44, name="Title")
 panel("parkproperly", "Parkpropery")
 label("parkproperly_text", "parkproperly", "PARK PROPERLY", size=(600, 80), fs=44, name="Title")
+# Route guidance: an arrow toward the next stop (then the finish), its name, distance and the
+# stop counter, under the pause button.
+obj("guide", "hud", [rt((0, 1), (175, -150), (310, 100)), img([0, 0, 0, 0.5], raycastTarget=False),
+    {"type": "RouteGuide", "Arrow": "#guide_arrow", "Distancetext": "#guide_distance:Text",
+     "Nametext": "#guide_name:Text", "Countertext": "#guide_counter:Text"}], name="Routeguide")
+obj("guide_arrow", "guide", [rt((0, 0.5), (50, 0), (60, 60)), img([0.98, 0.76, 0.12, 1], sprite="arrow", raycastTarget=False)], name="Arrow")
+label("guide_counter", "guide", "", anchor=(0, 0.5), pos=(195, 30), size=(200, 30), fs=18, color=(0.98, 0.76, 0.12, 1), align="MiddleLeft", name="Countertext")
+label("guide_name", "guide", "", anchor=(0, 0.5), pos=(195, 0), size=(200, 30), fs=22, align="MiddleLeft", name="Nametext")
+label("guide_distance", "guide", "", anchor=(0, 0.5), pos=(195, -30), size=(200, 30), fs=20, color=(0.8, 0.9, 1, 1), align="MiddleLeft", name="Distancetext")
+# Remarks: on time or late at each stop, the fare of each passenger who sits down.
+obj("remarks", "hud", [rt(stretch=True), {"type": "StopRemark", "Remarktext": "#remark_text:Text", "Faretext": "#fare_text:Text"}], name="Remarks")
+label("remark_text", "remarks", "", anchor=(0.5, 0.5), pos=(0, 130), size=(600, 50), fs=38, color=(0.55, 0.95, 0.45, 1), name="Remarktext")
+label("fare_text", "remarks", "", anchor=(0.5, 0.5), pos=(0, 85), size=(600, 40), fs=26, color=(0.98, 0.76, 0.12, 1), name="Faretext")
+# A hit flashes the screen red; the health bar's colour follows the health.
+obj("hitflash", "hud", [rt(stretch=True), img([0.9, 0.1, 0.05, 0], raycastTarget=False),
+    {"type": "HitFeedback", "Flash": "#hitflash:Image", "Healthbar": "#healthbar:Image", "Hitsound": "#hitsound:AudioSource"}], name="Hitflash")
+obj("hitsound", "hitflash", [{"type": "AudioSource", "clip": None, "playOnAwake": False, "volume": 0.7}], name="Hitsound")
 obj("cinematic", "hud", [rt(stretch=True)], name="Cinematicview", active=False)
 obj("cinematic_top", "cinematic", [rt((0.5, 1), (0, -45), (1280, 90)), img([0, 0, 0, 1], raycastTarget=False)], name="Topbar")
 obj("cinematic_bottom", "cinematic", [rt((0.5, 0), (0, 45), (1280, 90)), img([0, 0, 0, 1], raycastTarget=False)], name="Bottombar")
 label("boardtext", "cinematic_bottom", "", size=(1200, 90), fs=30, name="Boardtext")
+obj("boardingskip", "hud", [rt(stretch=True), {"type": "BoardingSkip", "Skipbutton": "#skipbtn"}], name="Boardingskip")
+button("skipbtn", "boardingskip", "SKIP", ["#boardingskip:BoardingSkip.Skipboardingview"], anchor=(1, 0), pos=(-110, 135), size=(160, 56), fs=24, color=(1, 1, 1, 0.85), name="Skipbutton", keys=["Return"])
+next(o for o in objs if o["id"] == "skipbtn")["active"] = False
 
 # outcome screens
 def card(id, parent, title, color):
@@ -142,6 +172,7 @@ for k in range(4):
     obj(f"lc_star{k+1}", f"lc_slot{k+1}", [rt(stretch=True), img([1, 0.85, 0.1, 1], sprite="star", raycastTarget=False)], name=f"Star{k+1}", active=False)
 stat_block("lc", c, 45)
 label("complete_reward", c, "Every passenger delivered!", pos=(0, -99), size=(500, 40), fs=22, color=(0.8, 0.85, 0.95, 1), name="Rewardtext")
+label("lc_assist", c, "TIME ASSIST ON", pos=(0, -130), size=(300, 24), fs=18, color=(0.6, 0.8, 1, 1), name="Assistmark")
 button("complete_next", c, "NEXT", [f"{H}.LevelcompleteNextclicked"], pos=(0, -180), name="Nextbutton")
 
 panel("fail", "Levelfail")
