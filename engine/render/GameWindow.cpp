@@ -419,7 +419,7 @@ int WindowLoop::run() {
     auto last = clock::now(), began = last;
     double frames = 0, simMs = 0, drawMs = 0, played = 0;
     bool first = true;
-    while (rc == 0 && !quit_) {
+    while (rc == 0 && !quit_ && !Application::quitRequested()) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) handle(ev);
         updateDriveInput();
