@@ -32,6 +32,9 @@ struct PlayOptions {
     int width = 1280, height = 720;  // --size WxH: the window's size
     bool mute = false;
     std::optional<std::string> prefsPath;  // --prefs PATH
+    std::string record;           // --record FILE: the run, for `kerbside replay`
+    std::string map;              // --map FILE.png: the run's map when it ends
+    std::string inputs;           // --inputs FILE: testing aid, a timeline of player input (headless)
 };
 
 // The headless run: the demo (build index 0 for a while) or, with --level/--autopilot, a level.
@@ -41,5 +44,22 @@ int runPlayHeadless(const PlayOptions& options);
 int runPlaySceneHeadless(const PlayOptions& options);
 // The window; returns -1 when no display can be opened (the caller then runs headless).
 int runPlayWindow(const PlayOptions& options);
+
+struct ReplayOptions {
+    std::string file;
+    bool headless = false;
+    float speed = 1;   // in a window: times real time
+    std::string map;   // --map FILE.png
+};
+
+// kerbside replay FILE: 0 when the run repeated as recorded, 1 when it did not, 2 for a record
+// that cannot be read.
+int runReplay(const ReplayOptions& options);
+
+// kerbside map --level N FILE.png
+int runMapCommand(int level, const std::string& file);
+
+// The scene a level is played in.
+std::string levelSceneFor(int level);
 
 }  // namespace kb::app

@@ -8,7 +8,9 @@
 
 #include "app/Commands.h"
 #include "app/DirectEntrance.h"
+#include "app/InputTimeline.h"
 #include "app/OutcomeReport.h"
+#include "app/RunWatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
@@ -41,25 +43,7 @@ struct Summary {
     OutcomeReport screens;
 };
 
-bool isSeated(const Charactermove& p, const CheckTrigger* bus) {
-    if (!bus || p.IsWalk) return false;
-    const Transform* parent = p.gameObject()->transform().parent();
-    for (const auto& seat : bus->Seats)
-        if (GameObject* s = seat.get(); s && parent == &s->transform()) return true;
-    return false;
-}
-
-void countPassengers(Summary& s) {
-    s.passengers = s.passengersTotal = 0;
-    CheckTrigger* bus = CheckTrigger::Obj.get();
-    for (GameObject* g : Engine::get().objects()) {
-        if (!g || !g->activeInHierarchy()) continue;
-        if (auto* p = g->getComponent<Charactermove>()) {
-            ++s.passengersTotal;
-            if (isSeated(*p, bus)) ++s.passengers;
-        }
-    }
-}
+void countPassengers(Summary& s) { kb::app::countPassengers(s.passengers, s.passengersTotal); }
 
 int countStopZones() {
     int n = 0;
@@ -131,6 +115,10 @@ void forceFail(const std::string& how) {
 }  // namespace
 
 int runPlayHeadless(const PlayOptions& o) {
+    if (!o.level && !o.autopilot && !o.scene && (!o.record.empty() || !o.map.empty())) {
+        std::fprintf(stderr, "play: --record and --map need a level run here (--level N or --autopilot)\n");
+        return 2;
+    }
     if (o.scene) {
         if (o.prefsPath) PlayerPrefs::open(*o.prefsPath);
         else PlayerPrefs::openDefault();
@@ -151,6 +139,16 @@ int runPlayHeadless(const PlayOptions& o) {
     const std::string scene = enterLevel(o, profile);
     if (scene.empty()) return 2;
     s.cashBefore = PlayerPrefs::getInt("Totalcash");
+    InputTimeline timeline;
+    if (!o.inputs.empty()) {
+        std::string error;
+        if (!timeline.load(o.inputs, error)) {
+            std::fprintf(stderr, "play: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    RunWatch watch(o.record, o.map);
+    watch.begin(scene, s.level, s.bus, o.autopilot);
 
     Engine& e = Engine::get();
     if (!e.loadScene(scene)) {
@@ -160,10 +158,16 @@ int runPlayHeadless(const PlayOptions& o) {
     s.stopsTotal = countStopZones();
 
     const double start = Time::time();
+    const double unscaledStart = Time::unscaledTime();
     double outcomeAt = -1;
     bool failForced = o.fail.empty();
-    while (Time::time() - start < kRunCapSeconds) {
+    // A run left paused would never use up its game time: real time ends it too.
+    while (Time::time() - start < kRunCapSeconds && Time::unscaledTime() - unscaledStart < 2 * kRunCapSeconds) {
+        if (!timeline.apply(Time::unscaledTime() - unscaledStart, [&watch](GameObject& b) { watch.pressed(b); })) break;
+        watch.beforeFrame();
         e.frame(kFrame);
+        Input::endFrame();
+        watch.afterFrame();
         UIcontrol* ui = UIcontrol::Obj.get();
         if (!ui) break;
         if (!failForced && Time::time() - start > 2.0) {
@@ -194,6 +198,7 @@ int runPlayHeadless(const PlayOptions& o) {
     s.screens = readOutcomeScreens(s.cashBefore);
     s.cashAfter = PlayerPrefs::getInt("Totalcash");
     print(s, o.json);
+    if (!watch.finish()) return 1;
     return s.outcome == "timeout" ? 3 : 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/Commands.h"
 #include "app/DirectEntrance.h"
+#include "app/RunWatch.h"
 
 #ifdef KB_HAVE_WINDOW
 #include "engine/core/Engine.h"
@@ -19,6 +20,8 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/render/GameWindow.h"
 #include "level/Autopilot.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Scrollbar.h"
 #include "profile/GameSettings.h"
 #endif
 
@@ -55,8 +58,23 @@ int runPlayWindow(const PlayOptions& o) {
     w.mute = o.mute;
     w.screenshot = o.screenshot;
     w.after = o.after;
+    RunWatch watch(o.record, o.map);
+    if (watch.active()) {
+        // A recorded run steps in whole 1/60 s frames so the replay can step the same.
+        w.fixedFrames = !o.record.empty();
+        w.beforeFrame = [&watch] {
+            watch.beforeFrame();
+            return true;
+        };
+        w.afterFrame = [&watch] {
+            watch.afterFrame();
+            return true;
+        };
+        w.onButtonPress = [&watch](Button& b) { watch.pressed(*b.gameObject()); };
+        w.onScrollbarDrag = [&watch](Scrollbar& bar, float v) { watch.dragged(*bar.gameObject(), v); };
+    }
     std::optional<RunProfile> profile;
-    w.start = [&o, &profile]() {
+    w.start = [&o, &profile, &watch]() {
         profile.emplace(o);
         applyLaunchSettings();
         Input::reset();
@@ -67,9 +85,13 @@ int runPlayWindow(const PlayOptions& o) {
             std::fprintf(stderr, "play: no scene \"%s\" in the build list\n", o.scene->c_str());
             return false;
         }
-        if (!o.level && !o.autopilot) return e.loadScene(0);
+        if (!o.level && !o.autopilot) {
+            if (watch.active()) watch.begin(std::string(), o.level.value_or(1), o.bus.value_or(1), o.autopilot);
+            return e.loadScene(0);
+        }
         const std::string scene = enterLevel(o, *profile);
         if (scene.empty()) return false;
+        if (watch.active()) watch.begin(scene, o.level.value_or(1), o.bus.value_or(1), o.autopilot);
         if (!e.loadScene(scene)) {
             std::fprintf(stderr, "play: the level scene %s could not be loaded\n", scene.c_str());
             return false;
@@ -92,6 +114,8 @@ int runPlayWindow(const PlayOptions& o) {
         std::fflush(stdout);
     };
     int rc = render::runGameWindow(w);
+    // The record takes the wallet as the run left it, so it is written before the store closes.
+    if (rc >= 0 && !watch.finish() && rc == 0) rc = 1;
     if (rc >= 0) {
         if (profile && profile->throwaway()) profile.reset();
         else PlayerPrefs::close();

@@ -49,6 +49,23 @@ int main(int argc, char** argv) {
         });
     playCmd->add_flag("--mute", play.mute, "no sound");
     playCmd->add_option("--prefs", play.prefsPath, "preference store file");
+    playCmd->add_option("--record", play.record, "record the run into FILE for `kerbside replay`");
+    playCmd->add_option("--map", play.map, "draw the run's map into FILE.png when it ends");
+    playCmd->add_option("--inputs", play.inputs, "testing aid: a timeline of player input for a headless run");
+
+    kb::app::ReplayOptions replay;
+    auto* replayCmd = cli.add_subcommand("replay", "play a recorded run again and check it repeats exactly");
+    replayCmd->add_option("FILE", replay.file, "the record written by play --record")->required();
+    replayCmd->add_flag("--headless", replay.headless, "never open a window");
+    replayCmd->add_option("--speed", replay.speed, "in a window: times real time")
+        ->check(CLI::Range(0.05f, 100.0f));
+    replayCmd->add_option("--map", replay.map, "draw the run's map into FILE.png when it ends");
+
+    int mapLevel = 1;
+    std::string mapFile;
+    auto* mapCmd = cli.add_subcommand("map", "draw a level's map from above into a PNG");
+    mapCmd->add_option("--level", mapLevel, "level number (1-based)")->required();
+    mapCmd->add_option("FILE", mapFile, "the PNG to write")->required();
 
     CLI11_PARSE(cli, argc, argv);
 
@@ -56,6 +73,17 @@ int main(int argc, char** argv) {
     kb::app::initContent(content);
     if (*script) return kb::app::runScript(scriptFile, prefs);
     if (*validate) return kb::app::runValidate(files);
+    if (*replayCmd) return kb::app::runReplay(replay);
+    if (*mapCmd) return kb::app::runMapCommand(mapLevel, mapFile);
+    if (!play.record.empty() && !play.fail.empty()) {
+        // The forced fail changes the world behind the input's back, so no replay could repeat it.
+        std::fprintf(stderr, "play: --record cannot be used with --fail\n");
+        return 2;
+    }
+    if (!play.inputs.empty() && !play.headless) {
+        std::fprintf(stderr, "play: --inputs needs --headless\n");
+        return 2;
+    }
     // No subcommand plays, as a player expects.
     if (!play.headless) {
         int rc = kb::app::runPlayWindow(play);

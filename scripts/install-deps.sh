@@ -6,10 +6,10 @@ packages=(
   cmake ninja-build g++ make pkg-config
   libsqlite3-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libbullet-dev
+  libbullet-dev libtinygltf-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev libimgui-dev
   xvfb xauth xdotool x11-utils libgl1-mesa-dri libglx-mesa0 mesa-utils fonts-dejavu-core
-  sox
+  sox python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -54,7 +54,8 @@ public:
         hasStandIn_ = true;
     }
     float steerInput() const { return steer; }
-    float throttleInput() const { return throttleIn_; }
+    float throttleInput() const { return throttleIn_; }  // as last given, before a hold
+    float brakeInput() const { return brakeIn_; }
     float frontLeftSteerAngle() const;
     float speedKmh() const { return speed; }
     void resetTrip() { trip = 0; }

@@ -18,6 +18,8 @@ public:
     virtual void stop(AudioSource& s) = 0;
     // Once per frame for each playing source: gain 0..1 (volume, mute, distance) and pan -1..1.
     virtual void update(AudioSource& s, float gain, float pan) = 0;
+    // Once per frame for each playing source, after update: playback rate (pitch times Doppler).
+    virtual void setPitch(AudioSource& s, float pitch) { (void)s, (void)pitch; }
     // False once a one-shot has played out.
     virtual bool playing(const AudioSource& s) = 0;
     // Everything at once (the global pause); sources keep their own state.

@@ -10,6 +10,7 @@ void AudioSource::play() {
     // Replays from the start, as a second play() of a playing source does.
     if (playing_) audioBackend().stop(*this);
     playing_ = true;
+    hasLastPosition_ = false;
     paused_ = false;
     time_ = 0;
     if (clip.empty()) return;
@@ -57,6 +58,7 @@ void AudioSource::reflect(ClassBuilder<AudioSource>& c) {
         .field("mute", &AudioSource::mute)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("dopplerLevel", &AudioSource::dopplerLevel)
+        .field("appliedPitch", &AudioSource::appliedPitch)
         .field("minDistance", &AudioSource::minDistance)
         .field("maxDistance", &AudioSource::maxDistance)
         .field("spatialBlend", &AudioSource::spatialBlend)

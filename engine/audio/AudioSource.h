@@ -1,11 +1,13 @@
 // A sound on an object: `clip` names content/audio/<clip>.(ogg|wav). The play state is kept
 // here (so headless runs and tests can read it); the installed AudioBackend makes the sound.
 // Sources with spatialBlend > 0 fade with distance from the listener between minDistance and
-// maxDistance. playOnAwake starts the clip each time the source is enabled.
+// maxDistance. playOnAwake starts the clip each time the source is enabled. A 3D source that
+// moves toward or away from the ears plays higher or lower, by dopplerLevel (0: never).
 #pragma once
 
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace kb {
 
@@ -37,6 +39,8 @@ public:
 
     // Backends keep their voice for a source here.
     int backendVoice = -1;
+    // The rate it plays at this frame: pitch, shifted by Doppler for a moving 3D source or ears.
+    float appliedPitch = 1;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -49,6 +53,8 @@ private:
     bool playing_ = false;
     bool paused_ = false;
     float time_ = 0;
+    Vec3 lastPosition_{};
+    bool hasLastPosition_ = false;
 };
 
 }  // namespace kb

@@ -94,10 +94,43 @@ float AudioSystem::gainOf(const AudioSource& s, float* pan) const {
     return gain * lerpf(1, fall, blend);
 }
 
+bool AudioSystem::earsAt(Vec3& ears) const {
+    if (listenerSet_) {
+        ears = listenerPos_;
+        return true;
+    }
+    if (AudioListener* l = AudioListener::current()) {
+        ears = l->transform().position();
+        return true;
+    }
+    return false;
+}
+
+float AudioSystem::pitchOf(const AudioSource& s, const Vec3& sourceToEars, const Vec3& sourceMove,
+                           const Vec3& earsMove, float dt) {
+    float pitch = s.pitch > 0 ? s.pitch : 1;
+    float level = std::max(s.dopplerLevel, 0.0f) * clamp01(s.spatialBlend);
+    float dist = length(sourceToEars);
+    if (level <= 0 || dt <= 0 || dist < 1e-3f) return pitch;
+    constexpr float kSpeedOfSound = 343, kJump = 150;
+    // Faster than anything drives: a teleport (a bus put back at its save point), not a motion.
+    if (length(sourceMove) > kJump * dt || length(earsMove) > kJump * dt) return pitch;
+    Vec3 dir = sourceToEars / dist;
+    // Speeds along the line between them: the source toward the ears, the ears toward the source.
+    float vs = clamp(dot(sourceMove, dir) / dt, -0.9f * kSpeedOfSound, 0.9f * kSpeedOfSound);
+    float ve = clamp(-dot(earsMove, dir) / dt, -0.9f * kSpeedOfSound, 0.9f * kSpeedOfSound);
+    float shift = (kSpeedOfSound + ve) / (kSpeedOfSound - vs);
+    return pitch * clamp(1 + (shift - 1) * level, 0.5f, 2.0f);
+}
+
 void AudioSystem::frameEnd() {
     if (paused_) return;
     float dt = Time::unscaledDeltaTime();
+    float gameDt = Time::deltaTime();
     AudioBackend& be = audioBackend();
+    Vec3 ears{};
+    bool haveEars = earsAt(ears);
+    Vec3 earsMove = haveEars && hasLastEars_ ? ears - lastEars_ : Vec3{};
     for (size_t i = 0; i < sources_.size(); ++i) {
         AudioSource* s = sources_[i];
         if (!s->isPlaying()) continue;
@@ -112,7 +145,19 @@ void AudioSystem::frameEnd() {
         float pan = 0;
         float gain = gainOf(*s, &pan);
         be.update(*s, gain, pan);
+        float pitch = s->pitch > 0 ? s->pitch : 1;
+        if (haveEars && s->spatialBlend > 0 && s->gameObject()) {
+            Vec3 at = s->transform().position();
+            Vec3 moved = s->hasLastPosition_ ? at - s->lastPosition_ : Vec3{};
+            pitch = pitchOf(*s, ears - at, moved, earsMove, gameDt);
+            s->lastPosition_ = at;
+            s->hasLastPosition_ = true;
+        }
+        s->appliedPitch = pitch;
+        be.setPitch(*s, pitch);
     }
+    lastEars_ = ears;
+    hasLastEars_ = haveEars;
 }
 
 }  // namespace kb

@@ -34,6 +34,10 @@ public:
     // The gain a source gets: volume, the player's volume for its kind, mute and distance from
     // the ears.
     float gainOf(const AudioSource& s, float* pan = nullptr) const;
+    // The playback rate a source gets: its pitch, Doppler-shifted when it or the ears moved by
+    // `sourceMove` / `earsMove` over `dt` seconds.
+    static float pitchOf(const AudioSource& s, const Vec3& sourceToEars, const Vec3& sourceMove,
+                         const Vec3& earsMove, float dt);
 
     void frameEnd() override;
 
@@ -47,6 +51,9 @@ private:
     bool listenerSet_ = false;
     Vec3 listenerPos_{};
     Vec3 listenerRight_{1, 0, 0};
+    Vec3 lastEars_{};
+    bool hasLastEars_ = false;
+    bool earsAt(Vec3& ears) const;
 };
 
 }  // namespace kb

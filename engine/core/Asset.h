@@ -1,4 +1,4 @@
-// Named references to content assets (audio clips, sprites) and bound operation calls.
+// Named references to content assets (audio clips, sprites, models) and bound operation calls.
 // Scene data names an asset by its file stem under content/audio or content/sprites.
 #pragma once
 
@@ -22,8 +22,12 @@ struct Asset {
 
 struct AudioClipTag { static constexpr const char* kAssetType = "AudioClip"; };
 struct SpriteTag { static constexpr const char* kAssetType = "Sprite"; };
+struct ModelTag { static constexpr const char* kAssetType = "Model"; };
+struct TextureTag { static constexpr const char* kAssetType = "Texture"; };
 using AudioClip = Asset<AudioClipTag>;
 using Sprite = Asset<SpriteTag>;
+using ModelAsset = Asset<ModelTag>;  // content/models/<name>.glb
+using TextureAsset = Asset<TextureTag>;  // content/textures/<name>.png
 
 // "#id:Type.Operation" with an optional argument, as a UI button binds it.
 struct CallBinding {

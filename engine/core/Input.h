@@ -24,6 +24,16 @@ struct OrbitInput {
     bool dragging = false;       // a pointer is held down on the scene
 };
 
+// Everything the input layer has written for the coming frame, for recording a run and
+// putting the same input back when it is replayed.
+static_assert(static_cast<size_t>(Key::Count) <= 32, "InputState keeps the keys in 32-bit masks");
+struct InputState {
+    DriveInput drive;
+    int cameraSwitches = 0;
+    uint32_t held = 0;  // bit k: Key k
+    uint32_t down = 0;
+};
+
 class Input {
 public:
     static DriveInput& drive() { return drive_; }
@@ -67,6 +77,24 @@ public:
     static void endFrame() {
         down_.fill(false);
         orbit_.dragX = orbit_.dragY = orbit_.zoom = 0;
+    }
+    static InputState state() {
+        InputState st;
+        st.drive = drive_;
+        st.cameraSwitches = cameraSwitches_;
+        for (size_t i = 0; i < held_.size(); ++i) {
+            if (held_[i]) st.held |= 1u << i;
+            if (down_[i]) st.down |= 1u << i;
+        }
+        return st;
+    }
+    static void setState(const InputState& st) {
+        drive_ = st.drive;
+        cameraSwitches_ = st.cameraSwitches;
+        for (size_t i = 0; i < held_.size(); ++i) {
+            held_[i] = (st.held >> i) & 1u;
+            down_[i] = (st.down >> i) & 1u;
+        }
     }
     static void reset() {
         drive_ = {};

@@ -37,6 +37,7 @@ namespace {
 
 constexpr float kMaxFrame = 0.1f;  // a stall is not simulated as one huge step
 constexpr float kScreenshotFrame = 1.0f / 60.0f;
+constexpr int kMaxCatchUpFrames = 8;
 
 // A finger or the mouse on the UI.
 struct Pointer {
@@ -135,6 +136,8 @@ private:
     Pointer* otherOrbitPointer(const Pointer* p);
     void updateOrbitHeld();
     void updateDriveInput();
+    void pressButton(Button& b);
+    void shortcut(const char* keyName);
     void applySleepTimeout();
     void applyFullScreen();
     void announceScene();
@@ -230,7 +233,9 @@ void WindowLoop::pointerMove(int64_t id, float x, float y) {
             if (bar->direction == ScrollbarDirection::RightToLeft || bar->direction == ScrollbarDirection::TopToBottom)
                 along = 1 - along;
             float size = clamp01(bar->size);
-            bar->value = size < 1 ? clamp01((along - size / 2) / (1 - size)) : 0;
+            float value = size < 1 ? clamp01((along - size / 2) / (1 - size)) : 0;
+            if (opt_.onScrollbarDrag) opt_.onScrollbarDrag(*bar, value);
+            bar->value = value;
         }
     }
 }
@@ -239,14 +244,30 @@ void WindowLoop::pointerUp(int64_t id, float x, float y) {
     Pointer* p = pointer(id, false);
     if (!p) return;
     if (Button* b = p->button.get())
-        if (GraphicRaycaster::hitTest(display_.layout(), x, y) == b) b->press();
+        if (GraphicRaycaster::hitTest(display_.layout(), x, y) == b) pressButton(*b);
     if (DriveControl* c = p->control.get()) c->value = 0;
     *p = Pointer{};
     updateOrbitHeld();
 }
 
+void WindowLoop::shortcut(const char* keyName) {
+    // The same handling as kb::pressKey, with the button pressed through pressButton so that a
+    // recorded run sees the press.
+    if (sameKeyName(keyName, "C")) Input::pressCameraSwitch();
+    if (Button* b = shortcutButton(display_.layout(), keyName)) pressButton(*b);
+}
+
+void WindowLoop::pressButton(Button& b) {
+    // Only a press that will run is news to a recording.
+    if (opt_.onButtonPress && b.pressable()) opt_.onButtonPress(b);
+    b.press();
+}
 
 void WindowLoop::handle(const SDL_Event& ev) {
+    if (!opt_.playerInput) {
+        if (ev.type == SDL_QUIT) quit_ = true;
+        return;
+    }
     ImGui_ImplSDL2_ProcessEvent(&ev);
     // Mouse positions come in window points; the UI is laid out in drawable pixels (HiDPI).
     int ww = 1, wh = 1;
@@ -267,7 +288,7 @@ void WindowLoop::handle(const SDL_Event& ev) {
             break;
         case SDL_KEYDOWN:
             if (ev.key.repeat) break;
-            pressKey(display_.layout(), SDL_GetScancodeName(ev.key.keysym.scancode));
+            shortcut(SDL_GetScancodeName(ev.key.keysym.scancode));
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
@@ -307,7 +328,7 @@ void WindowLoop::handle(const SDL_Event& ev) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
             if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_Y) Input::pressCameraSwitch();
-            if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_START) pressKey(display_.layout(), "Start");
+            if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_START) shortcut("Start");
             break;
         default: break;
     }
@@ -403,7 +424,7 @@ int WindowLoop::run() {
     fullScreenState_ = opt_.fullscreen;
     Screen::setFullScreen(opt_.fullscreen);
     d.title = opt_.title;
-    d.vsync = opt_.screenshot.empty();
+    d.vsync = opt_.screenshot.empty() && !opt_.fixedFrames;
     if (!display_.open(d)) return -1;
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     Input::setTouchScreens(SDL_GetNumTouchDevices());
@@ -422,7 +443,7 @@ int WindowLoop::run() {
     while (rc == 0 && !quit_ && !Application::quitRequested()) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) handle(ev);
-        updateDriveInput();
+        if (opt_.playerInput) updateDriveInput();
         applySleepTimeout();
         applyFullScreen();
         if (const Camera* cam = Camera::main())
@@ -431,18 +452,37 @@ int WindowLoop::run() {
         auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        if (!opt_.screenshot.empty()) {
+        if (!opt_.screenshot.empty() || opt_.fixedFrames) {
             // Tests want a given amount of game time: fixed frames, never ahead of the clock,
-            // so input sent from outside in real time lands when expected.
+            // so input sent from outside in real time lands when expected. A recorded run needs
+            // the same frames for the same reason, and a replay to repeat them exactly.
             dt = kScreenshotFrame;
-            double ahead = played + dt - std::chrono::duration<double>(now - began).count();
+            const double speed = opt_.speed > 0 ? opt_.speed : 1.0;
+            double ahead = (played + dt) / speed - std::chrono::duration<double>(now - began).count();
             if (ahead > 0) std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
         }
         dt = std::min(dt, kMaxFrame);
+        // Fixed frames fall behind the clock when drawing is slow (or a replay runs fast): a few
+        // frames are simulated per drawn one to catch up, the same frames in the same order.
+        int steps = 1;
+        if (opt_.fixedFrames) {
+            const double speed = opt_.speed > 0 ? opt_.speed : 1.0;
+            double owed = std::chrono::duration<double>(clock::now() - began).count() * speed - played;
+            steps = std::clamp(static_cast<int>(owed / dt), 1, kMaxCatchUpFrames);
+        }
+        bool stop = false;
         auto t0 = clock::now();
-        Engine::get().frame(dt);
-        Input::endFrame();
-        played += dt;
+        for (int i = 0; i < steps && !stop; ++i) {
+            if (opt_.beforeFrame && !opt_.beforeFrame()) {
+                stop = true;
+                break;
+            }
+            Engine::get().frame(dt);
+            Input::endFrame();
+            if (opt_.afterFrame && !opt_.afterFrame()) stop = true;
+            played += dt;
+        }
+        if (stop) break;
         auto t1 = clock::now();
         display_.layoutUi();
         display_.render();

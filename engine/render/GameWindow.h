@@ -5,6 +5,11 @@
 #include <functional>
 #include <string>
 
+namespace kb {
+class Button;
+class Scrollbar;
+}  // namespace kb
+
 namespace kb::render {
 
 struct GameWindowOptions {
@@ -19,6 +24,20 @@ struct GameWindowOptions {
     // Runs after the first frame and before exit (for reports on the run).
     std::function<void()> afterFirstFrame;
     std::function<void()> beforeExit;
+
+    // Recording and replaying a run. `fixedFrames`: every frame is 1/60 s of game time, paced so
+    // the game never runs ahead of the clock (times `speed`). `playerInput` false: the keyboard,
+    // mouse, touch and pad are ignored (a replay feeds the input), but closing the window still
+    // works. `beforeFrame` runs right before each simulated frame, after the input is gathered;
+    // `afterFrame` right after it; either returning false ends the loop. The window reports
+    // each UI press and scroll-bar drag it makes just before making it.
+    bool fixedFrames = false;
+    float speed = 1;
+    bool playerInput = true;
+    std::function<bool()> beforeFrame;
+    std::function<bool()> afterFrame;
+    std::function<void(Button&)> onButtonPress;
+    std::function<void(Scrollbar&, float value)> onScrollbarDrag;
 };
 
 // The exit code, or -1 when no window could be opened (the caller runs headless).

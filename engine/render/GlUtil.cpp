@@ -109,24 +109,35 @@ MeshData cylinder(int seg) {
     return m;
 }
 
-void upload(const MeshData& d, GpuMesh& g) {
+void upload(const MeshData& d, GpuMesh& g) { g = uploadMesh(&d.v[0].px, d.v.size(), d.i.data(), d.i.size()); }
+
+}  // namespace
+
+GpuMesh uploadMesh(const float* vertices, size_t vertexCount, const unsigned* indices, size_t indexCount) {
+    GpuMesh g;
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ibo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.v.size() * sizeof(Vtx)), d.v.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(Vtx)), vertices, GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.i.size() * sizeof(unsigned)), d.i.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(unsigned)), indices, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vtx), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
-    g.indexCount = static_cast<GLsizei>(d.i.size());
+    g.indexCount = static_cast<GLsizei>(indexCount);
+    return g;
 }
 
-}  // namespace
+void destroyMesh(GpuMesh& g) {
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteBuffers(1, &g.ibo);
+    glDeleteVertexArrays(1, &g.vao);
+    g = {};
+}
 
 GLuint buildProgram(const char* vs, const char* fs) {
     GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
@@ -160,12 +171,7 @@ void buildPrimitives(GpuMesh (&out)[kPrimitiveCount]) {
 }
 
 void destroyPrimitives(GpuMesh (&meshes)[kPrimitiveCount]) {
-    for (GpuMesh& g : meshes) {
-        glDeleteBuffers(1, &g.vbo);
-        glDeleteBuffers(1, &g.ibo);
-        glDeleteVertexArrays(1, &g.vao);
-        g = {};
-    }
+    for (GpuMesh& g : meshes) destroyMesh(g);
 }
 
 }  // namespace kb::render

@@ -1,6 +1,8 @@
 // Small OpenGL helpers: shader programs and the primitive meshes, built once per context.
 #pragma once
 
+#include <cstddef>
+
 #include <epoxy/gl.h>
 
 namespace kb::render {
@@ -17,5 +19,9 @@ struct GpuMesh {
 constexpr int kPrimitiveCount = 5;
 void buildPrimitives(GpuMesh (&out)[kPrimitiveCount]);
 void destroyPrimitives(GpuMesh (&meshes)[kPrimitiveCount]);
+
+// Uploads interleaved position + normal vertices (6 floats each) and triangle indices.
+GpuMesh uploadMesh(const float* vertices, size_t vertexCount, const unsigned* indices, size_t indexCount);
+void destroyMesh(GpuMesh& mesh);
 
 }  // namespace kb::render

@@ -1,5 +1,6 @@
 #include "engine/render/SceneRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -30,6 +31,7 @@ const char* kFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 uniform vec4 uColor;
+uniform vec3 uEmissive;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -39,38 +41,108 @@ uniform vec3 uFogColor;
 uniform int uPointCount;
 uniform vec4 uPointPos[8];
 uniform vec3 uPointColor[8];
+uniform sampler2D uTex;
+uniform int uUseTex;
+uniform float uTexScale;
+uniform sampler2DShadow uShadow;
+uniform int uUseShadow;
+uniform mat4 uLightViewProj;
 out vec4 fragColor;
+
+float sunVisible(vec3 n) {
+    if (uUseShadow == 0) return 1.0;
+    vec4 l = uLightViewProj * vec4(vWorld + n * 0.08, 1.0);
+    vec3 p = l.xyz / l.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    vec2 texel = 1.0 / vec2(textureSize(uShadow, 0));
+    float bias = 0.0015;
+    float s = 0.0;
+    s += texture(uShadow, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - bias));
+    s += texture(uShadow, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z - bias));
+    s += texture(uShadow, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z - bias));
+    s += texture(uShadow, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z - bias));
+    return s * 0.25;
+}
+
 void main() {
     // The meshes' normals point outward; no facing test (the left-handed world mirrors winding).
     vec3 n = normalize(vNormal);
-    // Sky light from above, less from below, plus the sun.
-    vec3 light = uAmbient * (0.8 + 0.2 * n.y) + uSunColor * max(dot(n, -uSunDir), 0.0);
+    vec3 albedo = uColor.rgb;
+    if (uUseTex != 0) {
+        // Mapped in world space along the surface's main axis, so any box or model tiles evenly.
+        vec3 a = abs(n);
+        vec2 uv = a.y >= max(a.x, a.z) ? vWorld.xz : (a.x >= a.z ? vWorld.zy : vWorld.xy);
+        albedo *= texture(uTex, uv / uTexScale).rgb;
+    }
+    // Sky light from above, less from below, plus the sun where it is not shadowed.
+    vec3 light = uAmbient * (0.75 + 0.25 * n.y) + uSunColor * max(dot(n, -uSunDir), 0.0) * sunVisible(n);
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPos[i].xyz - vWorld;
         float dist = length(d);
         float fall = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
         light += uPointColor[i] * fall * fall * max(dot(n, d / max(dist, 1e-4)), 0.0);
     }
-    vec3 c = uColor.rgb * light;
+    vec3 c = albedo * light + uEmissive;
     float f = clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     fragColor = vec4(mix(c, uFogColor, f), uColor.a);
 })";
 
-// Upper-left 3x3 of a column-major matrix, inverted and transposed (normals under any scale).
-void normalMatrix(const Mat4& m, float out[9]) {
-    float a = m.at(0, 0), b = m.at(0, 1), c = m.at(0, 2);
-    float d = m.at(1, 0), e = m.at(1, 1), f = m.at(1, 2);
-    float g = m.at(2, 0), h = m.at(2, 1), i = m.at(2, 2);
-    float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
-    float det = a * A + b * B + c * C;
-    if (std::fabs(det) < 1e-12f) det = 1e-12f;
-    float inv = 1.0f / det;
-    // inverse^T = cofactor matrix / det; stored column-major.
-    float cof[3][3] = {{A, B, C},
-                       {-(b * i - c * h), a * i - c * g, -(a * h - b * g)},
-                       {b * f - c * e, -(a * f - c * d), a * e - b * d}};
-    for (int col = 0; col < 3; ++col)
-        for (int row = 0; row < 3; ++row) out[col * 3 + row] = cof[row][col] * inv;
+const char* kDepthVertex = R"(#version 330 core
+in vec3 aPos;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+void main() { gl_Position = uViewProj * (uModel * vec4(aPos, 1.0)); })";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {})";
+
+// A triangle over the whole screen; each pixel looks along its own view ray.
+const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 0.9999, 1.0);
+})";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uForward;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uSunDir;
+uniform vec2 uTan;
+out vec4 fragColor;
+void main() {
+    vec3 d = normalize(uForward + vNdc.x * uTan.x * uRight + vNdc.y * uTan.y * uUp);
+    float up = d.y;
+    vec3 c = mix(uHorizon, uZenith, pow(clamp(up, 0.0, 1.0), 0.6));
+    float sun = max(dot(d, -uSunDir), 0.0);
+    c += vec3(1.0, 0.9, 0.7) * (pow(sun, 600.0) * 1.5 + pow(sun, 12.0) * 0.12);
+    fragColor = vec4(c, 1.0);
+})";
+
+Mat4 viewMatrix(const Vec3& right, const Vec3& up, const Vec3& forward, const Vec3& eye) {
+    // The world is left-handed (+Z forward); view space looks down -Z with +X right.
+    Mat4 view;
+    const Vec3 axes[3] = {right, up, -forward};
+    for (int r = 0; r < 3; ++r) {
+        view.at(r, 0) = axes[r].x;
+        view.at(r, 1) = axes[r].y;
+        view.at(r, 2) = axes[r].z;
+        view.at(r, 3) = -dot(axes[r], eye);
+    }
+    return view;
+}
+
+// Reach of a unit primitive under `m`: the sum of the matrix's axis lengths, generous but cheap.
+float primitiveReach(const Mat4& m, int kind) {
+    float r = std::fabs(m.at(0, 0)) + std::fabs(m.at(1, 1)) + std::fabs(m.at(2, 2)) + std::fabs(m.at(0, 1)) +
+              std::fabs(m.at(0, 2)) + std::fabs(m.at(1, 0)) + std::fabs(m.at(1, 2)) + std::fabs(m.at(2, 0)) +
+              std::fabs(m.at(2, 1));
+    return kind == 3 ? r * 10 : r;  // the plane is 10 units across
 }
 
 }  // namespace
@@ -95,28 +167,199 @@ ViewSetup ViewSetup::of(const Camera& c) {
 
 bool SceneRenderer::init() {
     program_ = buildProgram(kVertex, kFragment);
-    if (!program_) return false;
+    depthProgram_ = buildProgram(kDepthVertex, kDepthFragment);
+    skyProgram_ = buildProgram(kSkyVertex, kSkyFragment);
+    if (!program_ || !depthProgram_ || !skyProgram_) return false;
     buildPrimitives(meshes_);
-    uViewProj_ = glGetUniformLocation(program_, "uViewProj");
-    uModel_ = glGetUniformLocation(program_, "uModel");
-    uNormal_ = glGetUniformLocation(program_, "uNormal");
-    uColor_ = glGetUniformLocation(program_, "uColor");
-    uSunDir_ = glGetUniformLocation(program_, "uSunDir");
-    uSunColor_ = glGetUniformLocation(program_, "uSunColor");
-    uAmbient_ = glGetUniformLocation(program_, "uAmbient");
-    uEye_ = glGetUniformLocation(program_, "uEye");
-    uFog_ = glGetUniformLocation(program_, "uFog");
-    uFogColor_ = glGetUniformLocation(program_, "uFogColor");
-    uPointCount_ = glGetUniformLocation(program_, "uPointCount");
-    uPointPos_ = glGetUniformLocation(program_, "uPointPos");
-    uPointColor_ = glGetUniformLocation(program_, "uPointColor");
+    auto at = [this](const char* n) { return glGetUniformLocation(program_, n); };
+    uViewProj_ = at("uViewProj");
+    uModel_ = at("uModel");
+    uNormal_ = at("uNormal");
+    uColor_ = at("uColor");
+    uEmissive_ = at("uEmissive");
+    uSunDir_ = at("uSunDir");
+    uSunColor_ = at("uSunColor");
+    uAmbient_ = at("uAmbient");
+    uEye_ = at("uEye");
+    uFog_ = at("uFog");
+    uFogColor_ = at("uFogColor");
+    uPointCount_ = at("uPointCount");
+    uPointPos_ = at("uPointPos");
+    uPointColor_ = at("uPointColor");
+    uTex_ = at("uTex");
+    uUseTex_ = at("uUseTex");
+    uTexScale_ = at("uTexScale");
+    uShadow_ = at("uShadow");
+    uUseShadow_ = at("uUseShadow");
+    uLightViewProj_ = at("uLightViewProj");
+    dViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
+    dModel_ = glGetUniformLocation(depthProgram_, "uModel");
+    auto sky = [this](const char* n) { return glGetUniformLocation(skyProgram_, n); };
+    sRight_ = sky("uRight");
+    sUp_ = sky("uUp");
+    sForward_ = sky("uForward");
+    sHorizon_ = sky("uHorizon");
+    sZenith_ = sky("uZenith");
+    sSunDir_ = sky("uSunDir");
+    sTan_ = sky("uTan");
+    glGenVertexArrays(1, &skyVao_);
+    if (!particles_.init()) return false;
+    items_.reserve(4096);
     return true;
 }
 
 void SceneRenderer::shutdown() {
-    if (program_) glDeleteProgram(program_);
-    program_ = 0;
+    for (GLuint* p : {&program_, &depthProgram_, &skyProgram_})
+        if (*p) glDeleteProgram(*p), *p = 0;
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_), skyVao_ = 0;
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_), shadowFbo_ = 0;
+    if (shadowDepth_) glDeleteTextures(1, &shadowDepth_), shadowDepth_ = 0;
+    shadowSize_ = 0;
     destroyPrimitives(meshes_);
+    models_.shutdown();
+    textures_.clear();
+    particles_.shutdown();
+}
+
+bool SceneRenderer::ensureShadowMap() {
+    int size = std::clamp(quality_.shadowMapSize, 256, 4096);
+    if (shadowFbo_ && shadowSize_ == size) return true;
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowDepth_) glDeleteTextures(1, &shadowDepth_);
+    glGenTextures(1, &shadowDepth_);
+    glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    shadowSize_ = size;
+    if (!ok) {
+        glDeleteFramebuffers(1, &shadowFbo_);
+        glDeleteTextures(1, &shadowDepth_);
+        shadowFbo_ = shadowDepth_ = 0;
+        quality_.shadows = false;  // this GL cannot; draw without
+    }
+    return ok;
+}
+
+void SceneRenderer::gather(const ViewSetup& v, const Mat4& viewProj) {
+    (void)viewProj;
+    items_.clear();
+    for (MeshRenderer* r : MeshRenderer::all()) {
+        int k = static_cast<int>(r->mesh);
+        if (k < 0 || k >= kPrimitiveCount) continue;
+        int layer = r->gameObject()->layer;
+        if (layer >= 0 && layer < 32 && !(v.cullingMask & (1u << layer))) continue;
+        Mat4 world = r->transform().localToWorldMatrix();
+        Vec3 centre{world.at(0, 3), world.at(1, 3), world.at(2, 3)};
+        bool model = !r->model.empty();
+        float reach = model ? models_.reach(*r) * (std::fabs(world.at(0, 0)) + std::fabs(world.at(1, 1)) +
+                                                   std::fabs(world.at(2, 2)))
+                            : primitiveReach(world, k);
+        // Cheap rejects: behind the camera, or past the draw distance, by more than the reach.
+        if (!v.orthographic) {
+            Vec3 to = centre - v.eye;
+            if (dot(to, v.forward) < -reach) continue;
+            if (length(to) > quality_.drawDistance + reach) continue;
+            // What the eye is in, or nearer to than the near plane, would show cut open or from
+            // inside (a camera pressed against a wall or a roof): it is left out instead.
+            static const Vec3 kHalf[kPrimitiveCount] = {{0.5f, 0.5f, 0.5f}, {0.5f, 1, 0.5f}, {0.5f, 0.5f, 0.5f},
+                                                        {5, 0, 5}, {0.5f, 1, 0.5f}};
+            if (model) {
+                Vec3 lo, hi;
+                if (models_.bounds(*r, lo, hi) &&
+                    nearBox(world * Mat4::trs((lo + hi) * 0.5f, Quat{}, Vec3{1, 1, 1}), (hi - lo) * 0.5f, v.eye, v.nearClip))
+                    continue;
+            } else if (k != 3 && nearBox(world, kHalf[k], v.eye, v.nearClip)) {
+                continue;
+            }
+        }
+        const SurfaceTexture* tex = r->texture.empty() ? nullptr : textures_.find(r->texture.name);
+        float scale = r->textureScale > 0.01f ? r->textureScale : 0.01f;
+        if (model) {
+            for (const ModelPiece& p : models_.pieces(*r)) {
+                Color c{p.color.r * r->color.r, p.color.g * r->color.g, p.color.b * r->color.b, p.color.a * r->color.a};
+                Color e{p.emissive.r + r->emission.r, p.emissive.g + r->emission.g, p.emissive.b + r->emission.b, 1};
+                items_.push_back({p.mesh, world * p.pose, c, e, tex, scale, p.blend || c.a < 1, r->castShadows, 0});
+            }
+        } else {
+            items_.push_back({&meshes_[k], world, r->color, r->emission, tex, scale, r->color.a < 1, r->castShadows, 0});
+        }
+    }
+    // Solid first (grouped by mesh and texture, so runs share their binds), see-through last in
+    // the order they were gathered. std::sort, unlike stable_sort, needs no scratch memory.
+    for (size_t i = 0; i < items_.size(); ++i) items_[i].order = static_cast<uint32_t>(i);
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.blend != b.blend) return !a.blend;
+        if (a.blend) return a.order < b.order;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        return a.order < b.order;
+    });
+}
+
+void SceneRenderer::drawShadows(const ViewSetup& v, const Vec3& sunDir, Mat4& lightViewProj) {
+    // An orthographic box along the sun around the ground ahead of the camera.
+    constexpr float kHalf = 70, kDepth = 300;
+    Vec3 flat{v.forward.x, 0, v.forward.z};
+    Vec3 centre = v.eye + (length(flat) > 0.1f ? normalize(flat) : Vec3{}) * (kHalf * 0.6f);
+    centre.y = 0;
+    Vec3 f = sunDir;
+    Vec3 r = normalize(cross(Vec3::up(), f));
+    if (length(cross(Vec3::up(), f)) < 1e-3f) r = Vec3::right();
+    Vec3 u = cross(f, r);
+    // Snap the box to whole shadow texels so shadows do not shimmer as the camera moves.
+    float texel = 2 * kHalf / static_cast<float>(shadowSize_);
+    float cr = std::floor(dot(centre, r) / texel) * texel, cu = std::floor(dot(centre, u) / texel) * texel;
+    float cf = dot(centre, f);
+    Vec3 snapped = r * cr + u * cu + f * cf;
+    Mat4 view = viewMatrix(r, u, f, snapped - f * (kDepth * 0.5f));
+    Mat4 proj = Mat4::ortho(-kHalf, kHalf, -kHalf, kHalf, 0.1f, kDepth);
+    lightViewProj = proj * view;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(depthProgram_);
+    glUniformMatrix4fv(dViewProj_, 1, GL_FALSE, lightViewProj.m);
+    const GpuMesh* bound = nullptr;
+    for (const Item& it : items_) {
+        if (it.blend || !it.castShadows) continue;
+        if (it.mesh != bound) glBindVertexArray((bound = it.mesh)->vao);
+        glUniformMatrix4fv(dModel_, 1, GL_FALSE, it.world.m);
+        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++drawn_;
+    }
+}
+
+void SceneRenderer::drawSky(const ViewSetup& v, int width, int height, const Vec3& sunDir) {
+    float tanY = std::tan(v.fieldOfView * 0.5f * kDeg2Rad);
+    float aspect = static_cast<float>(width) / static_cast<float>(height);
+    Color h = v.background;
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(skyProgram_);
+    glUniform3f(sRight_, v.right.x, v.right.y, v.right.z);
+    glUniform3f(sUp_, v.up.x, v.up.y, v.up.z);
+    glUniform3f(sForward_, v.forward.x, v.forward.y, v.forward.z);
+    glUniform3f(sHorizon_, h.r, h.g, h.b);
+    glUniform3f(sZenith_, h.r * 0.45f, h.g * 0.6f, std::min(1.0f, h.b * 1.05f));
+    glUniform3f(sSunDir_, sunDir.x, sunDir.y, sunDir.z);
+    glUniform2f(sTan_, tanY * aspect, tanY);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    ++drawn_;
 }
 
 void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
@@ -125,26 +368,13 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
     drawn_ = 0;
     if (!program_ || width <= 0 || height <= 0) return;
 
-    // The world is left-handed (+Z forward); view space looks down -Z with +X right.
-    Mat4 view;
-    const Vec3 axes[3] = {v.right, v.up, -v.forward};
-    for (int r = 0; r < 3; ++r) {
-        view.at(r, 0) = axes[r].x;
-        view.at(r, 1) = axes[r].y;
-        view.at(r, 2) = axes[r].z;
-        view.at(r, 3) = -dot(axes[r], v.eye);
-    }
+    Mat4 view = viewMatrix(v.right, v.up, v.forward, v.eye);
     float aspect = static_cast<float>(width) / static_cast<float>(height);
+    float farClip = std::min(v.farClip, quality_.drawDistance + 50);
     Mat4 proj = v.orthographic ? Mat4::ortho(-v.orthographicSize * aspect, v.orthographicSize * aspect,
                                              -v.orthographicSize, v.orthographicSize, v.nearClip, v.farClip)
-                               : Mat4::perspective(v.fieldOfView, aspect, v.nearClip, v.farClip);
+                               : Mat4::perspective(v.fieldOfView, aspect, v.nearClip, farClip);
     Mat4 viewProj = proj * view;
-
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glUseProgram(program_);
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m);
 
     Vec3 sunDir = normalize(Vec3{-0.4f, -1.0f, 0.5f});
     Color sun{1.0f, 0.96f, 0.88f, 1};
@@ -162,6 +392,8 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
             sunIntensity = l->intensity;
         } else if (points < kMaxPointLights) {
             Vec3 p = l->transform().position();
+            // Only lights that can reach what the camera sees.
+            if (!v.orthographic && dot(p - v.eye, v.forward) < -l->range) continue;
             pointPos[points * 4 + 0] = p.x;
             pointPos[points * 4 + 1] = p.y;
             pointPos[points * 4 + 2] = p.z;
@@ -172,11 +404,34 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
             ++points;
         }
     }
+
+    gather(v, viewProj);
+
+    GLint fbo = 0, viewport[4];
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fbo);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    Mat4 lightViewProj;
+    bool shadows = quality_.shadows && !v.orthographic && sunIntensity > 0.05f && ensureShadowMap();
+    if (shadows) {
+        drawShadows(v, sunDir, lightViewProj);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    }
+    if (!v.orthographic) drawSky(v, width, height, sunDir);
+    glEnable(GL_DEPTH_TEST);
+
+    glUseProgram(program_);
+    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m);
     glUniform3f(uSunDir_, sunDir.x, sunDir.y, sunDir.z);
     glUniform3f(uSunColor_, sun.r * sunIntensity, sun.g * sunIntensity, sun.b * sunIntensity);
-    glUniform3f(uAmbient_, 0.42f, 0.44f, 0.48f);
+    // The sky's light dims with the sun, so a night scene is dark but for its lamps.
+    float sky = std::clamp(sunIntensity / 0.85f, 0.2f, 1.2f);
+    glUniform3f(uAmbient_, 0.40f * sky, 0.43f * sky, 0.50f * sky);
     glUniform3f(uEye_, v.eye.x, v.eye.y, v.eye.z);
-    float fogFar = v.farClip < 400 ? v.farClip : 400;
+    float fogFar = std::min(farClip, 400.0f);
     glUniform2f(uFog_, fogFar * 0.45f, fogFar);
     glUniform3f(uFogColor_, v.background.r, v.background.g, v.background.b);
     glUniform1i(uPointCount_, points);
@@ -184,40 +439,49 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
         glUniform4fv(uPointPos_, points, pointPos);
         glUniform3fv(uPointColor_, points, pointColor);
     }
+    glUniform1i(uTex_, 0);
+    glUniform1i(uShadow_, 1);
+    glUniform1i(uUseShadow_, shadows ? 1 : 0);
+    if (shadows) {
+        glUniformMatrix4fv(uLightViewProj_, 1, GL_FALSE, lightViewProj.m);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+        glActiveTexture(GL_TEXTURE0);
+    }
 
-    int bound = -1;
+    const GpuMesh* bound = nullptr;
+    const SurfaceTexture* boundTex = nullptr;
+    bool texOn = false, blending = false;
+    glUniform1i(uUseTex_, 0);
     float nm[9];
-    for (MeshRenderer* r : MeshRenderer::all()) {
-        int k = static_cast<int>(r->mesh);
-        if (k < 0 || k >= kPrimitiveCount) continue;
-        int layer = r->gameObject()->layer;
-        if (layer >= 0 && layer < 32 && !(v.cullingMask & (1u << layer))) continue;
-        Mat4 model = r->transform().localToWorldMatrix();
-        // Cheap reject: behind the camera by more than the object's own reach.
-        Vec3 centre{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
-        if (!v.orthographic) {
-            float reach = std::fabs(model.at(0, 0)) + std::fabs(model.at(1, 1)) + std::fabs(model.at(2, 2)) +
-                          std::fabs(model.at(0, 1)) + std::fabs(model.at(0, 2)) + std::fabs(model.at(1, 0)) +
-                          std::fabs(model.at(1, 2)) + std::fabs(model.at(2, 0)) + std::fabs(model.at(2, 1));
-            if (k == 3) reach *= 10;
-            if (dot(centre - v.eye, v.forward) < -reach) continue;
-            // What the eye is in, or nearer to than the near plane, would show cut open or from
-            // inside (a camera pressed against a wall or a roof): it is left out instead.
-            static const Vec3 kHalf[kPrimitiveCount] = {{0.5f, 0.5f, 0.5f}, {0.5f, 1, 0.5f}, {0.5f, 0.5f, 0.5f},
-                                                        {5, 0, 5}, {0.5f, 1, 0.5f}};
-            if (k != 3 && nearBox(model, kHalf[k], v.eye, v.nearClip)) continue;
+    for (const Item& it : items_) {
+        if (it.blend && !blending) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            blending = true;
         }
-        if (k != bound) {
-            glBindVertexArray(meshes_[k].vao);
-            bound = k;
-        }
-        normalMatrix(model, nm);
-        glUniformMatrix4fv(uModel_, 1, GL_FALSE, model.m);
+        if (it.mesh != bound) glBindVertexArray((bound = it.mesh)->vao);
+        if ((it.texture != nullptr) != texOn) glUniform1i(uUseTex_, (texOn = it.texture != nullptr) ? 1 : 0);
+        if (it.texture && it.texture != boundTex) glBindTexture(GL_TEXTURE_2D, (boundTex = it.texture)->id);
+        if (it.texture) glUniform1f(uTexScale_, it.textureScale);
+        normalMatrix(it.world, nm);
+        glUniformMatrix4fv(uModel_, 1, GL_FALSE, it.world.m);
         glUniformMatrix3fv(uNormal_, 1, GL_FALSE, nm);
-        glUniform4f(uColor_, r->color.r, r->color.g, r->color.b, r->color.a);
-        glDrawElements(GL_TRIANGLES, meshes_[k].indexCount, GL_UNSIGNED_INT, nullptr);
+        glUniform4f(uColor_, it.color.r, it.color.g, it.color.b, it.color.a);
+        glUniform3f(uEmissive_, it.emissive.r, it.emissive.g, it.emissive.b);
+        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawn_;
     }
+    if (blending) {
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    if (!v.orthographic) drawn_ += particles_.draw(viewProj, v.right, v.up, v.cullingMask);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(0);
     glUseProgram(0);
 }

@@ -1,12 +1,19 @@
 // The forward renderer for the 3D view: every live MeshRenderer lit by the first directional
-// Light (or a default sun) plus ambient, and up to kMaxPointLights point lights, with distance
-// fog toward the camera's background colour.
+// Light (or a default sun) plus a sky-tinted ambient, up to kMaxPointLights point lights, the
+// sun's shadow map, surface textures mapped in world space, emissive lamps, a gradient sky and
+// distance fog toward the horizon colour (the camera's background colour).
 #pragma once
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/render/GlUtil.h"
+#include "engine/render/ModelRenderer.h"
+#include "engine/render/ParticleRenderer.h"
+#include "engine/render/SurfaceTextures.h"
 
 namespace kb {
 class Camera;
@@ -26,6 +33,12 @@ struct ViewSetup {
     static ViewSetup of(const Camera& c);
 };
 
+struct RenderQuality {
+    bool shadows = true;
+    int shadowMapSize = 2048;
+    float drawDistance = 400;  // metres; fog closes in before it
+};
+
 class SceneRenderer {
 public:
     static constexpr int kMaxPointLights = 8;
@@ -35,14 +48,41 @@ public:
     // Draws into the bound framebuffer's viewport (width × height pixels).
     void draw(const ViewSetup& view, int width, int height);
     int lastDrawCount() const { return drawn_; }
+    void setQuality(const RenderQuality& q) { quality_ = q; }
+    const RenderQuality& quality() const { return quality_; }
 
 private:
-    GLuint program_ = 0;
+    // One mesh to draw, gathered once a frame and used by the shadow and colour passes.
+    struct Item {
+        const GpuMesh* mesh;
+        Mat4 world;
+        Color color, emissive;
+        const SurfaceTexture* texture;
+        float textureScale;
+        bool blend, castShadows;
+        uint32_t order;
+    };
+    void gather(const ViewSetup& v, const Mat4& viewProj);
+    void drawShadows(const ViewSetup& v, const Vec3& sunDir, Mat4& lightViewProj);
+    void drawSky(const ViewSetup& v, int width, int height, const Vec3& sunDir);
+    bool ensureShadowMap();
+
+    GLuint program_ = 0, depthProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
     GpuMesh meshes_[kPrimitiveCount];
-    GLint uViewProj_ = -1, uModel_ = -1, uNormal_ = -1, uColor_ = -1, uSunDir_ = -1, uSunColor_ = -1,
-          uAmbient_ = -1, uEye_ = -1, uFog_ = -1, uFogColor_ = -1, uPointCount_ = -1, uPointPos_ = -1,
-          uPointColor_ = -1;
+    GLint uViewProj_ = -1, uModel_ = -1, uNormal_ = -1, uColor_ = -1, uEmissive_ = -1, uSunDir_ = -1,
+          uSunColor_ = -1, uAmbient_ = -1, uEye_ = -1, uFog_ = -1, uFogColor_ = -1, uPointCount_ = -1,
+          uPointPos_ = -1, uPointColor_ = -1, uTex_ = -1, uUseTex_ = -1, uTexScale_ = -1, uShadow_ = -1,
+          uUseShadow_ = -1, uLightViewProj_ = -1;
+    GLint dViewProj_ = -1, dModel_ = -1;
+    GLint sRight_ = -1, sUp_ = -1, sForward_ = -1, sHorizon_ = -1, sZenith_ = -1, sSunDir_ = -1, sTan_ = -1;
+    GLuint shadowFbo_ = 0, shadowDepth_ = 0;
+    int shadowSize_ = 0;
     int drawn_ = 0;
+    RenderQuality quality_;
+    ModelRenderer models_;
+    ParticleRenderer particles_;
+    SurfaceTextures textures_;
+    std::vector<Item> items_;  // kept between frames: a steady frame does not grow it
 };
 
 }  // namespace kb::render

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -22,6 +23,7 @@ bool SdlAudioBackend::open() {
     }
     Uint16 format = 0;
     Mix_QuerySpec(&frequency_, &format, &channelsOut_);
+    resampleOk_ = format == AUDIO_S16SYS && channelsOut_ == 2;
     Mix_AllocateChannels(kChannels);
     open_ = true;
     return true;
@@ -70,6 +72,17 @@ void SdlAudioBackend::start(AudioSource& s) {
     }
     owner_[static_cast<size_t>(ch)] = &s;
     s.backendVoice = ch;
+    Voice& v = voices_[static_cast<size_t>(ch)];
+    Mix_UnregisterEffect(ch, &SdlAudioBackend::resample);
+    SDL_LockAudio();
+    v.chunk = c;
+    v.loop = s.loop;
+    v.cursor = 0;
+    v.resampling = false;
+    SDL_UnlockAudio();
+    v.pitch.store(s.appliedPitch > 0 ? s.appliedPitch : 1);
+    // Registered first, so panning (an effect too) applies to the resampled samples.
+    if (resampleOk_) Mix_RegisterEffect(ch, &SdlAudioBackend::resample, nullptr, &v);
     float pan = 0;
     update(s, AudioSystem::get().gainOf(s, &pan), pan);
     if (AudioSystem::get().paused()) Mix_Pause(ch);
@@ -97,6 +110,45 @@ void SdlAudioBackend::update(AudioSource& s, float gain, float pan) {
     Mix_Volume(ch, static_cast<int>(std::lround(clamp01(gain) * MIX_MAX_VOLUME)));
     float l = pan > 0 ? 1 - pan : 1, r = pan < 0 ? 1 + pan : 1;
     Mix_SetPanning(ch, static_cast<Uint8>(l * 255), static_cast<Uint8>(r * 255));
+}
+
+void SdlAudioBackend::setPitch(AudioSource& s, float pitch) {
+    if (int ch = channelOf(s); ch >= 0) voices_[static_cast<size_t>(ch)].pitch.store(clamp(pitch, 0.25f, 4.0f));
+}
+
+void SdlAudioBackend::resample(int, void* stream, int len, void* voice) {
+    auto& v = *static_cast<Voice*>(voice);
+    float pitch = v.pitch.load();
+    // At the clip's own rate the mixer's samples are right; keep them (and its position) until
+    // the pitch first moves away from 1, then read the clip ourselves from where the mixer was.
+    if (!v.resampling) {
+        if (std::fabs(pitch - 1) < 0.01f || !v.chunk) {
+            v.cursor += len / 4;
+            return;
+        }
+        v.resampling = true;
+        v.cursor = std::fmod(v.cursor, static_cast<double>(v.chunk->alen / 4));
+    }
+    const auto* src = reinterpret_cast<const int16_t*>(v.chunk->abuf);
+    const double frames = static_cast<double>(v.chunk->alen / 4);
+    auto* out = static_cast<int16_t*>(stream);
+    int n = len / 4;  // 16-bit stereo frames
+    for (int i = 0; i < n; ++i) {
+        if (v.cursor >= frames - 1) {
+            if (!v.loop || frames < 2) {
+                out[2 * i] = out[2 * i + 1] = 0;
+                continue;
+            }
+            v.cursor = std::fmod(v.cursor, frames - 1);
+        }
+        auto k = static_cast<size_t>(v.cursor);
+        auto f = static_cast<float>(v.cursor - static_cast<double>(k));
+        for (int c = 0; c < 2; ++c) {
+            float a = src[2 * k + static_cast<size_t>(c)], b = src[2 * (k + 1) + static_cast<size_t>(c)];
+            out[2 * i + c] = static_cast<int16_t>(a + (b - a) * f);
+        }
+        v.cursor += pitch;
+    }
 }
 
 bool SdlAudioBackend::playing(const AudioSource& s) {

@@ -1,9 +1,15 @@
 // Field values of scene data: checked against the field's declared type and turned into plan values.
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <string_view>
 
+#include "engine/core/Engine.h"
+#include "engine/model/Model.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneCompiler.h"
 
@@ -51,6 +57,26 @@ bool argumentValue(const json& j, Value& out) {
     else if (j.is_string()) out = Value::ofString(j.get<std::string>());
     else return false;
     return true;
+}
+
+// Models and textures are checked while the scene is read, so a missing or broken one is a
+// fault of the file that names it. (Clips and sprites are looked up when played or drawn.)
+std::string assetFault(std::string_view type, const std::string& name) {
+    if (type == ModelTag::kAssetType) {
+        std::string why;
+        return findModel(name, &why) ? std::string() : "model \"" + name + "\": " + why;
+    }
+    if (type == TextureTag::kAssetType) {
+        bool plain = !name.empty() && name.size() <= 128 &&
+                     std::all_of(name.begin(), name.end(), [](char c) {
+                         return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+                     });
+        if (!plain) return "texture \"" + name + "\": bad name (letters, digits, _ and - only)";
+        std::error_code ec;
+        auto file = Engine::get().contentDir() / "textures" / (name + ".png");
+        if (!std::filesystem::is_regular_file(file, ec)) return "texture \"" + name + "\": no such file " + file.string();
+    }
+    return {};
 }
 
 const char* kindName(Kind k) {
@@ -146,6 +172,10 @@ bool Compiler::value(const TypeDesc& t, const json& j, PlanValue& out, Entry& e,
             if (j.is_null()) return true;
             if (!j.is_string()) return wrong();
             out.value = Value::ofAsset(j.get<std::string>());
+            if (std::string why = assetFault(t.assetType, out.value.s); !why.empty()) {
+                fault(e.name, label, why);
+                return false;
+            }
             return true;
         case Kind::Object:
         case Kind::Component:

@@ -26,7 +26,9 @@ void MeshRenderer::OnEnable() {
 void MeshRenderer::OnDisable() { live().erase(std::remove(live().begin(), live().end(), this), live().end()); }
 
 void MeshRenderer::reflect(ClassBuilder<MeshRenderer>& c) {
-    c.field("mesh", &MeshRenderer::mesh).field("color", &MeshRenderer::color).field("castShadows", &MeshRenderer::castShadows);
+    c.field("mesh", &MeshRenderer::mesh).field("color", &MeshRenderer::color).field("castShadows", &MeshRenderer::castShadows)
+        .field("model", &MeshRenderer::model).field("node", &MeshRenderer::node).field("emission", &MeshRenderer::emission)
+        .field("texture", &MeshRenderer::texture).field("textureScale", &MeshRenderer::textureScale);
 }
 
 }  // namespace kb

@@ -94,9 +94,10 @@ TEST_F(HudLayout, WidgetsDoNotOverlapAndLabelsFitAtEveryWindowShape) {
             EXPECT_LE(estimate, e.width * lines) << "\"" << e.text->text << "\" is wider than its box";
             const kb::GameObject* parent = e.object->parent();
             const kb::UiElement* under = parent ? layout.find(parent) : nullptr;
-            if (under && under->image && under->image->sprite.name == "pedal")
+            if (under && under->image && under->image->sprite.name == "pedal") {
                 EXPECT_LE(estimate, under->width * visibleShare(*under->image))
                     << "\"" << e.text->text << "\" is wider than its pedal";
+            }
         }
     }
 }

@@ -1,0 +1,106 @@
+// A recorded run: what `kerbside replay` needs to play it again frame for frame, and what it
+// checks at the end.
+//
+// The file is UTF-8 text, one item a line, words split by single spaces:
+//
+//   kerbside-run 1                       format version (this build reads only version 1)
+//   build <id>                           the build that recorded it (a mismatch is a warning)
+//   scene <name>                         the scene loaded first; "-" for build index 0
+//   level <n>                            UIcontrol.Selectedlevelnumber
+//   bus <n>                              UIcontrol.Selectedbus
+//   autopilot <0|1>
+//   seed traffic <n>                     the traffic's random stream
+//   frame <hex float>                    seconds of every frame (the run's fixed frame step)
+//   pref i <key> <int>                   the profile as the run started; key and string
+//   pref s <key> <string>                  values percent-encoded (%20 for a space)
+//   input <frame> <throttle> <brake> <steer> <handbrake> <switches> <held> <down>
+//                                        the input layer's state from that frame on (written when
+//                                        it changes); floats as hex floats, masks in hex
+//   press <frame> <path>                 a UI button the player pressed before that frame
+//   scroll <frame> <path> <hex float>    a scroll bar the player dragged to that value
+//   hash <frame> <16 hex digits>         the world hash after that many frames (one a game second)
+//   outcome <frames> <screen> <stops> <passengers> <stars> <time taken> <cash>
+//   end <16 hex digits>                  FNV-1a 64 of every byte before this line
+//
+// Frames count from 0; "press 12" runs before the 13th frame. A path names an object from its
+// root by names joined with "/", each name percent-encoded and followed by "[k]" when it is the
+// k-th (k > 0) of its siblings with that name.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+namespace kb {
+class GameObject;
+}
+
+namespace kb::app {
+
+inline constexpr int kRunRecordVersion = 1;
+
+struct RecordedInput {
+    int64_t frame = 0;
+    InputState state;
+};
+
+struct RecordedEvent {
+    enum class Kind { Press, Scroll };
+    int64_t frame = 0;
+    Kind kind = Kind::Press;
+    std::string path;
+    float value = 0;  // Scroll
+};
+
+struct RecordedHash {
+    int64_t frame = 0;
+    uint64_t hash = 0;
+};
+
+// What the run ended with, as the player saw it.
+struct RunOutcome {
+    std::string screen = "none";
+    int stops = 0, passengers = 0, stars = 0, timeTaken = 0, cash = 0;
+    bool operator==(const RunOutcome&) const = default;
+};
+
+struct RunRecord {
+    std::string build;
+    std::string scene;  // empty: build index 0
+    int level = 1, bus = 1;
+    bool autopilot = false;
+    uint32_t trafficSeed = 0;
+    float frameSeconds = 1.0f / 60.0f;
+    std::vector<PlayerPrefs::Entry> prefs;
+    std::vector<RecordedInput> inputs;  // changes only, in frame order
+    std::vector<RecordedEvent> events;  // in the order they happened
+    std::vector<RecordedHash> hashes;   // in frame order
+    int64_t frames = 0;
+    RunOutcome outcome;
+};
+
+// This executable's build: commit, compiler and build type.
+std::string buildId();
+
+std::string formatRunRecord(const RunRecord& r);
+// False with a message naming the line (or what is missing) when the text is not a whole,
+// unchanged record of this format version.
+bool parseRunRecord(std::string_view text, RunRecord& out, std::string& error);
+
+bool writeRunRecord(const RunRecord& r, const std::filesystem::path& file, std::string& error);
+bool readRunRecord(const std::filesystem::path& file, RunRecord& out, std::string& error);
+
+// A hash of the simulated world: every live object's activation, local transform and body
+// velocity, the game clock, the level's counters and the traffic's random stream.
+uint64_t worldHash();
+
+std::string objectPath(const GameObject& g);
+// The live object a path names, or null.
+GameObject* findObjectByPath(std::string_view path);
+
+}  // namespace kb::app

@@ -1,0 +1,26 @@
+// Surface textures from content/textures/<name>.png: tiling, mipmapped, loaded through stb_image
+// on first use and kept for the life of the window. One that cannot be read is logged once and
+// the surface is drawn in its plain colour.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <string>
+#include <unordered_map>
+
+namespace kb::render {
+
+struct SurfaceTexture {
+    GLuint id = 0;
+};
+
+class SurfaceTextures {
+public:
+    const SurfaceTexture* find(const std::string& name);
+    void clear();
+
+private:
+    std::unordered_map<std::string, SurfaceTexture> byName_;
+};
+
+}  // namespace kb::render

@@ -1,0 +1,597 @@
+#!/usr/bin/env python3
+"""Builds the game's 3D models under content/models/ as binary glTF 2.0 (.glb) files.
+
+Every model is put together from a few solid shapes (boxes, tapered boxes, cylinders) in flat-shaded
+materials, so nothing binary comes from outside and a re-run writes the same bytes. The build does not
+run this; the models are committed. Re-run after changing a recipe: python3 tools/make_models.py [OUT]
+
+Shapes are written in the game's axes (+X right, +Y up, +Z forward, metres, origin at road level) and
+stored the glTF way (right-handed: X mirrored, triangles wound the other way round); the loader
+mirrors them back. Parts the game moves or lights on their own are top-level nodes with fixed names:
+  wheel_FL wheel_FR wheel_RL wheel_RR   the wheels, each centred on its axle
+  door_front door_rear                  doors, hinged at their front edge
+  steering_wheel                        the driver's wheel, centred on its hub
+  lamp_brake lamp_head lamp_indicator_L lamp_indicator_R lamp_siren   lamps (emissive materials)
+Everything else sits under the node "body" (the outside), and a bus's seats, floor and dashboard
+under "interior"."""
+import json
+import math
+import os
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "content", "models")
+
+
+# ------------------------------------------------------------------ materials
+class Mat:
+    def __init__(self, name, color, emissive=(0, 0, 0), metal=0.0, rough=0.8):
+        self.name, self.color, self.emissive, self.metal, self.rough = name, color, emissive, metal, rough
+
+
+GLASS = Mat("glass", (0.24, 0.34, 0.44, 1), metal=0.3, rough=0.15)
+TYRE = Mat("tyre", (0.05, 0.05, 0.05, 1))
+HUB = Mat("hub", (0.62, 0.63, 0.65, 1), metal=0.8, rough=0.3)
+DARK = Mat("trim", (0.10, 0.10, 0.11, 1))
+CHROME = Mat("chrome", (0.75, 0.76, 0.78, 1), metal=1.0, rough=0.2)
+HEAD = Mat("headlamp", (1.0, 0.98, 0.9, 1), emissive=(0.9, 0.88, 0.8))
+BRAKE = Mat("brakelamp", (0.55, 0.04, 0.04, 1))
+AMBER = Mat("indicator", (0.9, 0.5, 0.05, 1))
+SEAT = Mat("seat", (0.18, 0.22, 0.45, 1))
+FLOOR = Mat("floor", (0.25, 0.25, 0.27, 1))
+DASH = Mat("dashboard", (0.14, 0.14, 0.15, 1))
+SKIN = [Mat("skin1", (0.93, 0.76, 0.62, 1)), Mat("skin2", (0.62, 0.43, 0.30, 1)),
+        Mat("skin3", (0.40, 0.27, 0.18, 1))]
+
+
+def mat(name, color, **kw):
+    return Mat(name, tuple(color) + ((1,) if len(color) == 3 else ()), **kw)
+
+
+# ------------------------------------------------------------------ geometry
+class Part:
+    """A node's triangles, kept per material: (material, positions, normals, indices)."""
+
+    def __init__(self):
+        self.groups = {}
+
+    def _group(self, m):
+        if m.name not in self.groups:
+            self.groups[m.name] = (m, [], [], [])
+        return self.groups[m.name]
+
+    def quad(self, m, a, b, c, d):
+        # a b c d counter-clockwise seen from outside; flat normal
+        n = norm(cross(sub(b, a), sub(d, a)))
+        _, p, nn, idx = self._group(m)
+        base = len(p)
+        p.extend([a, b, c, d])
+        nn.extend([n] * 4)
+        idx.extend([base, base + 1, base + 2, base, base + 2, base + 3])
+
+    def tri(self, m, a, b, c):
+        n = norm(cross(sub(b, a), sub(c, a)))
+        _, p, nn, idx = self._group(m)
+        base = len(p)
+        p.extend([a, b, c])
+        nn.extend([n] * 3)
+        idx.extend([base, base + 1, base + 2])
+
+    def box(self, m, centre, size, top=None, shift=(0, 0)):
+        """A box; `top` (w, l) narrows the top face (a tapered roof or bonnet), `shift` moves it (x, z)."""
+        cx, cy, cz = centre
+        hx, hy, hz = size[0] / 2, size[1] / 2, size[2] / 2
+        tx, tz = (top[0] / 2, top[1] / 2) if top else (hx, hz)
+        sx, sz = shift
+        b = [(cx - hx, cy - hy, cz - hz), (cx + hx, cy - hy, cz - hz), (cx + hx, cy - hy, cz + hz),
+             (cx - hx, cy - hy, cz + hz)]
+        t = [(cx - tx + sx, cy + hy, cz - tz + sz), (cx + tx + sx, cy + hy, cz - tz + sz),
+             (cx + tx + sx, cy + hy, cz + tz + sz), (cx - tx + sx, cy + hy, cz + tz + sz)]
+        # Winding: counter-clockwise seen from outside in a left-handed frame is clockwise in
+        # right-handed maths, so faces are listed the way cross(b-a, d-a) points outward here.
+        self.quad(m, t[0], t[3], t[2], t[1])  # top
+        self.quad(m, b[0], b[1], b[2], b[3])  # bottom
+        self.quad(m, b[3], b[2], t[2], t[3])  # front (+z)
+        self.quad(m, b[1], b[0], t[0], t[1])  # back (-z)
+        self.quad(m, b[2], b[1], t[1], t[2])  # right (+x)
+        self.quad(m, b[0], b[3], t[3], t[0])  # left (-x)
+
+    def cylinder(self, m, centre, radius, length, axis="x", seg=16, cap=None):
+        cx, cy, cz = centre
+
+        def at(a, s):
+            u, v = radius * math.cos(a), radius * math.sin(a)
+            if axis == "x":
+                return (cx + s, cy + u, cz + v)
+            if axis == "y":
+                return (cx + v, cy + s, cz + u)  # (z, x) order keeps the faces outward
+            return (cx + u, cy + v, cz + s)
+
+        h = length / 2
+        for i in range(seg):
+            a0, a1 = 2 * math.pi * i / seg, 2 * math.pi * (i + 1) / seg
+            self.quad(m, at(a0, -h), at(a1, -h), at(a1, h), at(a0, h))
+            for s in (-h, h):
+                c = {"x": (cx + s, cy, cz), "y": (cx, cy + s, cz), "z": (cx, cy, cz + s)}[axis]
+                if s > 0:
+                    self.tri(cap or m, c, at(a0, s), at(a1, s))
+                else:
+                    self.tri(cap or m, c, at(a1, s), at(a0, s))
+
+
+def sub(a, b):
+    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
+
+
+def cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def norm(v):
+    l = math.sqrt(v[0] ** 2 + v[1] ** 2 + v[2] ** 2) or 1.0
+    return (v[0] / l, v[1] / l, v[2] / l)
+
+
+# ------------------------------------------------------------------ glTF writer
+def write_glb(path, nodes):
+    """nodes: list of (name, translation, Part) top-level nodes."""
+    blob = bytearray()
+    gl = {"asset": {"version": "2.0", "generator": "kerbside make_models.py"}, "scene": 0,
+          "scenes": [{"nodes": list(range(len(nodes)))}], "nodes": [], "meshes": [], "materials": [],
+          "accessors": [], "bufferViews": [], "buffers": []}
+    mats = {}
+
+    def view(data, target):
+        while len(blob) % 4:
+            blob.append(0)
+        gl["bufferViews"].append({"buffer": 0, "byteOffset": len(blob), "byteLength": len(data), "target": target})
+        blob.extend(data)
+        return len(gl["bufferViews"]) - 1
+
+    def material(m):
+        if m.name not in mats:
+            e = {"name": m.name, "pbrMetallicRoughness": {
+                "baseColorFactor": [round(c, 4) for c in m.color], "metallicFactor": m.metal,
+                "roughnessFactor": m.rough}}
+            if any(m.emissive):
+                e["emissiveFactor"] = [round(c, 4) for c in m.emissive]
+            if m.color[3] < 1:
+                e["alphaMode"] = "BLEND"
+            mats[m.name] = len(gl["materials"])
+            gl["materials"].append(e)
+        return mats[m.name]
+
+    for name, tr, part in nodes:
+        prims = []
+        for key in sorted(part.groups):
+            m, pos, nrm, idx = part.groups[key]
+            # glTF is right-handed: mirror X and reverse each triangle.
+            gp = [(-p[0] + 0.0, p[1], p[2]) for p in pos]
+            gn = [(-n[0] + 0.0, n[1], n[2]) for n in nrm]
+            gi = []
+            for k in range(0, len(idx), 3):
+                gi.extend([idx[k], idx[k + 2], idx[k + 1]])
+            pbytes = b"".join(struct.pack("<3f", *p) for p in gp)
+            nbytes = b"".join(struct.pack("<3f", *n) for n in gn)
+            ibytes = b"".join(struct.pack("<I", i) for i in gi)
+            lo = [min(p[k] for p in gp) for k in range(3)]
+            hi = [max(p[k] for p in gp) for k in range(3)]
+            f32 = lambda x: struct.unpack("<f", struct.pack("<f", x))[0]
+            gl["accessors"].append({"bufferView": view(pbytes, 34962), "componentType": 5126, "count": len(gp),
+                                    "type": "VEC3", "min": [f32(x) for x in lo], "max": [f32(x) for x in hi]})
+            pa = len(gl["accessors"]) - 1
+            gl["accessors"].append({"bufferView": view(nbytes, 34962), "componentType": 5126, "count": len(gn),
+                                    "type": "VEC3"})
+            na = len(gl["accessors"]) - 1
+            gl["accessors"].append({"bufferView": view(ibytes, 34963), "componentType": 5125, "count": len(gi),
+                                    "type": "SCALAR"})
+            ia = len(gl["accessors"]) - 1
+            prims.append({"attributes": {"POSITION": pa, "NORMAL": na}, "indices": ia, "material": material(m)})
+        node = {"name": name}
+        if any(tr):
+            node["translation"] = [-tr[0] + 0.0, tr[1], tr[2]]
+        if prims:
+            gl["meshes"].append({"name": name, "primitives": prims})
+            node["mesh"] = len(gl["meshes"]) - 1
+        gl["nodes"].append(node)
+    while len(blob) % 4:
+        blob.append(0)
+    gl["buffers"].append({"byteLength": len(blob)})
+    js = json.dumps(gl, separators=(",", ":"), sort_keys=True).encode()
+    while len(js) % 4:
+        js += b" "
+    out = struct.pack("<III", 0x46546C67, 2, 12 + 8 + len(js) + 8 + len(blob))
+    out += struct.pack("<II", len(js), 0x4E4F534A) + js
+    out += struct.pack("<II", len(blob), 0x004E4942) + bytes(blob)
+    with open(path, "wb") as f:
+        f.write(out)
+
+
+# ------------------------------------------------------------------ vehicles
+def wheel(radius, width):
+    p = Part()
+    p.cylinder(TYRE, (0, 0, 0), radius, width, "x", seg=18)
+    p.cylinder(HUB, (0, 0, 0), radius * 0.55, width + 0.02, "x", seg=12)
+    return p
+
+
+def windows_row(p, x, y0, y1, z0, z1, pane, gap, side):
+    """Glass panes along one side between z0 and z1 (side -1 left, +1 right), just proud of the body."""
+    z = z0
+    while z + pane <= z1 + 1e-6:
+        p.box(GLASS, (x + side * 0.01, (y0 + y1) / 2, z + pane / 2), (0.04, y1 - y0, pane - gap))
+        z += pane
+
+
+def lamps(nodes, front_z, rear_z, width, y_head, y_brake):
+    head, brake = Part(), Part()
+    for s in (-1, 1):
+        head.box(HEAD, (s * (width / 2 - 0.3), y_head, front_z + 0.02), (0.36, 0.2, 0.06))
+        brake.box(BRAKE, (s * (width / 2 - 0.25), y_brake, rear_z - 0.02), (0.3, 0.25, 0.06))
+    ind_l, ind_r = Part(), Part()
+    ind_l.box(AMBER, (-(width / 2 - 0.05), y_head, front_z + 0.02), (0.12, 0.12, 0.06))
+    ind_l.box(AMBER, (-(width / 2 - 0.05), y_brake + 0.3, rear_z - 0.02), (0.12, 0.12, 0.06))
+    ind_r.box(AMBER, ((width / 2 - 0.05), y_head, front_z + 0.02), (0.12, 0.12, 0.06))
+    ind_r.box(AMBER, ((width / 2 - 0.05), y_brake + 0.3, rear_z - 0.02), (0.12, 0.12, 0.06))
+    nodes += [("lamp_head", (0, 0, 0), head), ("lamp_brake", (0, 0, 0), brake),
+              ("lamp_indicator_L", (0, 0, 0), ind_l), ("lamp_indicator_R", (0, 0, 0), ind_r)]
+
+
+# One row a bus: the garage's buses, in garage order (TRUCK_1 ... TRUCK_13).
+BUSES = [
+    # name             length width height floor  body colour          stripe colour        kind
+    ("city",            10.5, 2.5, 3.25, 0.75, (0.95, 0.75, 0.10), (0.95, 0.95, 0.95), "city"),
+    ("midi",             8.6, 2.4, 3.05, 0.70, (0.20, 0.55, 0.85), (0.95, 0.95, 0.95), "city"),
+    ("school",          10.0, 2.45, 3.10, 0.85, (0.98, 0.72, 0.05), (0.08, 0.08, 0.08), "school"),
+    ("double_decker",   10.5, 2.5, 4.35, 0.70, (0.80, 0.10, 0.10), (0.95, 0.85, 0.30), "double"),
+    ("coach",           11.5, 2.55, 3.55, 1.00, (0.92, 0.93, 0.95), (0.10, 0.35, 0.70), "coach"),
+    ("electric",        10.5, 2.5, 3.25, 0.70, (0.30, 0.75, 0.40), (0.95, 0.95, 0.95), "electric"),
+    ("articulated",     14.0, 2.5, 3.25, 0.75, (0.95, 0.45, 0.10), (0.95, 0.95, 0.95), "articulated"),
+    ("minibus",          7.0, 2.2, 2.80, 0.65, (0.85, 0.85, 0.88), (0.75, 0.10, 0.15), "mini"),
+    ("trolleybus",      10.5, 2.5, 3.25, 0.75, (0.15, 0.40, 0.75), (0.95, 0.95, 0.95), "trolley"),
+    ("open_top",        10.5, 2.5, 3.70, 0.70, (0.10, 0.55, 0.30), (0.95, 0.85, 0.30), "opentop"),
+    ("airport_shuttle", 11.0, 2.7, 3.00, 0.55, (0.90, 0.92, 0.95), (0.15, 0.45, 0.80), "city"),
+    ("vintage",          9.5, 2.4, 3.20, 0.80, (0.55, 0.10, 0.12), (0.90, 0.85, 0.70), "vintage"),
+    ("night",           10.5, 2.5, 3.25, 0.75, (0.10, 0.12, 0.35), (0.45, 0.75, 0.95), "city"),
+]
+
+
+def bus_model(name, L, W, H, floor, colour, stripe, kind):
+    body = mat(name + "_paint", colour, rough=0.4)
+    band = mat(name + "_stripe", stripe, rough=0.5)
+    p = Part()
+    fz, rz = L / 2, -L / 2
+    nodes = []
+    # Lower body, a rounded-looking roof (tapered cap) and the skirt.
+    roof_h = 0.18
+    top = H - roof_h
+    p.box(body, (0, (floor + top) / 2, 0), (W, top - floor, L))
+    p.box(body, (0, top + roof_h / 2, 0), (W, roof_h, L), top=(W - 0.25, L - 0.3))
+    p.box(band, (0, floor + 0.55, 0), (W + 0.02, 0.28, L + 0.02))
+    p.box(DARK, (0, floor + 0.06, 0), (W + 0.04, 0.12, L + 0.04))  # bumper line
+    # Wheel arches (dark boxes behind the wheels).
+    axle_f, axle_r = fz - min(2.2, L * 0.2), rz + min(2.8, L * 0.27)
+    for z in (axle_f, axle_r) + ((rz + 1.6,) if kind == "articulated" else ()):
+        for s in (-1, 1):
+            p.box(DARK, (s * (W / 2 - 0.1), floor + 0.05, z), (0.24, 0.55, 1.35))
+    # Windscreen and rear window.
+    win_lo = floor + (1.5 if kind == "coach" else 0.95)
+    win_hi = top - 0.25
+    if kind == "double":
+        deck = floor + (H - floor) / 2
+        p.box(GLASS, (0, (win_lo + deck - 0.2) / 2, fz + 0.01), (W - 0.3, deck - 0.2 - win_lo, 0.04))
+        p.box(GLASS, (0, (deck + 0.3 + win_hi) / 2, fz + 0.01), (W - 0.3, win_hi - deck - 0.3, 0.04))
+        p.box(band, (0, deck, 0), (W + 0.02, 0.2, L + 0.02))
+    else:
+        p.box(GLASS, (0, (win_lo - 0.2 + win_hi) / 2, fz + 0.01), (W - 0.25, win_hi - win_lo + 0.2, 0.04))
+    p.box(GLASS, (0, (win_lo + win_hi) / 2 + 0.2, rz - 0.01), (W - 0.5, (win_hi - win_lo) * 0.6, 0.04))
+    # Side windows (both sides); doors on the right leave a gap for the door node.
+    door_z = fz - 1.1
+    for s in (-1, 1):
+        z0 = rz + 0.5
+        z1 = fz - 0.4 if s < 0 else door_z - 0.7
+        if kind == "double":
+            deck = floor + (H - floor) / 2
+            windows_row(p, s * W / 2, win_lo, deck - 0.25, z0, z1, 1.3, 0.12, s)
+            windows_row(p, s * W / 2, deck + 0.25, win_hi, z0, fz - 0.4, 1.3, 0.12, s)
+        else:
+            windows_row(p, s * W / 2, win_lo, win_hi, z0, z1, 1.4 if kind != "coach" else 1.9, 0.12, s)
+    # Kind features.
+    if kind == "school":
+        p.box(body, (0, floor + 0.45, fz + 0.7), (W - 0.1, 0.9, 1.4), top=(W - 0.5, 1.2))  # bonnet
+        p.box(CHROME, (0, floor + 0.5, fz + 1.42), (W - 0.6, 0.5, 0.06))
+    if kind == "electric":
+        for z in (-2.5, 0.0, 2.5):
+            p.box(mat("battery", (0.85, 0.87, 0.9)), (0, H + 0.15, z), (W - 0.6, 0.3, 1.8), top=(W - 0.8, 1.6))
+    if kind == "trolley":
+        for s in (-0.35, 0.35):
+            p.box(DARK, (s, H + 0.9, rz + 2.5), (0.06, 0.06, 5.5))
+            p.box(DARK, (s, H + 0.15, 1.0), (0.2, 0.3, 0.5))
+    if kind == "articulated":
+        p.box(DARK, (0, (floor + top) / 2, -1.0), (W + 0.02, top - floor - 0.2, 0.8))  # the bellows
+    if kind == "opentop":
+        # No roof on the upper deck: a rail instead, seats showing.
+        p.box(CHROME, (0, H + 0.5, 0), (W - 0.1, 0.06, L - 0.3))
+        for z in range(int(L) - 2):
+            p.box(SEAT, (-0.6, H + 0.3, rz + 1.2 + z), (0.9, 0.45, 0.5))
+            p.box(SEAT, (0.6, H + 0.3, rz + 1.2 + z), (0.9, 0.45, 0.5))
+    if kind == "coach":
+        p.box(DARK, (0, floor + 0.5, 0), (W + 0.03, 0.7, L - 5.0))  # luggage bays
+    if kind == "vintage":
+        p.box(body, (0, H + 0.1, 0), (W - 0.2, 0.25, L - 0.4), top=(W - 1.0, L - 1.5))
+        p.box(CHROME, (0, floor + 0.35, fz + 0.04), (W - 0.3, 0.4, 0.05))
+    # Destination sign over the windscreen.
+    p.box(mat("sign", (0.05, 0.05, 0.05), emissive=(0.95, 0.6, 0.1)), (0, top - 0.12, fz + 0.02),
+          (W - 0.6, 0.22, 0.04))
+    # Mirrors.
+    for s in (-1, 1):
+        p.box(DARK, (s * (W / 2 + 0.25), win_hi - 0.3, fz - 0.1), (0.08, 0.35, 0.2))
+    nodes.append(("body", (0, 0, 0), p))
+    # Inside: floor, seats, dashboard. A node of its own, so a first-person view can leave the
+    # shell out and still see the saloon.
+    p = Part()
+    p.box(FLOOR, (0, floor + 0.3, 0), (W - 0.1, 0.04, L - 0.2))
+    row = 0
+    z = fz - 2.6
+    while z > rz + 0.8:
+        for s in (-0.7, 0.7):
+            p.box(SEAT, (s, floor + 0.55, z), (0.8, 0.45, 0.45))
+            p.box(SEAT, (s, floor + 0.95, z - 0.22), (0.8, 0.6, 0.08))
+        z -= 1.6 if row % 2 == 0 else 1.5
+        row += 1
+    p.box(DASH, (-(W / 2 - 0.75), floor + 0.95, fz - 0.45), (1.3, 0.35, 0.5))
+    nodes.append(("interior", (0, 0, 0), p))
+    # Movable parts.
+    r = 0.5
+    for label, x, z in (("FL", -1.1, axle_f), ("FR", 1.1, axle_f), ("RL", -1.1, axle_r), ("RR", 1.1, axle_r)):
+        nodes.append((f"wheel_{label}", (x * W / 2.5, r, z), wheel(r, 0.35)))
+    door = Part()
+    door.box(GLASS, (0, (floor + win_hi) / 2, -0.55), (0.04, win_hi - floor - 0.1, 1.0))
+    door.box(body, (0, floor + 0.25, -0.55), (0.05, 0.45, 1.05))
+    nodes.append(("door_front", (W / 2 + 0.01, 0, door_z + 0.55), door))
+    if L > 9:
+        rear = Part()
+        rear.box(GLASS, (0, (floor + win_hi) / 2, -0.55), (0.04, win_hi - floor - 0.1, 1.0))
+        nodes.append(("door_rear", (W / 2 + 0.01, 0, 0.2), rear))
+    sw = Part()
+    sw.cylinder(DARK, (0, 0, 0), 0.22, 0.04, "z", seg=16)
+    nodes.append(("steering_wheel", (-(W / 2 - 0.75), floor + 1.35, fz - 0.7), sw))
+    lamps(nodes, fz, rz, W, floor + 0.5, floor + 0.7)
+    return nodes
+
+
+# One row an AI vehicle, in template order (Prefabs/AI_Moving_Vehicle1 ... 11).
+CARS = [
+    # name        length width cab height  bonnet  colour               kind
+    ("hatchback",  3.9, 1.75, 1.45, 0.9, (0.80, 0.15, 0.12), "car"),
+    ("saloon",     4.7, 1.80, 1.42, 1.2, (0.20, 0.30, 0.55), "car"),
+    ("suv",        4.7, 1.95, 1.75, 1.1, (0.15, 0.15, 0.16), "suv"),
+    ("van",        5.2, 2.0, 2.3, 0.8, (0.92, 0.92, 0.92), "van"),
+    ("truck",      7.5, 2.4, 3.2, 0.0, (0.25, 0.45, 0.70), "truck"),
+    ("taxi",       4.7, 1.80, 1.45, 1.2, (0.98, 0.80, 0.10), "taxi"),
+    ("police",     4.8, 1.85, 1.45, 1.2, (0.95, 0.95, 0.97), "police"),
+    ("pickup",     5.3, 1.95, 1.80, 1.2, (0.55, 0.35, 0.20), "pickup"),
+    ("estate",     4.8, 1.80, 1.48, 1.1, (0.35, 0.55, 0.35), "car"),
+    ("minivan",    4.9, 1.90, 1.75, 0.9, (0.55, 0.58, 0.62), "suv"),
+    ("lorry",      8.5, 2.5, 3.5, 0.0, (0.85, 0.30, 0.15), "truck"),
+]
+
+
+def car_model(name, L, W, H, bonnet, colour, kind):
+    paint = mat(name + "_paint", colour, rough=0.35)
+    p = Part()
+    nodes = []
+    fz, rz = L / 2, -L / 2
+    sill = 0.3
+    belt = 0.55 * H if kind not in ("van", "truck") else 0.5 * H
+    if kind == "truck":
+        cab_l = 2.0
+        p.box(paint, (0, (sill + H * 0.85) / 2, fz - cab_l / 2), (W, H * 0.85 - sill, cab_l))
+        p.box(GLASS, (0, H * 0.62, fz + 0.01), (W - 0.3, H * 0.3, 0.04))
+        box_col = mat(name + "_box", (0.88, 0.88, 0.86))
+        p.box(box_col, (0, (sill + 0.4 + H) / 2, rz + (L - cab_l - 0.2) / 2), (W, H - sill - 0.4, L - cab_l - 0.2))
+        for s in (-1, 1):
+            p.box(GLASS, (s * (W / 2 + 0.01), H * 0.62, fz - 0.8), (0.04, H * 0.28, 1.0))
+    else:
+        p.box(paint, (0, (sill + belt) / 2, 0), (W, belt - sill, L))
+        cab_front = fz - bonnet
+        cab_rear = rz + (0.3 if kind in ("car", "taxi", "police", "suv", "van") else 2.0)
+        if kind == "van":
+            cab_rear = rz + 0.1
+        cab_len = cab_front - cab_rear
+        slope = 0.5 if kind in ("car", "taxi", "police") else 0.2
+        p.box(GLASS, (0, (belt + H) / 2, (cab_front + cab_rear) / 2), (W - 0.12, H - belt, cab_len),
+              top=(W - 0.35, cab_len - slope * 2 * (H - belt)))
+        p.box(paint, (0, H + 0.02, (cab_front + cab_rear) / 2), (W - 0.35, 0.05, cab_len - slope * 2 * (H - belt) - 0.05))
+        # Pillars break the glass into windows.
+        for z in (cab_front - 0.05, (cab_front + cab_rear) / 2, cab_rear + 0.05):
+            for s in (-1, 1):
+                p.box(paint, (s * (W / 2 - 0.12), (belt + H) / 2, z), (0.06, H - belt - 0.05, 0.1))
+        if kind == "pickup":
+            p.box(DARK, (0, belt + 0.02, rz + 0.9), (W - 0.2, 0.04, 1.7))
+    p.box(DARK, (0, sill + 0.05, fz + 0.02), (W, 0.2, 0.1))
+    p.box(DARK, (0, sill + 0.05, rz - 0.02), (W, 0.2, 0.1))
+    if kind == "taxi":
+        p.box(mat("taxi_sign", (0.95, 0.95, 0.9), emissive=(0.8, 0.7, 0.2)), (0, H + 0.15, -0.1), (0.7, 0.2, 0.25))
+    if kind == "police":
+        p.box(mat("police_stripe", (0.1, 0.2, 0.7)), (0, belt - 0.2, 0), (W + 0.02, 0.18, L - 0.6))
+        siren = Part()
+        siren.box(mat("siren_blue", (0.1, 0.2, 1.0), emissive=(0.1, 0.2, 1.0)), (-0.3, H + 0.12, -0.1), (0.45, 0.14, 0.25))
+        siren.box(mat("siren_red", (1.0, 0.1, 0.1), emissive=(1.0, 0.1, 0.1)), (0.3, H + 0.12, -0.1), (0.45, 0.14, 0.25))
+        nodes.append(("lamp_siren", (0, 0, 0), siren))
+    nodes.insert(0, ("body", (0, 0, 0), p))
+    r = 0.34 if kind not in ("truck", "van") else 0.45
+    ax = L / 2 - (0.8 if kind != "truck" else 1.2)
+    for label, x, z in (("FL", -1, ax), ("FR", 1, ax), ("RL", -1, -ax + 0.1), ("RR", 1, -ax + 0.1)):
+        nodes.append((f"wheel_{label}", (x * (W / 2 - 0.12), r, z), wheel(r, 0.24)))
+    lamps(nodes, fz, rz, W, sill + 0.3, sill + 0.35)
+    return nodes
+
+
+# ------------------------------------------------------------------ people
+PEOPLE = [
+    # name       height build  shirt               trousers            skin
+    ("person1", 1.75, 0.45, (0.75, 0.20, 0.20), (0.15, 0.17, 0.25), 0),
+    ("person2", 1.62, 0.40, (0.20, 0.55, 0.75), (0.30, 0.30, 0.32), 1),
+    ("person3", 1.85, 0.50, (0.90, 0.80, 0.30), (0.20, 0.25, 0.20), 2),
+    ("person4", 1.30, 0.34, (0.35, 0.70, 0.35), (0.25, 0.25, 0.55), 0),
+]
+
+
+def person_model(name, h, build, shirt, trousers, skin):
+    s, t, k = mat(name + "_shirt", shirt), mat(name + "_trousers", trousers), SKIN[skin]
+    body = Part()
+    leg_h = h * 0.47
+    body.box(s, (0, leg_h + h * 0.16, 0), (build, h * 0.32, build * 0.5))
+    body.box(k, (0, leg_h + h * 0.32 + h * 0.07, 0), (build * 0.45, h * 0.13, build * 0.45))
+    body.box(mat("hair", (0.15, 0.1, 0.06)), (0, leg_h + h * 0.32 + h * 0.14, -0.02), (build * 0.48, h * 0.04, build * 0.5))
+    nodes = [("body", (0, 0, 0), body)]
+    # Legs and arms hang from their hips and shoulders so the game can swing them.
+    for side, label in ((-1, "L"), (1, "R")):
+        leg = Part()
+        leg.box(t, (0, -leg_h / 2, 0), (build * 0.4, leg_h, build * 0.4))
+        nodes.append((f"leg_{label}", (side * build * 0.24, leg_h, 0), leg))
+        arm = Part()
+        arm.box(s, (0, -h * 0.15, 0), (build * 0.2, h * 0.3, build * 0.25))
+        arm.box(k, (0, -h * 0.33, 0), (build * 0.16, h * 0.06, build * 0.2))
+        nodes.append((f"arm_{label}", (side * (build / 2 + build * 0.1), leg_h + h * 0.3, 0), arm))
+    return nodes
+
+
+# ------------------------------------------------------------------ street furniture
+def shelter():
+    p = Part()
+    frame = mat("shelter_frame", (0.3, 0.32, 0.35), metal=0.7, rough=0.4)
+    p.box(frame, (0, 2.6, 0), (1.6, 0.1, 4.0), top=(1.5, 3.9))
+    p.box(mat("shelter_glass", (0.55, 0.7, 0.8, 0.45), rough=0.1), (-0.75, 1.35, 0), (0.04, 2.3, 3.8))
+    for z in (-1.95, 1.95):
+        p.box(frame, (-0.75, 1.3, z), (0.08, 2.6, 0.08))
+        p.box(frame, (0.75, 1.3, z), (0.08, 2.6, 0.08))
+    p.box(mat("bench_wood", (0.55, 0.36, 0.2)), (-0.45, 0.5, 0), (0.45, 0.06, 2.6))
+    p.box(frame, (0.75, 2.2, 2.3), (0.06, 0.8, 0.06))
+    p.box(mat("stop_sign", (0.1, 0.45, 0.15), emissive=(0.05, 0.2, 0.07)), (0.75, 2.7, 2.3), (0.1, 0.5, 0.5))
+    return [("body", (0, 0, 0), p)]
+
+
+def tree(kind):
+    p = Part()
+    p.cylinder(mat("bark", (0.35, 0.24, 0.15)), (0, 1.2, 0), 0.16, 2.4, "y", seg=8)
+    leaf = mat("leaves" + str(kind), (0.2, 0.45, 0.18) if kind == 1 else (0.28, 0.52, 0.2))
+    if kind == 1:
+        p.box(leaf, (0, 3.2, 0), (2.6, 2.2, 2.6), top=(1.2, 1.2))
+        p.box(leaf, (0, 4.6, 0), (1.6, 1.2, 1.6), top=(0.3, 0.3))
+    else:
+        p.box(leaf, (0, 3.4, 0), (2.8, 2.4, 2.8), top=(2.2, 2.2))
+    return [("body", (0, 0, 0), p)]
+
+
+def traffic_light():
+    pole = mat("signal_pole", (0.2, 0.22, 0.22), metal=0.6, rough=0.5)
+    p = Part()
+    p.cylinder(pole, (0, 1.8, 0), 0.08, 3.6, "y", seg=10)
+    p.box(DARK, (0, 3.4, 0.12), (0.4, 1.1, 0.25))
+    nodes = [("body", (0, 0, 0), p)]
+    for label, y, col in (("lamp_red", 3.75, (1.0, 0.1, 0.05)), ("lamp_amber", 3.4, (1.0, 0.6, 0.0)),
+                          ("lamp_green", 3.05, (0.1, 1.0, 0.3))):
+        lp = Part()
+        lp.cylinder(mat(label, col, emissive=col), (0, 0, 0), 0.13, 0.05, "z", seg=12)
+        nodes.append((label, (0, y, 0.26), lp))
+    return nodes
+
+
+def lamp_post():
+    p = Part()
+    pole = mat("lamp_pole", (0.25, 0.27, 0.3), metal=0.7)
+    p.cylinder(pole, (0, 3.0, 0), 0.07, 6.0, "y", seg=8)
+    p.box(pole, (0, 6.0, 0.6), (0.1, 0.1, 1.3))
+    lamp = Part()
+    lamp.box(mat("street_lamp", (1.0, 0.9, 0.7), emissive=(1.0, 0.85, 0.55)), (0, 0, 0), (0.3, 0.12, 0.5))
+    return [("body", (0, 0, 0), p), ("lamp_head", (0, 5.92, 1.1), lamp)]
+
+
+def bench():
+    p = Part()
+    wood, iron = mat("bench_wood", (0.55, 0.36, 0.2)), mat("bench_iron", (0.15, 0.15, 0.15))
+    p.box(wood, (0, 0.45, 0), (0.45, 0.06, 1.8))
+    p.box(wood, (-0.22, 0.75, 0), (0.06, 0.4, 1.8))
+    for z in (-0.8, 0.8):
+        p.box(iron, (0, 0.22, z), (0.45, 0.44, 0.06))
+    return [("body", (0, 0, 0), p)]
+
+
+def sign_post(colour):
+    p = Part()
+    p.cylinder(mat("sign_pole", (0.6, 0.6, 0.62), metal=0.8), (0, 1.2, 0), 0.04, 2.4, "y", seg=8)
+    p.cylinder(mat("sign_face", colour), (0, 2.4, 0.05), 0.35, 0.04, "z", seg=16)
+    p.cylinder(mat("sign_rim", (0.95, 0.95, 0.95)), (0, 2.4, 0.03), 0.38, 0.02, "z", seg=16)
+    return [("body", (0, 0, 0), p)]
+
+
+def cone():
+    p = Part()
+    orange = mat("cone_orange", (1.0, 0.4, 0.05))
+    p.box(orange, (0, 0.35, 0), (0.3, 0.7, 0.3), top=(0.05, 0.05))
+    p.box(mat("cone_white", (0.95, 0.95, 0.95)), (0, 0.42, 0), (0.17, 0.1, 0.17))
+    p.box(DARK, (0, 0.02, 0), (0.45, 0.04, 0.45))
+    return [("body", (0, 0, 0), p)]
+
+
+# Buildings are unit footprints (1 x 1 m, the scene scales them) with floors drawn as window bands;
+# one row a kind: facade colour, window colour, floors per unit height, roof.
+BUILDINGS = [
+    ("building_office", (0.55, 0.6, 0.68), (0.25, 0.35, 0.48), 10, "flat"),
+    ("building_brick", (0.58, 0.3, 0.22), (0.2, 0.22, 0.25), 4, "flat"),
+    ("building_house", (0.88, 0.84, 0.72), (0.3, 0.32, 0.35), 2, "pitched"),
+    ("building_shop", (0.8, 0.76, 0.7), (0.22, 0.3, 0.38), 3, "flat"),
+    ("building_warehouse", (0.45, 0.48, 0.5), (0.3, 0.33, 0.36), 1, "shed"),
+]
+
+
+def building(name, facade, window, floors, roof):
+    """A 1 x 1 x 1 block (origin at the ground, centre of the footprint) with `floors` window bands."""
+    f, w = mat(name + "_facade", facade), mat(name + "_window", window, rough=0.2, metal=0.3)
+    p = Part()
+    p.box(f, (0, 0.5, 0), (1, 1, 1))
+    for i in range(floors):
+        y = (i + 0.55) / floors
+        hgt = 0.45 / floors
+        for side in range(4):
+            c = {0: (0, y, 0.502), 1: (0, y, -0.502), 2: (0.502, y, 0), 3: (-0.502, y, 0)}[side]
+            sz = (0.8, hgt, 0.004) if side < 2 else (0.004, hgt, 0.8)
+            p.box(w, c, sz)
+    if roof == "pitched":
+        p.box(mat(name + "_roof", (0.45, 0.18, 0.12)), (0, 1.12, 0), (1.05, 0.24, 1.05), top=(0.05, 1.05))
+    elif roof == "shed":
+        p.box(mat(name + "_roof", (0.35, 0.37, 0.4)), (0, 1.04, 0), (1.02, 0.08, 1.02), top=(0.6, 1.02))
+    else:
+        p.box(mat(name + "_parapet", [c * 0.8 for c in facade]), (0, 1.01, 0), (1.02, 0.02, 1.02))
+    return [("body", (0, 0, 0), p)]
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    out = {}
+    for row in BUSES:
+        out["bus_" + row[0]] = bus_model(*row)
+    for row in CARS:
+        out["car_" + row[0]] = car_model(*row)
+    for row in PEOPLE:
+        out[row[0]] = person_model(*row)
+    for row in BUILDINGS:
+        out[row[0]] = building(*row)
+    out["shelter"] = shelter()
+    out["tree_conifer"] = tree(1)
+    out["tree_round"] = tree(2)
+    out["traffic_light"] = traffic_light()
+    out["lamp_post"] = lamp_post()
+    out["bench"] = bench()
+    out["sign_stop"] = sign_post((0.8, 0.1, 0.1))
+    out["sign_bus"] = sign_post((0.1, 0.3, 0.8))
+    out["cone"] = cone()
+    for name in sorted(out):
+        write_glb(os.path.join(OUT, name + ".glb"), out[name])
+
+
+if __name__ == "__main__":
+    main()
