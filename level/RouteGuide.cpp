@@ -51,6 +51,11 @@ void RouteGuide::LateUpdate() {
     const bool changed = Goal.get() != goal;
     Goal = goal;
     char buf[48];
+    // The panel comes and goes with the dashboard (hidden while boarding and on the end screens).
+    if (const UIcontrol* ui = UIcontrol::Obj.get())
+        if (const kb::GameObject* dash = ui->Canvasdashboard.get())
+            if (transform().localScale().x != dash->transform().localScale().x)
+                transform().setLocalScale(dash->transform().localScale());
 
     if (const UIcontrol* ui = UIcontrol::Obj.get()) {
         const int total = ui->LevelTarget;

@@ -135,6 +135,22 @@ panel("targetnotachieved", "Targetnotachieved")
 label("targetnotachieved_text", "targetnotachieved", "TARGET NOT ACHIEVED", size=(600, 80), fs=44, name="Title")
 panel("parkproperly", "Parkpropery")
 label("parkproperly_text", "parkproperly", "PARK PROPERLY", size=(600, 80), fs=44, name="Title")
+# Bus switches above the dashboard, each with its key: indicators as arrows at either end (shape
+# and place tell them apart, not only colour), hazards, headlights and the horn between.
+B = "#buscontrols:Buscontrols"
+obj("buscontrols", "hud", [rt((0.5, 0), (0, 112), (520, 52)),
+    {"type": "Buscontrols", "Hornsound": "#hornsound:AudioSource", "Ticksound": "#ticksound:AudioSource",
+     "Lefticon": "#ind_left:Image", "Righticon": "#ind_right:Image", "Headlighticon": "#lightsbtn:Image",
+     "Hazardicon": "#hazardbtn:Image"}], name="Buscontrols")
+obj("hornsound", "buscontrols", [{"type": "AudioSource", "clip": "horn", "playOnAwake": False}], name="Hornsound")
+obj("ticksound", "buscontrols", [{"type": "AudioSource", "clip": "indicator_tick", "playOnAwake": False, "volume": 0.6}], name="Ticksound")
+for side, x, turn, key in (("left", -230, 90, "Q"), ("right", 230, -90, "E")):
+    obj(f"ind_{side}", "buscontrols", [rt(pos=(x, 0), size=(48, 48)), img([1, 1, 1, 0.25], sprite="arrow"),
+        {"type": "Button", "onClick": [f"{B}.{side.capitalize()}indicator"], "shortcuts": [key]}], name=f"{side.capitalize()}indicator")
+    next(o for o in objs if o["id"] == f"ind_{side}")["rotation"] = [0, 0, turn]
+button("hazardbtn", "buscontrols", "HAZARD", [f"{B}.Hazards"], pos=(-115, 0), size=(120, 44), fs=16, color=(1, 1, 1, 0.25), tcolor=(1, 1, 1, 1), name="Hazardbutton", keys=["X"])
+button("lightsbtn", "buscontrols", "LIGHTS", [f"{B}.Headlights"], pos=(10, 0), size=(110, 44), fs=16, color=(1, 1, 1, 0.25), tcolor=(1, 1, 1, 1), name="Lightsbutton", keys=["L"])
+button("hornbtn", "buscontrols", "HORN", [f"{B}.Horn"], pos=(130, 0), size=(100, 44), fs=16, color=(0.2, 0.45, 0.85, 0.9), tcolor=(1, 1, 1, 1), name="Hornbutton", keys=["H"])
 # Route guidance: an arrow toward the next stop (then the finish), its name, distance and the
 # stop counter, under the pause button.
 obj("guide", "hud", [rt((0, 1), (175, -150), (310, 100)), img([0, 0, 0, 0.5], raycastTarget=False),
