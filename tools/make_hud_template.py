@@ -189,7 +189,8 @@ for k in range(4):
 stat_block("lc", c, 45)
 label("complete_reward", c, "Every passenger delivered!", pos=(0, -99), size=(500, 40), fs=22, color=(0.8, 0.85, 0.95, 1), name="Rewardtext")
 label("lc_assist", c, "TIME ASSIST ON", pos=(0, -130), size=(300, 24), fs=18, color=(0.6, 0.8, 1, 1), name="Assistmark")
-button("complete_next", c, "NEXT", [f"{H}.LevelcompleteNextclicked"], pos=(0, -180), name="Nextbutton")
+label("lc_best", c, "NEW BEST!", pos=(185, 185), size=(160, 30), fs=20, color=(0.55, 0.95, 0.45, 1), name="Bestmark")
+button("complete_next", c, "NEXT", ["#records:Levelrecords.Nextlevelchosen", f"{H}.LevelcompleteNextclicked"], pos=(0, -180), name="Nextbutton")
 
 panel("fail", "Levelfail")
 c = card("fail", "fail", "LEVEL FAILED", (0.95, 0.3, 0.25, 1))
@@ -221,6 +222,9 @@ button("resume_watch", c, "WATCH VIDEO TO CONTINUE", ["#resume:Resumepage.Watchv
 button("resume_reward", c, "BONUS: +1000 CASH", ["#resume:Resumepage.WatchvideoRewardclicked"], pos=(0, -125), size=(420, 60), fs=22, name="Rewardbutton")
 button("resume_close", c, "X", ["#resume:Resumepage.Closebtnclicked"], anchor=(1, 1), pos=(-30, -30), size=(50, 50), color=(0.85, 0.2, 0.2, 1), tcolor=(1, 1, 1, 1), name="Closebutton")
 
+# Run records and achievements; an unlocked achievement is announced here, over the end screens.
+obj("records", "hud", [rt((0.5, 1), (0, -40), (640, 50)), {"type": "Levelrecords", "Bestmark": "#lc_best", "Toasttext": "#toast_text:Text"}], name="Records")
+label("toast_text", "records", "", size=(640, 40), fs=24, color=(0.98, 0.76, 0.12, 1), name="Toasttext")
 panel("loading", "Loadingpage", active=True, color=(0.05, 0.05, 0.08, 1))
 label("loading_text", "loading", "LOADING...", size=(400, 60), fs=36, name="Text")
 
