@@ -32,10 +32,13 @@ void AdManager::Awake() {
 }
 
 void AdManager::Countlaunch() {
-    if (PlayerPrefs::getInt("sessioncount") == 0) PlayerPrefs::setInt("sessioncount", 0);
-    if (PlayerPrefs::getInt("Rateclick") == 0) PlayerPrefs::setInt("Rateclick", 0);
-    int launches = PlayerPrefs::getInt("sessioncount");
-    if (launches < std::numeric_limits<int>::max()) PlayerPrefs::setInt("sessioncount", launches + 1);
+    // One transaction: two copies started together each count their launch.
+    PlayerPrefs::update([] {
+        if (PlayerPrefs::getInt("sessioncount") == 0) PlayerPrefs::setInt("sessioncount", 0);
+        if (PlayerPrefs::getInt("Rateclick") == 0) PlayerPrefs::setInt("Rateclick", 0);
+        int launches = PlayerPrefs::getInt("sessioncount");
+        if (launches < std::numeric_limits<int>::max()) PlayerPrefs::setInt("sessioncount", launches + 1);
+    });
 }
 
 void AdManager::CallMenu() {

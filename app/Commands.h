@@ -25,6 +25,7 @@ struct PlayOptions {
     bool autopilot = false;       // --autopilot
     bool json = false;            // --json summary
     std::string fail;             // --fail time|wreck|crash
+    std::optional<int> traffic;   // --traffic N: testing aid, N AI cars along the level's routes
     std::string screenshot;       // --screenshot FILE
     float after = 3.0f;           // --after SECONDS (with --screenshot)
     float seconds = 10.0f;        // --seconds: how long the headless demo runs

@@ -11,6 +11,7 @@
 #include "level/Autopilot.h"
 #include "level/UIcontrol.h"
 #include "menus/LevelTable.h"
+#include "traffic/CreateAIplayers.h"
 #include "menus/Menupage.h"
 #include "profile/Storepage.h"
 
@@ -82,6 +83,7 @@ std::string enterLevel(const PlayOptions& o, const RunProfile& profile) {
     UIcontrol::Selectedlevelnumber = level;
     UIcontrol::Selectedbus = bus;
     Autopilot::Engaged = o.autopilot;
+    CreateAIplayers::TrafficOverride = o.traffic.value_or(-1);
     return scene;
 }
 

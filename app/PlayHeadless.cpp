@@ -1,5 +1,6 @@
 // kerbside play --headless: the demo (the game from build index 0 for --seconds) or one level run
 // at fixed 1/60 s frames, as fast as the CPU allows, ending in a run summary.
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "level/CheckTrigger.h"
 #include "level/Parkingslot.h"
 #include "level/UIcontrol.h"
+#include "traffic/CreateAIplayers.h"
 
 namespace kb::app {
 namespace {
@@ -37,6 +39,9 @@ struct Summary {
     int passengers = 0, passengersTotal = 0;
     int timeTaken = 0;
     double gameSeconds = 0;
+    long frames = 0;
+    int aiCars = 0;
+    double wallSeconds = 0;  // real time spent on the frames, for measuring speed
     int stars = 0, health = 0;
     int cashBefore = 0, cashAfter = 0;
     bool finishReached = false;
@@ -64,6 +69,10 @@ void print(const Summary& s, bool json) {
                             {"passengersTotal", s.passengersTotal},
                             {"timeTaken", s.timeTaken},
                             {"gameSeconds", s.gameSeconds},
+                            {"simSeconds", s.gameSeconds},
+                            {"frames", s.frames},
+                            {"wallSeconds", s.wallSeconds},
+                            {"aiCars", s.aiCars},
                             {"stars", s.stars},
                             {"health", s.health},
                             {"cashBefore", s.cashBefore},
@@ -80,6 +89,8 @@ void print(const Summary& s, bool json) {
     std::printf("  passengers  %d of %d seated\n", s.passengers, s.passengersTotal);
     std::printf("  time taken  %d s (%.1f s of game time)\n", s.timeTaken, s.gameSeconds);
     std::printf("  stars       %d\n", s.stars);
+    std::printf("  run         %ld frames, %d AI cars, %.2f s wall (%.1fx real time)\n", s.frames, s.aiCars,
+                s.wallSeconds, s.wallSeconds > 0 ? s.gameSeconds / s.wallSeconds : 0.0);
     std::printf("  health      %d of 10\n", s.health);
     std::printf("  cash        %d -> %d\n", s.cashBefore, s.cashAfter);
     std::printf("  screen      %s\n", s.screens.screen.c_str());
@@ -159,6 +170,7 @@ int runPlayHeadless(const PlayOptions& o) {
 
     const double start = Time::time();
     const double unscaledStart = Time::unscaledTime();
+    const auto wallStart = std::chrono::steady_clock::now();
     double outcomeAt = -1;
     bool failForced = o.fail.empty();
     // A run left paused would never use up its game time: real time ends it too.
@@ -168,6 +180,7 @@ int runPlayHeadless(const PlayOptions& o) {
         e.frame(kFrame);
         Input::endFrame();
         watch.afterFrame();
+        ++s.frames;
         UIcontrol* ui = UIcontrol::Obj.get();
         if (!ui) break;
         if (!failForced && Time::time() - start > 2.0) {
@@ -185,6 +198,10 @@ int runPlayHeadless(const PlayOptions& o) {
         }
     }
     s.gameSeconds = Time::time() - start;
+    s.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (CreateAIplayers* spawner = CreateAIplayers::Obj.get()) s.aiCars = static_cast<int>(spawner->Allmovingvehilces.size());
+    if (o.traffic && *o.traffic > 0 && s.aiCars == 0)
+        std::fprintf(stderr, "play: --traffic %d: the level has no AI spawner with a route\n", *o.traffic);
 
     if (UIcontrol* ui = UIcontrol::Obj.get()) {
         s.finishReached = ui->IsLevelcomplete;

@@ -1,6 +1,6 @@
-// kerbside play with a display: the game in a window. With --level the level starts as the
-// level list would start it, under the profile's rules (DirectEntrance.h); otherwise the game
-// starts at build index 0.
+// kerbside play with a display: the game in a window (the window module, app/WindowLoader.h).
+// With --level the level starts as the level list would start it, under the profile's rules
+// (DirectEntrance.h); otherwise the game starts at build index 0.
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -18,6 +18,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Reflect.h"
+#include "app/WindowLoader.h"
 #include "engine/render/GameWindow.h"
 #include "level/Autopilot.h"
 #include "engine/ui/Button.h"
@@ -113,7 +114,7 @@ int runPlayWindow(const PlayOptions& o) {
         std::printf(" moved %.3f\n", distance(busStart, end));
         std::fflush(stdout);
     };
-    int rc = render::runGameWindow(w);
+    int rc = runWindow(w);
     // The record takes the wallet as the run left it, so it is written before the store closes.
     if (rc >= 0 && !watch.finish() && rc == 0) rc = 1;
     if (rc >= 0) {

@@ -18,6 +18,7 @@
 #include "traffic/TrafficRandom.h"
 
 #ifdef KB_HAVE_WINDOW
+#include "app/WindowLoader.h"
 #include "engine/render/GameWindow.h"
 #endif
 
@@ -148,7 +149,7 @@ int replayInWindow(const RunRecord& r, const ReplayOptions& o, Replayer& play, b
     w.start = [&r] { return setUpRun(r); };
     w.beforeFrame = [&play] { return play.beforeFrame(); };
     w.afterFrame = [&play] { return play.afterFrame(); };
-    int rc = render::runGameWindow(w);
+    int rc = runWindow(w);
     opened = rc >= 0;
     return rc;
 }

@@ -58,6 +58,7 @@ int runValidate(const std::vector<std::string>& files) {
         if (seen.insert(f).second) faults.push_back(f);
     };
     if (files.empty()) {
+        if (!engine.buildListFault().empty()) add(engine.buildListFault());
         std::error_code ec;
         for (const SceneEntry& s : engine.buildList())
             if (!fs::is_regular_file(s.file, ec))

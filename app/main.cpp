@@ -1,10 +1,32 @@
 // kerbside: the game's command line.
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
 
 #include "app/Commands.h"
+
+namespace {
+
+// Seconds from 0 to `max`. A float option takes "nan" and "inf" too, which a plain range check
+// lets through (every comparison with NaN is false): a run would then never end.
+CLI::Validator secondsUpTo(double max) {
+    return CLI::Validator(
+        [max](std::string& text) -> std::string {
+            char* end = nullptr;
+            double v = std::strtod(text.c_str(), &end);
+            if (end == text.c_str() || *end != '\0' || !std::isfinite(v) || v < 0 || v > max)
+                return "expected seconds from 0 to " + std::to_string(static_cast<long>(max)) + ", got " + text;
+            return {};
+        },
+        "SECONDS 0.." + std::to_string(static_cast<long>(max)));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Kerbside, a city-bus driving game"};
@@ -25,17 +47,19 @@ int main(int argc, char** argv) {
     kb::app::PlayOptions play;
     auto* playCmd = cli.add_subcommand("play", "play the game (a window when a display is there, else headless)");
     playCmd->add_flag("--headless", play.headless, "never open a window");
-    playCmd->add_option("--level", play.level, "level number to play (1-based)");
-    playCmd->add_option("--bus", play.bus, "bus number to drive (1-based)");
+    playCmd->add_option("--level", play.level, "level number to play (1-based; the level table refuses others)");
+    playCmd->add_option("--bus", play.bus, "bus number to drive (1-based; the garage refuses others)");
     playCmd->add_option("--scene", play.scene, "scene to play, by its name in the build list (e.g. TemplateLevel)")
         ->excludes("--level");
     playCmd->add_flag("--autopilot", play.autopilot, "let the autopilot drive the level");
     playCmd->add_flag("--json", play.json, "print the run summary as JSON");
     playCmd->add_option("--fail", play.fail, "testing aid: drive the run into a fail (time|wreck|crash)")
         ->check(CLI::IsMember({"time", "wreck", "crash"}));
+    playCmd->add_option("--traffic", play.traffic, "testing aid: N AI cars spread along the level's AI routes")
+        ->check(CLI::Range(0, 2000));
     playCmd->add_option("--screenshot", play.screenshot, "save a PNG after --after seconds of game time, then exit");
-    playCmd->add_option("--after", play.after, "game seconds before the screenshot");
-    playCmd->add_option("--seconds", play.seconds, "how long the headless demo runs");
+    playCmd->add_option("--after", play.after, "game seconds before the screenshot")->check(secondsUpTo(3600));
+    playCmd->add_option("--seconds", play.seconds, "how long the headless demo runs")->check(secondsUpTo(86400));
     playCmd->add_flag("--fullscreen", play.fullscreen, "start in full screen");
     std::string size;
     playCmd->add_option("--size", size, "window size in pixels, WxH (default 1280x720)")
@@ -69,26 +93,43 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(cli, argc, argv);
 
+    std::error_code ec;
+    if (!std::filesystem::is_directory(content, ec)) {
+        std::fprintf(stderr, "--content: %s is not a folder\n", content.c_str());
+        return 2;
+    }
     if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &play.width, &play.height);
+
     kb::app::initContent(content);
-    if (*script) return kb::app::runScript(scriptFile, prefs);
-    if (*validate) return kb::app::runValidate(files);
-    if (*replayCmd) return kb::app::runReplay(replay);
-    if (*mapCmd) return kb::app::runMapCommand(mapLevel, mapFile);
-    if (!play.record.empty() && !play.fail.empty()) {
-        // The forced fail changes the world behind the input's back, so no replay could repeat it.
-        std::fprintf(stderr, "play: --record cannot be used with --fail\n");
-        return 2;
+    auto run = [&]() -> int {
+        if (*script) return kb::app::runScript(scriptFile, prefs);
+        if (*validate) return kb::app::runValidate(files);
+        if (*replayCmd) return kb::app::runReplay(replay);
+        if (*mapCmd) return kb::app::runMapCommand(mapLevel, mapFile);
+        if (!play.record.empty() && !play.fail.empty()) {
+            // The forced fail changes the world behind the input's back, so no replay could repeat it.
+            std::fprintf(stderr, "play: --record cannot be used with --fail\n");
+            return 2;
+        }
+        if (!play.inputs.empty() && !play.headless) {
+            std::fprintf(stderr, "play: --inputs needs --headless\n");
+            return 2;
+        }
+        // No subcommand plays, as a player expects.
+        if (!play.headless) {
+            int rc = kb::app::runPlayWindow(play);
+            if (rc >= 0) return rc;
+            std::fprintf(stderr, "no display: running the headless demo\n");
+        }
+        return kb::app::runPlayHeadless(play);
+    };
+    int rc = run();
+    // Output that could not be written (a full disk) is a failure too: a report or summary
+    // cut short must not pass.
+    std::cout.flush();
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) || !std::cout) {
+        std::fprintf(stderr, "kerbside: the output could not be written\n");
+        if (rc == 0) rc = 1;
     }
-    if (!play.inputs.empty() && !play.headless) {
-        std::fprintf(stderr, "play: --inputs needs --headless\n");
-        return 2;
-    }
-    // No subcommand plays, as a player expects.
-    if (!play.headless) {
-        int rc = kb::app::runPlayWindow(play);
-        if (rc >= 0) return rc;
-        std::fprintf(stderr, "no display: running the headless demo\n");
-    }
-    return kb::app::runPlayHeadless(play);
+    return rc;
 }

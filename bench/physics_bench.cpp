@@ -1,16 +1,32 @@
-// Physics step benchmarks (Google Benchmark; build in Release):
-//   OurStep/N    one engine frame with one fixed step: N rigid bodies, each casting 6 rays
-//                (lengths 5, 5, 5, 50, 40, 2) from its FixedUpdate, then the physics step
-//   BareStep/N   the same bodies and rays in a bare Bullet world built here
-//   .../N/0      the same without the rays: the step alone
-//   OurWorldStep/N   the physics world's fixed step alone, called directly (no engine frame)
-// ours / bare is the cost of our own work per step (pose sync, drag, reports, dispatch); our
-// ray casts use exact primitive tests over Bullet's broadphase, cheaper than Bullet's own.
+// Physics cost of AI traffic: our physics world against a bare Bullet program doing the same work.
+//
+// Each side drives N cars built like the AI vehicle templates (1200 kg, centre of mass raised
+// 0.3 m, the hull box on a child object, four raycast wheels under motor torque, the stop trigger
+// at the front, drag) in lanes on one long road, and after every step casts the six sensor rays
+// an AI driver casts (three short ones ahead from the front corners and centre, the light and the
+// queue rays ahead, the ground ray down). Both sides use the same ray algorithm (the broadphase's
+// candidates, exact box tests), the same pair filter (layers, parts of one body, something
+// dynamic on a solid pair), the same bounds settings (bounds of moved bodies refreshed before the
+// first ray) and the same trigger bookkeeping (contacts keyed, sorted and compared with the last
+// step). Ours goes through the engine: one frame of one fixed step, the rays from a component.
+//
+//   Traffic/N        the two sides interleaved step by step; counters give each side's time per
+//                    step and their ratio. Before timing, both run the same steps from the same
+//                    start and must end with the same ray hits and the same car positions.
+//   physics_bench --only ours|bare --cars N --steps K
+//                    just K steps of one side (after a warm-up) for an instruction count:
+//                    valgrind --tool=callgrind --toggle-collect='*runSteps*' build/bench/physics_bench ...
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -19,138 +35,539 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/reflect/Reflect.h"
 
 using namespace kb;
 
 namespace {
 
-constexpr float kSpacing = 4;
-constexpr float kLengths[6] = {5, 5, 5, 50, 40, 2};
-const Vec3 kDirs[6] = {{0, 0, 1}, {-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 0, -1}, {0, 1, 0}};
+// ---- the car, as the AI vehicle templates build it ----
+constexpr float kMass = 1200;
+const Vec3 kCom{0, 0.3f, 0};
+const Vec3 kHullSize{1.8f, 1.3f, 4.2f}, kHullCentre{0, 0.85f, 0};
+const Vec3 kTriggerSize{1.8f, 0.8f, 0.4f}, kTriggerPos{0, 1.0f, 2.2f};
+const Vec3 kWheelPos[4] = {{-0.8f, 0.6f, 1.3f}, {0.8f, 0.6f, 1.3f}, {-0.8f, 0.45f, -1.3f}, {0.8f, 0.45f, -1.3f}};
+constexpr float kWheelRadius = 0.4f, kSuspension = 0.2f;
+constexpr float kMotorTorque = 1500;  // Speedofvehicle 3 x 500
+constexpr float kDrag = 0.5f, kAngularDrag = 0.05f, kMaxAngular = 7;
+const Vec3 kRayOrigins[3] = {{0, 0.9f, 2.5f}, {-0.7f, 0.9f, 2.5f}, {0.7f, 0.9f, 2.5f}};  // centre, left, right
+constexpr float kCloseRay = 5, kSignalRay = 50, kQueueRay = 40, kGroundRay = 2;
+constexpr int kCarLayer = 8, kWheelLayer = 14, kRoadLayer = 15;
+constexpr int kLanes = 10;
+constexpr float kLaneGap = 4, kCarGap = 12;
+constexpr float kDt = 0.02f;
 
-Vec3 slot(int k) {
-    const int side = 10;
-    return {static_cast<float>(k % side) * kSpacing, 2 + static_cast<float>((k / side) % side) * kSpacing,
-            static_cast<float>(k / (side * side)) * kSpacing};
+Vec3 carStart(int k) {
+    return {static_cast<float>(k % kLanes) * kLaneGap, 0.1f, static_cast<float>(k / kLanes) * kCarGap};
 }
-Vec3 drift(int k) { return {k % 2 ? 0.5f : -0.5f, 0, k % 3 ? 0.3f : -0.3f}; }
+const Vec3 kRoadSize{kLanes * kLaneGap + 20, 1, 3000};
+const Vec3 kRoadCentre{(kLanes - 1) * kLaneGap / 2, -0.5f, 1400};
 
-// Six sensor rays a step, as an AI vehicle casts them.
-struct Sensor : Component {
-    int hits = 0;
-    static inline bool on = true;
-    void FixedUpdate() override {
-        if (!on) return;
-        const Vec3 p = transform().position();
+void setLayers() {
+    Physics::resetLayerCollisions();
+    Physics::ignoreLayerCollision(kCarLayer, kWheelLayer, true);
+    Physics::gravity = {0, -9.81f, 0};
+}
+
+// ---- ours ----
+
+long gOurHits = 0;
+
+struct SensorRays : Component {
+    Transform* origins[3] = {};
+    void LateUpdate() override {
         RaycastHit hit;
-        for (int r = 0; r < 6; ++r)
-            if (Physics::raycast(p + kDirs[r] * 0.6f, kDirs[r], kLengths[r], hit)) ++hits;
+        const Vec3 fwd = transform().forward();
+        for (Transform* o : origins)
+            if (Physics::raycast(o->position(), fwd, kCloseRay, hit)) ++gOurHits;
+        const Vec3 p = origins[0]->position();
+        if (Physics::raycast(p, fwd, kSignalRay, hit)) ++gOurHits;
+        if (Physics::raycast(p, fwd, kQueueRay, hit)) ++gOurHits;
+        if (Physics::raycast(p, -transform().up(), kGroundRay, hit)) ++gOurHits;
     }
-    static void reflect(ClassBuilder<Sensor>&) {}
+    static void reflect(ClassBuilder<SensorRays>&) {}
 };
-KB_COMPONENT_NAMED(Sensor, BenchSensor)
+KB_COMPONENT_NAMED(SensorRays, BenchSensorRays)
 
-void buildOurs(int n) {
+GameObject* child(GameObject* parent, const char* name, const Vec3& local, int layer) {
+    GameObject* g = GameObject::create(name);
+    g->layer = layer;
+    g->transform().setParent(&parent->transform(), false);
+    g->transform().setLocalPosition(local);
+    return g;
+}
+
+std::vector<Transform*> buildOurs(int n) {
     log::setMinimumLevel(log::Level::Warn);
     Engine& e = Engine::get();
     e.reset();
-    Physics::gravity = {};
-    GameObject* ground = GameObject::create("ground");
-    ground->transform().setPosition({18, -1, 18});
-    auto* gb = ground->addComponent<BoxCollider>();
-    gb->size = {200, 1, 200};
-    gb->setEnabled(false);
-    gb->setEnabled(true);
+    setLayers();
+    gOurHits = 0;
+    std::vector<Transform*> cars;
+    e.beginCreation();  // components are set up before they enter the world
+    GameObject* road = GameObject::create("road");
+    road->layer = kRoadLayer;
+    road->transform().setPosition(kRoadCentre);
+    road->addComponent<BoxCollider>()->size = kRoadSize;
     for (int k = 0; k < n; ++k) {
-        GameObject* g = GameObject::create("body");
-        g->transform().setPosition(slot(k));
-        auto* rb = g->addComponent<Rigidbody>();
-        g->addComponent<BoxCollider>();
-        g->addComponent<Sensor>();
-        rb->setVelocity(drift(k));
+        GameObject* car = GameObject::create("car");
+        car->layer = kCarLayer;
+        car->transform().setPosition(carStart(k));
+        auto* rb = car->addComponent<Rigidbody>();
+        rb->mass = kMass;
+        rb->centerOfMass = kCom;
+        rb->drag = kDrag;
+        rb->angularDrag = kAngularDrag;
+        rb->maxAngularVelocity = kMaxAngular;
+        auto* hull = child(car, "hull", {}, kCarLayer)->addComponent<BoxCollider>();
+        hull->size = kHullSize;
+        hull->center = kHullCentre;
+        auto* trig = child(car, "stop", kTriggerPos, kCarLayer)->addComponent<BoxCollider>();
+        trig->size = kTriggerSize;
+        trig->isTrigger = true;
+        for (const Vec3& w : kWheelPos) {
+            auto* wc = child(car, "wheel", w, kWheelLayer)->addComponent<WheelCollider>();
+            wc->radius = kWheelRadius;
+            wc->suspensionDistance = kSuspension;
+            wc->motorTorque = kMotorTorque;
+        }
+        auto* s = car->addComponent<SensorRays>();
+        for (int r = 0; r < 3; ++r) s->origins[r] = &child(car, "ray", kRayOrigins[r], kCarLayer)->transform();
+        cars.push_back(&car->transform());
     }
-    e.frame(Time::fixedDeltaTime());
+    e.endCreation();
+    return cars;
 }
 
-void OurStep(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    Sensor::on = state.range(1) != 0;
-    buildOurs(n);
-    Engine& e = Engine::get();
-    for (auto _ : state) e.frame(Time::fixedDeltaTime());
-    state.SetItemsProcessed(state.iterations() * n);
-    e.reset();
-    Physics::gravity = {0, -9.81f, 0};
+// ---- bare Bullet ----
+
+struct BareTag {
+    int layer = 0;
+    int body = -1;  // the car it moves with, -1: static
+    bool trigger = false;
+    bool dynamic = false;
+    uint32_t serial = 0;
+    Vec3 half;
+};
+
+bool bareAllowed(const btCollisionObject* a, const btCollisionObject* b) {
+    auto* ta = static_cast<const BareTag*>(a->getUserPointer());
+    auto* tb = static_cast<const BareTag*>(b->getUserPointer());
+    if (ta->body < 0 && tb->body < 0) return false;
+    if (ta->body == tb->body) return false;
+    if (!Physics::layersCollide(ta->layer, tb->layer)) return false;
+    if (!ta->trigger && !tb->trigger) return ta->dynamic || tb->dynamic;
+    return true;
 }
 
-void OurWorldStep(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    Sensor::on = false;
-    buildOurs(n);
-    PhysicsWorld& w = PhysicsWorld::get();
-    for (auto _ : state) w.fixedStep(Time::fixedDeltaTime());
-    state.SetItemsProcessed(state.iterations() * n);
-    Engine::get().reset();
-    Physics::gravity = {0, -9.81f, 0};
+struct BareFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        return bareAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                           static_cast<const btCollisionObject*>(p1->m_clientObject));
+    }
+};
+
+struct BareDispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (!a->isActive() && !b->isActive()) return false;
+        return bareAllowed(a, b);
+    }
+};
+
+// The exact ray-box test the engine's ray casts use (entry distance, outward normal; a ray that
+// starts inside does not hit).
+bool rayBox(const btVector3& o, const btVector3& d, const Vec3& h, btScalar& t, btVector3& n) {
+    const btScalar half[3] = {h.x, h.y, h.z};
+    btScalar tmin = 0, tmax = BT_LARGE_FLOAT;
+    int axis = -1;
+    btScalar sign = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (btFabs(d[i]) < btScalar(1e-12)) {
+            if (btFabs(o[i]) > half[i]) return false;
+            continue;
+        }
+        btScalar inv = 1 / d[i];
+        btScalar t1 = (-half[i] - o[i]) * inv, t2 = (half[i] - o[i]) * inv;
+        btScalar s = -1;
+        if (t1 > t2) {
+            std::swap(t1, t2);
+            s = 1;
+        }
+        if (t1 > tmin) {
+            tmin = t1;
+            axis = i;
+            sign = s;
+        }
+        tmax = btMin(tmax, t2);
+        if (tmin > tmax) return false;
+    }
+    if (axis < 0) return false;
+    t = tmin;
+    n = btVector3(0, 0, 0);
+    n[axis] = sign;
+    return true;
 }
 
-void BareStep(benchmark::State& state) {
+struct BareCar;
+
+struct BareRay : btBroadphaseRayCallback {
+    btVector3 from, dir;
+    btScalar length = 0;
+    bool solidsOnly = false;
+    int skipBody = -1;
+    int rayLayer = -1;
+    const btCollisionObject* hit = nullptr;
+    btScalar hitT = 0;
+    btVector3 hitNormal;
+    const std::vector<std::unique_ptr<BareCar>>* cars = nullptr;
+
+    void prepare(const btVector3& f, const btVector3& to) {
+        const btVector3 span = to - f;
+        const btScalar len = span.length();
+        prepareUnit(f, len > 0 ? span / len : btVector3(0, 0, 1), len);
+    }
+    void prepareUnit(const btVector3& f, const btVector3& unitDir, btScalar len) {
+        from = f;
+        length = len;
+        dir = unitDir;
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = length;
+    }
+    void test(const BareTag& tag, const btTransform& world, const btCollisionObject* o) {
+        if (tag.layer == kIgnoreRaycastLayer || tag.layer < 0 || tag.layer > 31) return;
+        if (solidsOnly && tag.trigger) return;
+        if (skipBody >= 0 && tag.body == skipBody) return;
+        if (rayLayer >= 0 && !Physics::layersCollide(rayLayer, tag.layer)) return;
+        const btVector3 lo = world.invXform(from);
+        const btVector3 ld = world.getBasis().transpose() * dir;
+        btScalar t;
+        btVector3 n;
+        if (!rayBox(lo, ld, tag.half, t, n) || t > length || (hit && t >= hitT)) return;
+        hit = o;
+        hitT = t;
+        hitNormal = world.getBasis() * n;
+        m_lambda_max = t;
+    }
+    bool process(const btBroadphaseProxy* proxy) override;
+};
+
+struct BareCaster : btVehicleRaycaster {
+    btDiscreteDynamicsWorld* world = nullptr;
+    const std::vector<std::unique_ptr<BareCar>>* cars = nullptr;
+    int body = -1;
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        BareRay q;
+        q.cars = cars;
+        q.prepare(from, to);
+        q.solidsOnly = true;
+        q.skipBody = body;
+        q.rayLayer = kWheelLayer;
+        world->getBroadphase()->rayTest(from, to, q);
+        if (!q.hit || q.length <= 0) return nullptr;
+        result.m_hitPointInWorld = from + q.dir * q.hitT;
+        result.m_hitNormalInWorld = q.hitNormal.normalized();
+        result.m_distFraction = q.hitT / q.length;
+        return const_cast<btCollisionObject*>(q.hit);
+    }
+};
+
+btTransform comOffset() { return btTransform(btQuaternion::getIdentity(), btVector3(kCom.x, kCom.y, kCom.z)); }
+btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
+
+struct BareCar {
+    BareTag bodyTag, hullTag, triggerTag;
+    btCompoundShape compound{true, 0};
+    btBoxShape hull{bt(kHullSize * 0.5f)};
+    btBoxShape trigShape{bt(kTriggerSize * 0.5f)};
+    btTransform hullLocal, triggerLocal;
+    std::unique_ptr<btRigidBody> body;
+    btCollisionObject trigger;
+    BareCaster caster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+};
+
+bool BareRay::process(const btBroadphaseProxy* proxy) {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    auto* tag = static_cast<const BareTag*>(o->getUserPointer());
+    if (tag->body >= 0 && !tag->trigger) {
+        if (tag->body == skipBody) return true;
+        const BareCar& c = *(*cars)[static_cast<size_t>(tag->body)];
+        test(c.hullTag, o->getWorldTransform() * c.hullLocal, o);
+    } else {
+        test(*tag, o->getWorldTransform(), o);
+    }
+    return true;
+}
+
+struct BareWorld {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher(&config);
+    BareDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-    world.setGravity(btVector3(0, 0, 0));
-    btBoxShape groundShape(btVector3(100, 0.5f, 100));
-    btCollisionObject ground;
-    ground.setCollisionShape(&groundShape);
-    ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(18, -1, 18)));
-    world.addCollisionObject(&ground);
-    btBoxShape box(btVector3(0.5f, 0.5f, 0.5f));
-    btVector3 inertia;
-    box.calculateLocalInertia(1, inertia);
-    const int n = static_cast<int>(state.range(0));
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
-    for (int k = 0; k < n; ++k) {
-        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &box, inertia);
-        info.m_linearSleepingThreshold = 0.05f;
-        info.m_angularSleepingThreshold = 0.05f;
-        auto b = std::make_unique<btRigidBody>(info);
-        Vec3 p = slot(k), v = drift(k);
-        b->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
-        b->setLinearVelocity(btVector3(v.x, v.y, v.z));
-        world.addRigidBody(b.get());
-        bodies.push_back(std::move(b));
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    BareFilter filter;
+    btRaycastVehicle::btVehicleTuning tuning;
+    BareTag roadTag;
+    btBoxShape roadShape{bt(kRoadSize * 0.5f)};
+    btCollisionObject road;
+    std::vector<std::unique_ptr<BareCar>> cars;
+    struct Key {
+        uint64_t key;
+        bool operator<(const Key& o) const { return key < o.key; }
+    };
+    std::vector<Key> prev, cur;
+    long hits = 0, enters = 0;
+
+    explicit BareWorld(int n) {
+        setLayers();
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        world.setForceUpdateAllAabbs(false);
+        world.getSolverInfo().m_splitImpulse = 1;
+        world.setGravity(btVector3(0, -9.81f, 0));
+        uint32_t serial = 1;
+        roadTag.layer = kRoadLayer;
+        roadTag.serial = serial++;
+        roadTag.half = kRoadSize * 0.5f;
+        road.setCollisionShape(&roadShape);
+        road.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        road.setUserPointer(&roadTag);
+        road.setFriction(0.6f);
+        road.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(kRoadCentre)));
+        road.setActivationState(ISLAND_SLEEPING);
+        world.addCollisionObject(&road);
+        cars.reserve(static_cast<size_t>(n));
+        for (int k = 0; k < n; ++k) {
+            auto c = std::make_unique<BareCar>();
+            const btTransform at = btTransform(btQuaternion::getIdentity(), bt(carStart(k))) * comOffset();
+            c->bodyTag = {kCarLayer, k, false, true, serial++, {}};
+            c->hullTag = {kCarLayer, k, false, true, serial++, kHullSize * 0.5f};
+            c->triggerTag = {kCarLayer, k, true, false, serial++, kTriggerSize * 0.5f};
+            c->hullLocal = btTransform(btQuaternion::getIdentity(), bt(kHullCentre - kCom));
+            c->triggerLocal = btTransform(btQuaternion::getIdentity(), bt(kTriggerPos - kCom));
+            c->compound.addChildShape(c->hullLocal, &c->hull);
+            c->compound.recalculateLocalAabb();
+            btVector3 inertia;
+            c->compound.calculateLocalInertia(kMass, inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(kMass, nullptr, &c->compound, inertia);
+            info.m_friction = 0.6f;
+            info.m_linearSleepingThreshold = 0.05f;
+            info.m_angularSleepingThreshold = 0.05f;
+            c->body = std::make_unique<btRigidBody>(info);
+            c->body->setUserPointer(&c->bodyTag);
+            c->body->setWorldTransform(at);
+            c->body->setInterpolationWorldTransform(at);
+            c->body->setDamping(0, 0);
+            world.addRigidBody(c->body.get());
+            c->trigger.setCollisionShape(&c->trigShape);
+            c->trigger.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            c->trigger.setActivationState(DISABLE_DEACTIVATION);
+            c->trigger.setUserPointer(&c->triggerTag);
+            c->trigger.setWorldTransform(at * c->triggerLocal);
+            world.addCollisionObject(&c->trigger);
+            c->caster.world = &world;
+            c->caster.cars = &cars;
+            c->caster.body = k;
+            c->vehicle = std::make_unique<btRaycastVehicle>(tuning, c->body.get(), &c->caster);
+            c->vehicle->setCoordinateSystem(0, 1, 2);
+            for (const Vec3& w : kWheelPos) {
+                const Vec3 hard = w - kCom;
+                btWheelInfo& wi = c->vehicle->addWheel(bt(hard), btVector3(0, -1, 0), btVector3(-1, 0, 0), kSuspension,
+                                                       kWheelRadius, tuning, hard.z > 0);
+                wi.m_suspensionStiffness = 30;
+                wi.m_wheelsDampingCompression = 4.4f;
+                wi.m_wheelsDampingRelaxation = 4.4f * 1.2f;
+                wi.m_frictionSlip = 1.6f;
+                wi.m_rollInfluence = 0.1f;
+                wi.m_maxSuspensionTravelCm = kSuspension * 100;
+                wi.m_maxSuspensionForce = 1e9f;
+            }
+            c->vehicle->resetSuspension();
+            world.addAction(c->vehicle.get());
+            c->body->setActivationState(DISABLE_DEACTIVATION);
+            cars.push_back(std::move(c));
+        }
+        prev.reserve(4096);
+        cur.reserve(4096);
     }
-    int hits = 0;
-    const bool rays = state.range(1) != 0;
-    auto step = [&] {
-        for (auto& b : bodies) {
-            if (!rays) break;
-            const btVector3 p = b->getWorldTransform().getOrigin();
-            for (int r = 0; r < 6; ++r) {
-                const btVector3 d(kDirs[r].x, kDirs[r].y, kDirs[r].z);
-                const btVector3 from = p + d * 0.6f, to = from + d * kLengths[r];
-                btCollisionWorld::ClosestRayResultCallback cb(from, to);
-                world.rayTest(from, to, cb);
-                if (cb.hasHit()) ++hits;
+    ~BareWorld() {
+        for (auto& c : cars) {
+            world.removeAction(c->vehicle.get());
+            world.removeCollisionObject(&c->trigger);
+            world.removeRigidBody(c->body.get());
+        }
+        world.removeCollisionObject(&road);
+    }
+
+    void cast(const btVector3& from, const btVector3& d, float len) {
+        BareRay q;
+        q.cars = &cars;
+        const btVector3 to = from + d * len;
+        q.prepareUnit(from, d, len);
+        broadphase.rayTest(from, to, q);
+        if (q.hit) ++hits;
+    }
+
+    void step() {
+        for (auto& cp : cars) {
+            BareCar& c = *cp;
+            btRigidBody& b = *c.body;
+            c.trigger.setWorldTransform(b.getWorldTransform() * c.triggerLocal);
+            if (!b.isActive()) continue;
+            b.setLinearVelocity(b.getLinearVelocity() * (1 / (1 + btScalar(kDt) * kDrag)));
+            b.setAngularVelocity(b.getAngularVelocity() * (1 / (1 + btScalar(kDt) * kAngularDrag)));
+            for (int w = 0; w < 4; ++w) {
+                c.vehicle->setSteeringValue(0, w);
+                c.vehicle->applyEngineForce(kMotorTorque / kWheelRadius, w);
+                c.vehicle->setBrake(0, w);
             }
         }
-        world.stepSimulation(0.02f, 0, 0.02f);
-    };
-    step();
-    for (auto _ : state) step();
-    benchmark::DoNotOptimize(hits);
-    state.SetItemsProcessed(state.iterations() * n);
-    for (auto& b : bodies) world.removeRigidBody(b.get());
-    world.removeCollisionObject(&ground);
+        world.stepSimulation(kDt, 0, kDt);
+        for (auto& cp : cars) {
+            BareCar& c = *cp;
+            btRigidBody& b = *c.body;
+            btVector3 w = b.getAngularVelocity();
+            if (w.length2() > kMaxAngular * kMaxAngular) b.setAngularVelocity(w * (kMaxAngular / w.length()));
+            c.trigger.setWorldTransform(b.getWorldTransform() * c.triggerLocal);
+        }
+        // Contacts and trigger overlaps, keyed and compared with the last step.
+        cur.clear();
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (!bareAllowed(m->getBody0(), m->getBody1())) continue;
+            for (int k = 0; k < m->getNumContacts(); ++k) {
+                if (m->getContactPoint(k).getDistance() > 0.001f) continue;
+                uint32_t a = static_cast<const BareTag*>(m->getBody0()->getUserPointer())->serial;
+                uint32_t b = static_cast<const BareTag*>(m->getBody1()->getUserPointer())->serial;
+                if (a > b) std::swap(a, b);
+                cur.push_back({(uint64_t(a) << 32) | b});
+            }
+        }
+        std::sort(cur.begin(), cur.end());
+        cur.erase(std::unique(cur.begin(), cur.end(), [](const Key& x, const Key& y) { return x.key == y.key; }),
+                  cur.end());
+        for (const Key& k : cur)
+            if (!std::binary_search(prev.begin(), prev.end(), k)) ++enters;
+        std::swap(prev, cur);
+        // Bounds of the moved bodies, then the sensor rays.
+        for (auto& cp : cars) {
+            if (!cp->body->isActive()) continue;
+            world.updateSingleAabb(cp->body.get());
+            world.updateSingleAabb(&cp->trigger);
+        }
+        for (auto& cp : cars) {
+            const btTransform obj = cp->body->getWorldTransform() * comOffset().inverse();
+            const btVector3 fwd = obj.getBasis().getColumn(2), down = -obj.getBasis().getColumn(1);
+            for (const Vec3& o : kRayOrigins) cast(obj(bt(o)), fwd, kCloseRay);
+            const btVector3 p = obj(bt(kRayOrigins[0]));
+            cast(p, fwd, kSignalRay);
+            cast(p, fwd, kQueueRay);
+            cast(p, down, kGroundRay);
+        }
+    }
+    Vec3 position(size_t k) const {
+        const btVector3 o = cars[k]->body->getWorldTransform()(-bt(kCom));
+        return {o.x(), o.y(), o.z()};
+    }
+};
+
+[[gnu::noinline]] void runStepsOurs(int k) {
+    for (int i = 0; i < k; ++i) Engine::get().frame(Time::fixedDeltaTime());
+}
+[[gnu::noinline]] void runStepsBare(BareWorld& w, int k) {
+    for (int i = 0; i < k; ++i) w.step();
+}
+
+// Equal work: from the same start, the same steps give the same hits and positions.
+bool sameWork(int n, int steps, std::string& why) {
+    std::vector<Transform*> ours = buildOurs(n);
+    BareWorld bare(n);
+    runStepsOurs(steps);
+    runStepsBare(bare, steps);
+    float worst = 0;
+    for (size_t k = 0; k < ours.size(); ++k) worst = std::max(worst, distance(ours[k]->position(), bare.position(k)));
+    const float moved = distance(ours[0]->position(), carStart(0));
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "hits ours %ld bare %ld; positions differ by %.6f m at most (car 0 moved %.1f m)",
+                  gOurHits, bare.hits, worst, moved);
+    why = buf;
+    Engine::get().reset();
+    return gOurHits == bare.hits && worst < 1e-3f && moved > 1;
+}
+
+void Traffic(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::string why;
+    if (!sameWork(n, 100, why)) {
+        state.SkipWithError(("not the same work: " + why).c_str());
+        return;
+    }
+    buildOurs(n);
+    BareWorld bare(n);
+    for (int i = 0; i < 20; ++i) {  // settle on the suspension; buffers grow
+        Engine::get().frame(Time::fixedDeltaTime());
+        bare.step();
+    }
+    using Clock = std::chrono::steady_clock;
+    double ours = 0, theirs = 0;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        // Alternate which side goes first, so neither always finds the caches warm.
+        for (int side = 0; side < 2; ++side) {
+            const bool runOurs = (side == 0) == oursFirst;
+            const auto t0 = Clock::now();
+            if (runOurs) Engine::get().frame(Time::fixedDeltaTime());
+            else bare.step();
+            const double dt = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+            (runOurs ? ours : theirs) += dt;
+        }
+        oursFirst = !oursFirst;
+    }
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["ours_us"] = ours / steps;
+    state.counters["bare_us"] = theirs / steps;
+    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    state.SetLabel(why);
+    Engine::get().reset();
 }
 
 }  // namespace
 
-BENCHMARK(OurStep)->ArgsProduct({{100, 1000}, {1, 0}})->Unit(benchmark::kMicrosecond);
-BENCHMARK(OurWorldStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareStep)->ArgsProduct({{100, 1000}, {1, 0}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(Traffic)->Arg(10)->Arg(50)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // --only ours|bare --cars N --steps K: one side alone, for an instruction count.
+    std::string only;
+    int cars = 100, steps = 50;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (!std::strcmp(argv[i], "--only")) only = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--cars")) cars = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--steps")) steps = std::atoi(argv[i + 1]);
+    }
+    if (only == "ours") {
+        buildOurs(cars);
+        runStepsOurs(20);
+        gOurHits = 0;
+        runStepsOurs(steps);
+        std::printf("ours: %d cars, %d steps, %ld hits\n", cars, steps, gOurHits);
+        Engine::get().reset();
+        return 0;
+    }
+    if (only == "bare") {
+        BareWorld w(cars);
+        runStepsBare(w, 20);
+        w.hits = 0;
+        runStepsBare(w, steps);
+        std::printf("bare: %d cars, %d steps, %ld hits\n", cars, steps, w.hits);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,7 +2,9 @@
 // software GL for the reference numbers): the 3D view and the UI, and the simulation beside
 // them. Without a display it reports an error and measures nothing.
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 build/bench/render_bench
-// KB_BENCH_SCREENSHOT=FILE also saves the measured frame; KB_BENCH_SCENE=FILE draws that scene file.
+// KB_BENCH_SCREENSHOT=FILE also saves the measured frame; KB_BENCH_SCENE=FILE draws that scene file;
+// KB_BENCH_TRAFFIC=N puts N AI cars on the level's routes. Counters: draw calls a frame (3D and UI),
+// objects drawn and left out by the main view.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -31,6 +33,9 @@ bool loadScene() {
         if (auto* s = ui->findStatic("Selectedlevelnumber")) s->set(kb::Value::ofInt(1));
         if (auto* s = ui->findStatic("Selectedbus")) s->set(kb::Value::ofInt(1));
     }
+    if (const char* n = std::getenv("KB_BENCH_TRAFFIC"))
+        if (const kb::ClassInfo* sp = kb::TypeRegistry::get().find("CreateAIplayers"))
+            if (auto* s = sp->findStatic("TrafficOverride")) s->set(kb::Value::ofInt(std::atoi(n)));
     if (const char* file = std::getenv("KB_BENCH_SCENE")) return e.loadSceneFile(file);
     for (const kb::SceneEntry& s : e.buildList())
         if (s.name == "LEVEL1_R" && fs::exists(e.contentDir() / s.file) && e.loadScene("LEVEL1_R")) return true;
@@ -70,12 +75,15 @@ bool ready(benchmark::State& state) {
 void BM_RenderFrame(benchmark::State& state) {
     if (!ready(state)) return;
     kb::render::Display& d = *display();
-    double scene = 0, ui = 0;
+    double scene = 0, ui = 0, calls = 0, drawn = 0, culled = 0;
     for (auto _ : state) {
         d.layoutUi();
         d.render();
         scene += d.lastSceneMs();
         ui += d.lastUiMs();
+        calls += d.lastDrawCalls();
+        drawn += d.scene().lastDrawCount();
+        culled += d.scene().lastCulled();
     }
     if (const char* shot = std::getenv("KB_BENCH_SCREENSHOT")) d.saveScreenshot(shot);
     d.present();
@@ -83,6 +91,9 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["scene_ms"] = scene / n;
     state.counters["ui_ms"] = ui / n;
     state.counters["meshes"] = static_cast<double>(kb::MeshRenderer::all().size());
+    state.counters["draw_calls"] = calls / n;
+    state.counters["main_drawn"] = drawn / n;
+    state.counters["main_culled"] = culled / n;
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

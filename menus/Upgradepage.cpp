@@ -182,14 +182,8 @@ void Upgradepage::Buyvehilcenow() {
     const bool priced = count >= 0 && count < static_cast<int>(Allcosts.size());
     const int wallet = Storepage::Getcash();
     // A bus without a price cannot be bought.
-    if (priced && wallet >= Allcosts[static_cast<size_t>(count)]) {
-        kb::PlayerPrefs::setInt(Menupage::Totalcash, wallet - Allcosts[static_cast<size_t>(count)]);
-        std::string status = kb::PlayerPrefs::getString(Menupage::Upgradestatus);
-        // A string too short for this slot is padded with "not owned" first, so the paid-for
-        // bus is recorded instead of the cash simply vanishing.
-        if (status.size() <= static_cast<size_t>(count)) status.resize(static_cast<size_t>(count) + 1, '0');
-        status[static_cast<size_t>(count)] = '1';
-        kb::PlayerPrefs::setString(Menupage::Upgradestatus, status);
+    if (priced && wallet >= Allcosts[static_cast<size_t>(count)] &&
+        Storepage::Buybus(count, Allcosts[static_cast<size_t>(count)])) {
         Checkstatus();
         if (CheckCash* cash = _Checkcashref.get()) cash->Checkcashnow();
     } else {

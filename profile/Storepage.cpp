@@ -10,32 +10,64 @@
 using kb::PlayerPrefs;
 
 void Storepage::Initializedata() {
-    if (!PlayerPrefs::hasKey(ProfileKeys::Levelsunlocked))
-        PlayerPrefs::setInt(ProfileKeys::Levelsunlocked, kDefaultLevelsunlocked);
-    if (!PlayerPrefs::hasKey(ProfileKeys::Upgradestatus))
-        PlayerPrefs::setString(ProfileKeys::Upgradestatus, kDefaultUpgradestatus);
-    if (!PlayerPrefs::hasKey(ProfileKeys::Totalcash))
-        PlayerPrefs::setInt(ProfileKeys::Totalcash, kDefaultTotalcash);
-    if (!PlayerPrefs::hasKey(ProfileKeys::Upgradepagehandshown))
-        PlayerPrefs::setString(ProfileKeys::Upgradepagehandshown, kDefaultUpgradepagehandshown);
+    PlayerPrefs::update([] {
+        if (!PlayerPrefs::hasKey(ProfileKeys::Levelsunlocked))
+            PlayerPrefs::setInt(ProfileKeys::Levelsunlocked, kDefaultLevelsunlocked);
+        if (!PlayerPrefs::hasKey(ProfileKeys::Upgradestatus))
+            PlayerPrefs::setString(ProfileKeys::Upgradestatus, kDefaultUpgradestatus);
+        if (!PlayerPrefs::hasKey(ProfileKeys::Totalcash))
+            PlayerPrefs::setInt(ProfileKeys::Totalcash, kDefaultTotalcash);
+        if (!PlayerPrefs::hasKey(ProfileKeys::Upgradepagehandshown))
+            PlayerPrefs::setString(ProfileKeys::Upgradepagehandshown, kDefaultUpgradepagehandshown);
+    });
 }
 
+// Read and written back in one transaction, so a second copy of the game adding at the same
+// time is never overwritten with a stale sum.
 void Storepage::Addcash(int amount) {
-    int64_t sum = static_cast<int64_t>(Getcash()) + amount;
-    if (sum > std::numeric_limits<int32_t>::max()) sum = std::numeric_limits<int32_t>::max();
-    if (sum < std::numeric_limits<int32_t>::min()) sum = std::numeric_limits<int32_t>::min();
-    PlayerPrefs::setInt(ProfileKeys::Totalcash, static_cast<int>(sum));
+    PlayerPrefs::update([amount] {
+        int64_t sum = static_cast<int64_t>(Getcash()) + amount;
+        if (sum > std::numeric_limits<int32_t>::max()) sum = std::numeric_limits<int32_t>::max();
+        if (sum < std::numeric_limits<int32_t>::min()) sum = std::numeric_limits<int32_t>::min();
+        PlayerPrefs::setInt(ProfileKeys::Totalcash, static_cast<int>(sum));
+    });
 }
 
 int Storepage::Getcash() { return PlayerPrefs::getInt(ProfileKeys::Totalcash); }
 
 bool Storepage::Unlockandreward(int levelNumber, int reward) {
-    if (levelNumber < PlayerPrefs::getInt(ProfileKeys::Levelsunlocked)) return false;
-    // The highest level number is far below the integer limit; guard the +1 all the same.
-    int next = levelNumber < std::numeric_limits<int>::max() ? levelNumber + 1 : levelNumber;
-    PlayerPrefs::setInt(ProfileKeys::Levelsunlocked, next);
-    Addcash(reward);
-    return true;
+    bool paid = false;
+    // The unlock and its reward land together: a crash between them would leave the level
+    // unlocked and, since a replay pays nothing, the reward lost for good.
+    bool saved = PlayerPrefs::update([&] {
+        if (levelNumber < PlayerPrefs::getInt(ProfileKeys::Levelsunlocked)) return;
+        // The highest level number is far below the integer limit; guard the +1 all the same.
+        int next = levelNumber < std::numeric_limits<int>::max() ? levelNumber + 1 : levelNumber;
+        PlayerPrefs::setInt(ProfileKeys::Levelsunlocked, next);
+        Addcash(reward);
+        paid = true;
+    });
+    return saved && paid;
+}
+
+bool Storepage::Buybus(int slot, int price) {
+    if (slot < 0) return false;
+    bool bought = false;
+    // The payment and the ownership land together: a crash between them must not take the cash
+    // without the bus.
+    bool saved = PlayerPrefs::update([&] {
+        const int wallet = Getcash();
+        if (wallet < price) return;
+        std::string status = PlayerPrefs::getString(ProfileKeys::Upgradestatus);
+        // A string too short for this slot is padded with "not owned" first, so the paid-for
+        // bus is recorded instead of the cash simply vanishing.
+        if (status.size() <= static_cast<size_t>(slot)) status.resize(static_cast<size_t>(slot) + 1, '0');
+        status[static_cast<size_t>(slot)] = '1';
+        PlayerPrefs::setInt(ProfileKeys::Totalcash, wallet - price);
+        PlayerPrefs::setString(ProfileKeys::Upgradestatus, status);
+        bought = true;
+    });
+    return saved && bought;
 }
 
 bool Storepage::Isbusowned(int slot) {

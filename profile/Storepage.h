@@ -1,6 +1,7 @@
 // The profile's wallet and unlock rule on the preference store. Static operations only: the
 // garage page, the level screens and the menu call them without a page instance.
-// Key names come from ProfileKeys; every value is written through at once.
+// Key names come from ProfileKeys; every value is written through at once, and each change of
+// several keys is one transaction of the store.
 #pragma once
 
 namespace kb {
@@ -23,6 +24,10 @@ public:
     // beyond it) unlocks the next one and pays the reward. A replay writes and pays nothing.
     // True when it unlocked and paid.
     static bool Unlockandreward(int levelNumber, int reward);
+
+    // Pays `price` from the wallet and records garage slot `slot` (0-based) as owned, both or
+    // neither. False (nothing changes) when the wallet holds less than the price.
+    static bool Buybus(int slot, int price);
 
     // Whether garage slot `slot` (0-based) is owned. A slot past the end of a short ownership
     // string, or a negative one, reads as not owned.

@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev libimgui-dev
   xvfb xauth xdotool x11-utils libgl1-mesa-dri libglx-mesa0 mesa-utils fonts-dejavu-core
   sox python3
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

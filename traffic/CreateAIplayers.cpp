@@ -1,5 +1,7 @@
 #include "traffic/CreateAIplayers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -11,12 +13,49 @@ void CreateAIplayers::reflect(kb::ClassBuilder<CreateAIplayers>& c) {
     c.field("Allvehicles", &CreateAIplayers::Allvehicles)
         .field("Allmovingvehilces", &CreateAIplayers::Allmovingvehilces)
         .field("Waypointscontainers", &CreateAIplayers::Waypointscontainers)
-        .staticField("Obj", &CreateAIplayers::Obj);
+        .staticField("Obj", &CreateAIplayers::Obj)
+        .staticField("TrafficOverride", &CreateAIplayers::TrafficOverride);
 }
 KB_COMPONENT(CreateAIplayers)
 
+MovingAICar* CreateAIplayers::spawn(int templateNumber, const kb::Vec3& position, const kb::Quat& rotation,
+                                    kb::GameObject* route) {
+    const std::string name = "Prefabs/AI_Moving_Vehicle" + std::to_string(templateNumber);
+    kb::GameObject* car = kb::Resources::instantiate(name);
+    if (!car) {
+        kb::log::error("CreateAIplayers: template \"{}\" could not be created", name);
+        return nullptr;
+    }
+    car->transform().setPositionAndRotation(position, rotation);
+    kb::Transform& root = car->transform();
+    if (root.childCount() == 0) return nullptr;
+    MovingAICar* driver = root.child(0)->gameObject()->getComponent<MovingAICar>();
+    if (!driver) return nullptr;
+    Allmovingvehilces.push_back(driver);
+    driver->waypointContainer = route;
+    return driver;
+}
+
 void CreateAIplayers::Start() {
     Obj = this;
+    if (TrafficOverride >= 0) {
+        std::vector<Slot> slots;
+        spreadAlongRoutes(Waypointscontainers, TrafficOverride, slots);
+        if (slots.size() < static_cast<size_t>(TrafficOverride))
+            kb::log::error("CreateAIplayers: no route to spread {} vehicles along", TrafficOverride);
+        std::vector<std::vector<kb::GameObject*>> lanes(Waypointscontainers.size());
+        for (size_t i = 0; i < slots.size(); ++i) {
+            const Slot& s = slots[i];
+            kb::GameObject* route = Waypointscontainers[s.route].get();
+            auto& made = lanes[s.route];
+            if (made.size() <= static_cast<size_t>(s.lane)) made.resize(static_cast<size_t>(s.lane) + 1, nullptr);
+            if (!made[static_cast<size_t>(s.lane)]) made[static_cast<size_t>(s.lane)] = s.lane == 0 ? route : laneRoute(*route, s.lane);
+            const int templ = static_cast<int>(i % kTemplateCount) + 1;
+            if (MovingAICar* d = spawn(templ, s.position, s.rotation, made[static_cast<size_t>(s.lane)]))
+                d->currentWaypoint = s.nextWaypoint;
+        }
+        return;
+    }
     if (!Allvehicles.empty() && Waypointscontainers.empty()) {
         // Without a route the vehicles would stand at their markers with nowhere to go.
         kb::log::error("CreateAIplayers: {} spawn markers but no Waypointscontainers; no AI traffic spawned",
@@ -26,18 +65,101 @@ void CreateAIplayers::Start() {
     for (size_t i = 0; i < Allvehicles.size(); ++i) {
         kb::GameObject* marker = Allvehicles[i].get();
         if (!marker) continue;
-        const std::string name = "Prefabs/AI_Moving_Vehicle" + std::to_string(traffic::randomRange(1, kTemplateCount));
-        kb::GameObject* car = kb::Resources::instantiate(name);
-        if (!car) {
-            kb::log::error("CreateAIplayers: template \"{}\" could not be created", name);
-            continue;
+        spawn(traffic::randomRange(1, kTemplateCount), marker->transform().position(), marker->transform().rotation(),
+              Waypointscontainers.front().get());
+    }
+}
+
+kb::GameObject* CreateAIplayers::laneRoute(kb::GameObject& route, int lane) {
+    std::vector<kb::Vec3> at;
+    laneWaypoints(route, lane, at);
+    kb::GameObject* copy = kb::GameObject::create(route.name + " lane " + std::to_string(lane));
+    const kb::Transform& t = route.transform();
+    for (int i = 0; i < t.childCount(); ++i) {
+        kb::GameObject* w = kb::GameObject::create(t.child(i)->gameObject()->name);
+        w->transform().setParent(&copy->transform(), false);
+        w->transform().setPosition(at[static_cast<size_t>(i)]);
+    }
+    return copy;
+}
+
+void CreateAIplayers::laneWaypoints(const kb::GameObject& route, int lane, std::vector<kb::Vec3>& out) {
+    const kb::Transform& t = route.transform();
+    const int n = t.childCount();
+    out.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) out[static_cast<size_t>(i)] = t.child(i)->position();
+    if (lane == 0 || n < 2) return;
+    std::vector<kb::Vec3> moved(out.size());
+    auto rightOf = [&](int a, int b) {
+        kb::Vec3 d = out[static_cast<size_t>(b)] - out[static_cast<size_t>(a)];
+        d.y = 0;
+        return kb::length(d) < 1e-3f ? kb::Vec3{} : kb::normalize(kb::cross(kb::Vec3::up(), d));
+    };
+    for (int i = 0; i < n; ++i) {
+        // At a corner the lane turns on the line halfway between the two legs' sides, moved out
+        // far enough to keep its full width from both legs.
+        const kb::Vec3 in = i > 0 ? rightOf(i - 1, i) : kb::Vec3{};
+        const kb::Vec3 next = i + 1 < n ? rightOf(i, i + 1) : kb::Vec3{};
+        kb::Vec3 side = in + next;
+        float widen = 1;
+        if (kb::length(side) > 1e-3f) {
+            side = kb::normalize(side);
+            widen = 1 / std::max(kb::dot(side, kb::length(next) > 0 ? next : in), 0.5f);
         }
-        car->transform().setPositionAndRotation(marker->transform().position(), marker->transform().rotation());
-        kb::Transform& root = car->transform();
-        if (root.childCount() == 0) continue;
-        MovingAICar* driver = root.child(0)->gameObject()->getComponent<MovingAICar>();
-        if (!driver) continue;
-        Allmovingvehilces.push_back(driver);
-        driver->waypointContainer = Waypointscontainers.front();
+        moved[static_cast<size_t>(i)] = out[static_cast<size_t>(i)] + side * (kLaneWidth * widen * static_cast<float>(lane));
+    }
+    out = std::move(moved);
+}
+
+void CreateAIplayers::spreadAlongRoutes(const std::vector<kb::Ref<kb::GameObject>>& routes, int count,
+                                        std::vector<Slot>& out) {
+    out.clear();
+    if (count <= 0) return;
+    float total = 0;
+    for (const auto& ref : routes) {
+        if (!ref.get()) continue;
+        std::vector<kb::Vec3> at;
+        laneWaypoints(*ref.get(), 0, at);
+        for (size_t i = 0; i + 1 < at.size(); ++i) total += kb::length(at[i + 1] - at[i]);
+    }
+    if (total < 1e-3f) return;
+    const int lanes = std::clamp(static_cast<int>(std::ceil(static_cast<float>(count) * kMinSpacing / total)), 1, kMaxLanes);
+    out.reserve(static_cast<size_t>(count));
+    for (int lane = 0; lane < lanes; ++lane) {
+        // Lanes take an even share of the cars, the first ones the remainder.
+        const int here = count / lanes + (lane < count % lanes ? 1 : 0);
+        struct Leg {
+            size_t route;
+            kb::Vec3 from, to;
+            float start, length;
+            int next;
+        };
+        std::vector<Leg> legs;
+        float laneTotal = 0;
+        for (size_t r = 0; r < routes.size(); ++r) {
+            if (!routes[r].get()) continue;
+            std::vector<kb::Vec3> at;
+            laneWaypoints(*routes[r].get(), lane, at);
+            const int n = static_cast<int>(at.size());
+            for (int i = 0; i + 1 < n; ++i) {
+                const float len = kb::length(at[static_cast<size_t>(i) + 1] - at[static_cast<size_t>(i)]);
+                if (len < 1e-3f) continue;
+                // The driver never heads for a route's last waypoint: it wraps to the first.
+                legs.push_back({r, at[static_cast<size_t>(i)], at[static_cast<size_t>(i) + 1], laneTotal, len,
+                                i + 1 == n - 1 ? 0 : i + 1});
+                laneTotal += len;
+            }
+        }
+        if (legs.empty() || here <= 0) continue;
+        const float spacing = laneTotal / static_cast<float>(here);
+        size_t leg = 0;
+        for (int k = 0; k < here; ++k) {
+            const float along = (static_cast<float>(k) + 0.5f) * spacing;
+            while (leg + 1 < legs.size() && along >= legs[leg].start + legs[leg].length) ++leg;
+            const Leg& l = legs[leg];
+            const kb::Vec3 dir = (l.to - l.from) / l.length;
+            const kb::Vec3 p = l.from + dir * std::min(along - l.start, l.length);
+            out.push_back({p, kb::lookRotation(dir, kb::Vec3::up()), l.route, lane, l.next});
+        }
     }
 }

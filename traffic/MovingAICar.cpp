@@ -219,7 +219,9 @@ void MovingAICar::CheckRedSignal() {
     const kb::Vec3 forward = front->transform().forward();
 
     // B: a red light facing this vehicle holds it; anything else ahead, or nothing, releases it.
-    if (castFrom(Raycastobj, forward, kSignalRay) && hit.gameObject) {
+    const bool ahead = castFrom(Raycastobj, forward, kSignalRay);
+    const kb::RaycastHit signalHit = hit;
+    if (ahead && hit.gameObject) {
         currentangles = transform().eulerAngles();
         Hittransformangles = hit.gameObject->transform().eulerAngles();
         if (IsShowLogs) {
@@ -239,7 +241,11 @@ void MovingAICar::CheckRedSignal() {
     }
 
     // C: queue behind a vehicle that is held, and leave the queue with it.
-    if (castFrom(Raycastobj, forward, kQueueRay) && hit.gameObject && hit.gameObject->compareTag("AI")) {
+    // The queue ray is the first stretch of the signal ray (same origin and direction, nothing has
+    // moved since), so the signal ray's nearest hit answers it without a second cast.
+    const bool queued = ahead && signalHit.distance <= kQueueRay;
+    hit = queued ? signalHit : kb::RaycastHit{};
+    if (queued && hit.gameObject && hit.gameObject->compareTag("AI")) {
         if (MovingAICar* other = hit.gameObject->getComponent<MovingAICar>()) hold(other->IsRedSignal);
     }
 

@@ -188,7 +188,8 @@ int ScriptRunner::cmdTeleport(const Words& w) {
     } else {
         double xyz[4] = {0, 0, 0, 0};
         for (size_t k = 2; k < w.size(); ++k)
-            if (!parseNumber(w[k], xyz[k - 2])) return bad("bad value: " + w[k] + " is not a number");
+            if (!parseNumber(w[k], xyz[k - 2]) || !fitsFloat(xyz[k - 2]))
+                return bad("bad value: " + w[k] + " is not a number in the float range");
         pos = Vec3{static_cast<float>(xyz[0]), static_cast<float>(xyz[1]), static_cast<float>(xyz[2])};
         if (w.size() == 6) rot = fromEuler(Vec3{0, static_cast<float>(xyz[3]), 0});
     }

@@ -6,12 +6,15 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <sstream>
+#include <string>
 
 #include "app/harness/PathResolver.h"
 #include "app/harness/ScriptSyntax.h"
 #include "app/harness/ScriptValues.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/core/TextFile.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -45,10 +48,40 @@ TypeDesc typeOf(const Place& p) {
 ScriptRunner::ScriptRunner(std::ostream& out, std::ostream& err, std::string label, std::filesystem::path scriptDir)
     : out_(out), err_(err), label_(std::move(label)), scriptDir_(std::move(scriptDir)) {}
 
+namespace {
+
+// No script line comes near this; a longer one is binary data piped in (or /dev/zero), which
+// must not be read into memory without end.
+constexpr size_t kMaxLineBytes = size_t{1} << 20;
+
+enum class LineRead { Line, End, TooLong };
+
+LineRead readLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* sb = in.rdbuf();
+    bool any = false;
+    for (;;) {
+        int c = sb ? sb->sbumpc() : std::char_traits<char>::eof();
+        if (c == std::char_traits<char>::eof()) return any ? LineRead::Line : LineRead::End;
+        any = true;
+        if (c == '\n') return LineRead::Line;
+        if (line.size() >= kMaxLineBytes) return LineRead::TooLong;
+        line.push_back(static_cast<char>(c));
+    }
+}
+
+}  // namespace
+
 int ScriptRunner::run(std::istream& in) {
     std::string line;
     int n = 0;
-    while (std::getline(in, line)) {
+    for (;;) {
+        LineRead r = readLine(in, line);
+        if (r == LineRead::End) break;
+        if (r == LineRead::TooLong) {
+            line_ = ++n;
+            return bad("a line longer than " + std::to_string(kMaxLineBytes >> 20) + " MiB: not a script");
+        }
         int rc = runLine(line, ++n);
         if (rc != kOk) return rc;
     }
@@ -338,16 +371,17 @@ private:
 
 int runScriptFile(const std::string& file, const std::optional<std::string>& prefsPath, std::ostream& out,
                   std::ostream& err) {
-    std::ifstream fileIn;
+    std::istringstream fileIn;
     std::istream* in = &std::cin;
     std::filesystem::path dir = std::filesystem::current_path();
     std::string label = file == "-" ? "<stdin>" : file;
     if (file != "-") {
-        fileIn.open(file);
-        if (!fileIn) {
-            err << file << ": cannot be read\n";
+        std::string text, why;
+        if (!readTextFile(file, text, why)) {
+            err << file << ": cannot be read (" << why << ")\n";
             return kBadLine;
         }
+        fileIn.str(std::move(text));
         in = &fileIn;
         std::filesystem::path parent = std::filesystem::path(file).parent_path();
         if (!parent.empty()) dir = parent;

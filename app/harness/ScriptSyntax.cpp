@@ -17,15 +17,17 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-// Splits the inside of (...) or [...] at top-level commas.
-bool splitItems(std::string_view inner, std::vector<std::string_view>& items) {
-    inner = trim(inner);
-    if (inner.empty()) return true;
+// Lists nest lists; no script needs more than a few levels, and a bound keeps a hostile line
+// from exhausting the stack.
+constexpr int kMaxDepth = 32;
+
+// Where a plain element inside brackets ends: at the next ',' or closing bracket of its own
+// level. A name may hold brackets of its own ("Menu.Open(2)"), which are counted, not parsed.
+size_t elementEnd(std::string_view s, size_t k) {
     int depth = 0;
     bool quoted = false;
-    size_t start = 0;
-    for (size_t k = 0; k < inner.size(); ++k) {
-        char c = inner[k];
+    for (; k < s.size(); ++k) {
+        char c = s[k];
         if (quoted) {
             if (c == '\\') ++k;
             else if (c == '"') quoted = false;
@@ -33,15 +35,78 @@ bool splitItems(std::string_view inner, std::vector<std::string_view>& items) {
         }
         if (c == '"') quoted = true;
         else if (c == '(' || c == '[') ++depth;
-        else if (c == ')' || c == ']') --depth;
-        else if (c == ',' && depth == 0) {
-            items.push_back(trim(inner.substr(start, k - start)));
-            start = k + 1;
+        else if (c == ')' || c == ']') {
+            if (depth == 0) return k;
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            return k;
         }
     }
-    items.push_back(trim(inner.substr(start)));
-    for (std::string_view i : items)
-        if (i.empty()) return false;
+    return k;
+}
+
+bool parseScalar(std::string_view word, Literal& out, std::string& error);
+
+// The bracketed value starting at s[k], read in one pass; k ends past its closing bracket.
+// `whole` is the word as written, for messages.
+bool parseBracketed(std::string_view s, size_t& k, Literal& out, std::string& error, int depth,
+                    std::string_view whole) {
+    if (depth > kMaxDepth) {
+        error = "brackets nested more than " + std::to_string(kMaxDepth) + " deep";
+        return false;
+    }
+    const bool tuple = s[k] == '(';
+    const char close = tuple ? ')' : ']';
+    auto unclosed = [&] {
+        error = "unclosed bracket in " + std::string(whole);
+        return false;
+    };
+    auto blanks = [&] {
+        while (k < s.size() && isBlank(s[k])) ++k;
+    };
+    ++k;
+    blanks();
+    if (k < s.size() && s[k] == close) {
+        ++k;
+    } else {
+        for (;;) {
+            blanks();
+            if (k >= s.size()) return unclosed();
+            Literal item;
+            size_t from = k;
+            if (s[k] == '(' || s[k] == '[') {
+                if (!parseBracketed(s, k, item, error, depth + 1, whole)) return false;
+                item.text = std::string(s.substr(from, k - from));
+            } else {
+                size_t to = elementEnd(s, k);
+                std::string_view text = trim(s.substr(from, to - from));
+                if (text.empty()) {
+                    error = "empty element in " + std::string(whole);
+                    return false;
+                }
+                if (!parseScalar(text, item, error)) return false;
+                k = to;
+            }
+            if (tuple && !item.isNumber()) {
+                error = "a vector holds numbers: " + std::string(whole);
+                return false;
+            }
+            out.items.push_back(std::move(item));
+            blanks();
+            if (k >= s.size()) return unclosed();
+            if (s[k] == close) {
+                ++k;
+                break;
+            }
+            if (s[k] != ',') return unclosed();
+            ++k;
+        }
+    }
+    if (tuple && (out.items.size() < 3 || out.items.size() > 4)) {
+        error = "a vector has 3 numbers (a colour 4): " + std::string(whole);
+        return false;
+    }
+    out.kind = tuple ? Literal::Kind::Tuple : Literal::Kind::List;
     return true;
 }
 
@@ -115,14 +180,11 @@ bool parseNumber(std::string_view w, double& out) {
     return std::isfinite(out);
 }
 
-bool parseLiteral(std::string_view word, Literal& out, std::string& error) {
-    out = Literal{};
+namespace {
+
+// none, true/false, a number, a "string" or a name: `word` is trimmed and not empty.
+bool parseScalar(std::string_view word, Literal& out, std::string& error) {
     out.text = std::string(word);
-    word = trim(word);
-    if (word.empty()) {
-        error = "empty value";
-        return false;
-    }
     if (word == "none") { out.kind = Literal::Kind::None; return true; }
     if (word == "true" || word == "false") {
         out.kind = Literal::Kind::Bool;
@@ -159,36 +221,34 @@ bool parseLiteral(std::string_view word, Literal& out, std::string& error) {
         out.kind = Literal::Kind::String;
         return true;
     }
-    if (word.front() == '(' || word.front() == '[') {
-        bool tuple = word.front() == '(';
-        if (word.back() != (tuple ? ')' : ']')) {
-            error = "unclosed bracket in " + std::string(word);
-            return false;
-        }
-        std::vector<std::string_view> items;
-        if (!splitItems(word.substr(1, word.size() - 2), items)) {
-            error = "empty element in " + std::string(word);
-            return false;
-        }
-        for (std::string_view item : items) {
-            Literal l;
-            if (!parseLiteral(item, l, error)) return false;
-            if (tuple && !l.isNumber()) {
-                error = "a vector holds numbers: " + std::string(word);
-                return false;
-            }
-            out.items.push_back(std::move(l));
-        }
-        if (tuple && (items.size() < 3 || items.size() > 4)) {
-            error = "a vector has 3 numbers (a colour 4): " + std::string(word);
-            return false;
-        }
-        out.kind = tuple ? Literal::Kind::Tuple : Literal::Kind::List;
-        return true;
-    }
     // A bare name: an object, asset or enum name, or a binding as it prints ("Menu.Open(2)").
     out.kind = Literal::Kind::Name;
     out.s = std::string(word);
+    return true;
+}
+
+}  // namespace
+
+bool parseLiteral(std::string_view word, Literal& out, std::string& error) {
+    out = Literal{};
+    std::string_view trimmed = trim(word);
+    if (trimmed.empty()) {
+        out.text = std::string(word);
+        error = "empty value";
+        return false;
+    }
+    if (trimmed.front() != '(' && trimmed.front() != '[') {
+        bool ok = parseScalar(trimmed, out, error);
+        out.text = std::string(word);
+        return ok;
+    }
+    out.text = std::string(word);
+    size_t k = 0;
+    if (!parseBracketed(trimmed, k, out, error, 1, trimmed)) return false;
+    if (k != trimmed.size()) {
+        error = "unclosed bracket in " + std::string(trimmed);
+        return false;
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "app/harness/ScriptValues.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "app/harness/PathResolver.h"
 #include "engine/core/GameObject.h"
@@ -106,6 +107,16 @@ bool sameValues(const Value& a, const Value& b, double tol, bool angles) {
     }
 }
 
+namespace {
+
+bool floatItems(const Literal& lit) {
+    for (const Literal& item : lit.items)
+        if (!fitsFloat(item.f)) return false;
+    return true;
+}
+
+}  // namespace
+
 bool literalToValue(const Literal& lit, Kind kind, Value& out, std::string& error) {
     TypeDesc d{kind};
     return literalToValue(lit, d, out, error);
@@ -118,12 +129,16 @@ bool literalToValue(const Literal& lit, const TypeDesc& type, Value& out, std::s
         return false;
     };
     switch (type.kind) {
+        // Fields and operation arguments are 32-bit ints and floats: a value beyond them is
+        // refused here rather than wrapped or turned into infinity.
         case Kind::Int:
             if (lit.kind != LK::Int) return fail("an integer");
+            if (lit.i < INT32_MIN || lit.i > INT32_MAX) return fail("an integer of 32 bits");
             out = Value::ofInt(lit.i);
             return true;
         case Kind::Float:
             if (!lit.isNumber()) return fail("a number");
+            if (!fitsFloat(lit.f)) return fail("a number in the float range");
             out = Value::ofFloat(lit.f);
             return true;
         case Kind::Bool:
@@ -151,11 +166,13 @@ bool literalToValue(const Literal& lit, const TypeDesc& type, Value& out, std::s
         }
         case Kind::Vec3:
             if (lit.kind != LK::Tuple || lit.items.size() != 3) return fail("a vector (x, y, z)");
+            if (!floatItems(lit)) return fail("a vector of numbers in the float range");
             out = Value::ofVec3(Vec3{static_cast<float>(lit.items[0].f), static_cast<float>(lit.items[1].f),
                                      static_cast<float>(lit.items[2].f)});
             return true;
         case Kind::Color:
             if (lit.kind != LK::Tuple) return fail("a colour (r, g, b, a)");
+            if (!floatItems(lit)) return fail("a colour of numbers in the float range");
             out = Value::ofColor(Color{static_cast<float>(lit.items[0].f), static_cast<float>(lit.items[1].f),
                                        static_cast<float>(lit.items[2].f),
                                        lit.items.size() == 4 ? static_cast<float>(lit.items[3].f) : 1.0f});

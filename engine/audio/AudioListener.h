@@ -18,6 +18,13 @@ public:
     static AudioListener* current();
 
     static void reflect(ClassBuilder<AudioListener>& c);
+
+    void OnCreated() override;
+    void OnDestroy() override;
+    ~AudioListener() override;
+
+private:
+    void unlist();
 };
 
 }  // namespace kb

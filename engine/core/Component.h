@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/OpKey.h"
@@ -36,6 +37,8 @@ public:
     GameObject* gameObject() const { return gameObject_; }
     Transform& transform() const;
     const ClassInfo* classInfo() const { return class_; }
+    // The registry's number for this component's class; 0 when the class is not registered.
+    uint32_t classIndex() const { return classIndex_; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool e);
@@ -107,6 +110,7 @@ private:
     friend class Engine;
     GameObject* gameObject_ = nullptr;
     const ClassInfo* class_ = nullptr;
+    uint32_t classIndex_ = 0;
     uint32_t callbacks_ = 0;
     int dispatchIndex_ = -1;
     bool enabled_ = true;
@@ -137,5 +141,34 @@ constexpr uint32_t callbackFlagsOf() {
     return f;
 }
 #undef KB_CALLBACK_FLAG
+
+namespace detail {
+// Per target type T: whether each registered class is a T (0 not asked yet, 1 yes, 2 no). Every
+// instance of a registered class has that class as its exact type, so one dynamic_cast per class
+// answers for all of them and lookups in the frame path are a table read.
+template <class T>
+struct KindTable {
+    static inline std::vector<uint8_t> isT;
+};
+}  // namespace detail
+
+// c as a T, or null; c may be null.
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(c);
+    } else {
+        if (!c) return nullptr;
+        const uint32_t k = c->classIndex();
+        if (k == 0) return dynamic_cast<T*>(c);
+        auto& table = detail::KindTable<T>::isT;
+        if (k >= table.size()) table.resize(k + 64, 0);
+        uint8_t& known = table[k];
+        if (known == 0) known = dynamic_cast<T*>(c) ? 1 : 2;
+        return known == 1 ? static_cast<T*>(c) : nullptr;
+    }
+}
 
 }  // namespace kb

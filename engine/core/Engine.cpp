@@ -1,10 +1,12 @@
 #include "engine/core/Engine.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
 
+#include "engine/core/TextFile.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/Reflect.h"
@@ -39,15 +41,18 @@ Engine::~Engine() = default;
 void Engine::setContentDir(const std::filesystem::path& dir) {
     contentDir_ = dir;
     buildList_.clear();
+    buildListFault_.clear();
     std::filesystem::path buildFile = dir / "build.json";
-    std::ifstream in(buildFile);
-    if (!in) {
-        log::error("content fault: {} cannot be read", buildFile.string());
+    std::string text, why;
+    if (!readTextFile(buildFile, text, why)) {
+        buildListFault_ = fmt::format("{}: cannot be read ({})", buildFile.string(), why);
+        log::error("content fault: {}", buildListFault_);
         return;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
-        log::error("content fault: {}: expected {{\"scenes\": [...]}}", buildFile.string());
+        buildListFault_ = fmt::format("{}: expected {{\"scenes\": [...]}}", buildFile.string());
+        log::error("content fault: {}", buildListFault_);
         return;
     }
     for (const auto& e : j["scenes"]) {

@@ -44,6 +44,8 @@ public:
     void setContentDir(const std::filesystem::path& dir);
     const std::filesystem::path& contentDir() const { return contentDir_; }
     const std::vector<SceneEntry>& buildList() const { return buildList_; }
+    // Why the build list could not be read ("" when it was), for validate to report.
+    const std::string& buildListFault() const { return buildListFault_; }
     std::filesystem::path templateFile(std::string_view name) const;
 
     // Scenes. request* happen at the end of the current frame; load* at once.
@@ -126,6 +128,7 @@ private:
 
     std::filesystem::path contentDir_;
     std::vector<SceneEntry> buildList_;
+    std::string buildListFault_;
     std::string sceneName_;
     int sceneIndex_ = -1;
 

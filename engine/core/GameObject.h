@@ -54,13 +54,13 @@ public:
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get())) return p;
+            if (auto* p = componentAs<T>(c.get())) return p;
         return nullptr;
     }
     template <class T>
     void getComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+            if (auto* p = componentAs<T>(c.get())) out.push_back(p);
     }
     // Depth first, this object included.
     template <class T>

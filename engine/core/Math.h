@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 
 namespace kb {
 
@@ -92,6 +93,12 @@ float wrapDegrees(float deg);
 // Shortest signed difference b - a in degrees, in (-180, 180].
 float deltaAngle(float a, float b);
 
+// A number a float field can hold: finite and inside the float range (1e39 would become infinity).
+inline bool fitsFloat(double d) { return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max(); }
+inline bool isFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool isFinite(const Quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 inline float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
 inline float lerpf(float a, float b, float t) { return a + (b - a) * t; }

@@ -10,6 +10,8 @@
 #include <exception>
 #include <utility>
 
+#include "engine/core/BlockPool.h"
+
 namespace kb {
 
 // The engine's clocks as routines see them (game time in seconds, frame counter).
@@ -26,6 +28,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+        // Routines start and end during play (a brush between cars starts one): their frames
+        // are recycled instead of coming from the heap each time.
+        static void* operator new(std::size_t size) { return pool::allocate(size); }
+        static void operator delete(void* p) noexcept { pool::release(p); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -25,18 +25,35 @@ Vec3 solveLinear(const Mat4& m, const Vec3& v) {
 
 }  // namespace
 
-Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+const Mat4& Transform::worldMatrix() const {
+    static uint64_t nextStamp = 0;
+    const Mat4* above = parent_ ? &parent_->worldMatrix() : nullptr;
+    const uint64_t aboveStamp = parent_ ? parent_->worldStamp_ : 0;
+    if (!cached_ || cachedVersion_ != version_ || cachedParent_ != parent_ || cachedParentStamp_ != aboveStamp) {
+        Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
+        world_ = above ? *above * local : local;
+        worldRot_ = parent_ ? normalize(parent_->worldRot_ * localRotation_) : localRotation_;
+        cached_ = true;
+        cachedVersion_ = version_;
+        cachedParent_ = parent_;
+        cachedParentStamp_ = aboveStamp;
+        worldStamp_ = ++nextStamp;
+    }
+    return world_;
 }
+
+const Quat& Transform::worldRotation() const {
+    worldMatrix();
+    return worldRot_;
+}
+
+Mat4 Transform::localToWorldMatrix() const { return worldMatrix(); }
 
 Vec3 Transform::position() const {
-    return parent_ ? parent_->localToWorldMatrix().transformPoint(localPosition_) : localPosition_;
+    return parent_ ? parent_->worldMatrix().transformPoint(localPosition_) : localPosition_;
 }
 
-Quat Transform::rotation() const {
-    return parent_ ? normalize(parent_->rotation() * localRotation_) : localRotation_;
-}
+Quat Transform::rotation() const { return parent_ ? worldRotation() : localRotation_; }
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;

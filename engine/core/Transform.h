@@ -1,6 +1,7 @@
 // Position, rotation and scale of a GameObject relative to its parent, and the hierarchy itself.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +71,8 @@ private:
     friend class GameObject;
     friend class Engine;
     void touch() { ++version_; }
+    const Mat4& worldMatrix() const;
+    const Quat& worldRotation() const;
     void detachFromParent();
 
     GameObject* owner_;
@@ -79,6 +82,16 @@ private:
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     uint32_t version_ = 0;
+    // The world pose, kept until this transform or one above it changes: parents are read far
+    // more often than they move (every sensor ray starts at a child of a car). A read checks the
+    // chain above (short) instead of a write marking everything below (wide).
+    mutable Mat4 world_;
+    mutable Quat worldRot_;
+    mutable uint64_t worldStamp_ = 0;         // unique per computed pose
+    mutable uint64_t cachedParentStamp_ = 0;  // the parent's pose this one was built on
+    mutable const Transform* cachedParent_ = nullptr;
+    mutable uint32_t cachedVersion_ = 0;
+    mutable bool cached_ = false;
 };
 
 }  // namespace kb

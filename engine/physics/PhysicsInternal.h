@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
@@ -18,6 +19,12 @@ namespace kb {
 class Rigidbody;
 class WheelCollider;
 struct BodyState;
+
+// The records below come and go in play (a light's collider switched on, a held car put back),
+// so they are recycled rather than taken from the heap each time.
+#define KB_RECYCLED_RECORD                                                          \
+    static void* operator new(std::size_t size) { return pool::allocate(size); }   \
+    static void operator delete(void* p) noexcept { pool::release(p); }
 
 // What a Bullet collision object's user index says its user pointer is.
 enum : int { kOwnerCollider = 1, kOwnerBody = 2 };
@@ -34,6 +41,7 @@ inline Quat fromBt(const btQuaternion& q) {
 inline btTransform toBt(const Vec3& p, const Quat& q) { return btTransform(toBt(q), toBt(p)); }
 
 struct ColliderState {
+    KB_RECYCLED_RECORD
     Collider* c = nullptr;
     uint32_t serial = 0;
     BodyState* body = nullptr;  // null: static
@@ -58,13 +66,16 @@ struct ColliderState {
 };
 
 struct WheelState {
+    KB_RECYCLED_RECORD
     WheelCollider* w = nullptr;
+    int layer = 0;  // the wheel object's layer, taken with the wheel's inputs each step
     uint32_t serial = 0;
     BodyState* body = nullptr;
     int index = -1;  // in the body's vehicle
 };
 
 struct BodyState {
+    KB_RECYCLED_RECORD
     Rigidbody* rb = nullptr;
     uint32_t serial = 0;
     std::unique_ptr<btCompoundShape> compound;
@@ -200,7 +211,8 @@ struct PhysicsWorld::Impl {
     void refreshBody(BodyState& b);
     void syncIn(float dt);
     // Once per body per step: the call would cost more than the usual no-op body.
-    [[gnu::always_inline]] inline void applyForcesAndDrag(BodyState& b, float dt);
+    // True when it gave the wheels their inputs (and took their layers).
+    [[gnu::always_inline]] inline bool applyForcesAndDrag(BodyState& b, float dt);
     void syncOut();
     void collectContacts();
     void dispatchEvents();

@@ -109,10 +109,15 @@ struct RayQuery : btBroadphaseRayCallback {
     btVector3 hitNormal;
 
     void prepare(const btVector3& f, const btVector3& to) {
+        const btVector3 span = to - f;
+        const btScalar len = span.length();
+        prepareUnit(f, len > 0 ? span / len : btVector3(0, 0, 1), len);
+    }
+    // The same from a unit direction and a length (no second normalisation).
+    void prepareUnit(const btVector3& f, const btVector3& unitDir, btScalar len) {
         from = f;
-        btVector3 span = to - f;
-        length = span.length();
-        dir = length > 0 ? span / length : btVector3(0, 0, 1);
+        length = len;
+        dir = unitDir;
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0;
@@ -170,7 +175,7 @@ void* PerVehicleRaycaster::castRay(const btVector3& from, const btVector3& to, b
     q.solidsOnly = true;
     q.skipBody = body;
     const size_t n = body->wheels.size();
-    q.rayLayer = n ? body->wheels[next++ % n]->w->gameObject()->layer : body->rb->gameObject()->layer;
+    q.rayLayer = n ? body->wheels[next++ % n]->layer : body->rb->gameObject()->layer;
     world->getBroadphase()->rayTest(from, to, q);
     if (!q.hit || q.length <= 0) return nullptr;
     result.m_hitPointInWorld = from + q.dir * q.hitT;
@@ -187,7 +192,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& dir, float maxDistanc
     if (m.boundsStale) m.refreshStaleBounds();
     RayQuery q;
     const btVector3 from = toBt(origin), to = toBt(origin + d * maxDistance);
-    q.prepare(from, to);
+    q.prepareUnit(from, toBt(d), maxDistance);
     q.layerMask = layerMask;
     m.world.getBroadphase()->rayTest(from, to, q);
     if (!q.hit) return false;

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
@@ -9,6 +10,23 @@
 namespace kb {
 
 namespace {
+
+// A pose that is not finite never reaches Bullet (it cannot recover a body once it holds one):
+// the transform goes back to the last pose the body had. Said once per run, not every step.
+void refuseNonFinite(Transform& t, const Vec3& lastPos, const Quat& lastRot, bool local) {
+    static bool said = false;
+    if (!said) {
+        said = true;
+        log::warn("{}: a position or rotation that is not a finite number was refused; the object stays where it was",
+                  t.gameObject() ? t.gameObject()->name : std::string("an object"));
+    }
+    if (local) {
+        t.setLocalPosition(lastPos);
+        t.setLocalRotation(lastRot);
+    } else {
+        t.setPositionAndRotation(lastPos, lastRot);
+    }
+}
 
 // As v != 0 per component (-0 counts as zero, NaN does not), on the bits: one test, no branches.
 bool nonZero(const Vec3& v) {
@@ -45,6 +63,10 @@ void PhysicsWorld::Impl::syncIn(float dt) {
         Vec3 p = t.position();
         Quat q = t.rotation();
         if (p == cs->lastPos && q == cs->lastRot) continue;
+        if (!isFinite(p) || !isFinite(q)) {
+            refuseNonFinite(t, cs->lastPos, cs->lastRot, false);
+            continue;
+        }
         cs->lastPos = p;
         cs->lastRot = q;
         cs->object->setWorldTransform(toBt(p, q) * cs->local);
@@ -62,7 +84,9 @@ void PhysicsWorld::Impl::syncIn(float dt) {
         if (!root || !b.versionKnown || t.version() != b.seenVersion) {
             const Vec3 p = root ? t.localPosition() : t.position();
             const Quat q = root ? t.localRotation() : t.rotation();
-            if (!(p == b.lastPos) || !(q == b.lastRot)) {
+            if ((!(p == b.lastPos) || !(q == b.lastRot)) && (!isFinite(p) || !isFinite(q))) {
+                refuseNonFinite(t, b.lastPos, b.lastRot, root);
+            } else if (!(p == b.lastPos) || !(q == b.lastRot)) {
                 // Moved by game code: the body follows (a kinematic one sweeps there, pushing).
                 b.lastPos = p;
                 b.lastRot = q;
@@ -77,23 +101,29 @@ void PhysicsWorld::Impl::syncIn(float dt) {
             b.seenVersion = t.version();
         }
         for (ColliderState* cs : b.triggers) cs->object->setWorldTransform(b.body->getWorldTransform() * cs->local);
-        if (!b.kinematic) applyForcesAndDrag(b, dt);
+        // The wheels' rays read their layers from the wheel records: the inputs pass takes them,
+        // a held or sleeping body's wheels are read here.
+        const bool wheelsTaken = !b.kinematic && applyForcesAndDrag(b, dt);
+        if (!wheelsTaken)
+            for (WheelState* ws : b.wheels) ws->layer = ws->w->gameObject()->layer;
     }
 }
 
 // Constant torque, drag and wheel inputs for the coming step (one pass with the pose sync, so
 // each body's memory is visited once before Bullet runs).
-inline void PhysicsWorld::Impl::applyForcesAndDrag(BodyState& b, float dt) {
+inline bool PhysicsWorld::Impl::applyForcesAndDrag(BodyState& b, float dt) {
     btRigidBody& body = *b.body;
     Rigidbody& rb = *b.rb;
     if (nonZero(rb.constantRelativeTorque)) {
         body.applyTorque(body.getWorldTransform().getBasis() * toBt(rb.constantRelativeTorque));
         body.activate(true);
     }
-    if (!body.isActive()) return;
+    if (!body.isActive()) return false;
     if (rb.drag > 0) body.setLinearVelocity(body.getLinearVelocity() * (1 / (1 + btScalar(dt) * rb.drag)));
     if (rb.angularDrag > 0) body.setAngularVelocity(body.getAngularVelocity() * (1 / (1 + btScalar(dt) * rb.angularDrag)));
-    if (b.vehicle) applyWheelInputs(b, dt);
+    if (!b.vehicle) return false;
+    applyWheelInputs(b, dt);
+    return true;
 }
 
 void PhysicsWorld::Impl::syncOut() {
@@ -113,6 +143,19 @@ void PhysicsWorld::Impl::syncOut() {
         const btTransform& bw = body.getWorldTransform();
         const btVector3 origin = b.hasCom ? bw(-toBt(b.com)) : bw.getOrigin();
         Transform& t = b.rb->gameObject()->transform();
+        if (!isFinite(fromBt(origin)) || !isFinite(fromBt(bw.getRotation()))) {
+            // Overflowed in the step: back to the last good pose, at rest, rather than passing
+            // an infinity on to the scene.
+            refuseNonFinite(t, b.lastPos, b.lastRot, !t.parent());
+            btTransform back = toBt(b.lastPos, b.lastRot) * b.comOffset();
+            body.setWorldTransform(back);
+            body.setInterpolationWorldTransform(back);
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+            b.basisKnown = false;
+            b.versionKnown = false;
+            continue;
+        }
         if (!t.parent()) {
             t.setLocalPosition(fromBt(origin));
             const btMatrix3x3& basis = bw.getBasis();

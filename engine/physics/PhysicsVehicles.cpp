@@ -56,8 +56,9 @@ void PhysicsWorld::Impl::applyWheelInputs(BodyState& b, float dt) {
     const btVector3 fwd = b.body->getWorldTransform().getBasis().getColumn(2);
     const btScalar along = btFabs(b.body->getLinearVelocity().dot(fwd));
     for (WheelState* ws : b.wheels) {
-        if (ws->index < 0) continue;
         WheelCollider& w = *ws->w;
+        ws->layer = w.gameObject()->layer;
+        if (ws->index < 0) continue;
         const float r = std::max(0.01f, w.radius);
         b.vehicle->setSteeringValue(w.steerAngle * kDeg2Rad, ws->index);
         if (w.brakeTorque > 0) {

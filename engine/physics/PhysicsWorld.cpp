@@ -1,10 +1,23 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace kb {
+
+namespace {
+// Bullet allocates and frees pair algorithms, manifolds, broadphase nodes and arrays as bodies meet
+// and part, and as held cars are taken out of the world and put back; its blocks are recycled so
+// that a busy step does not call malloc. Set before main: no Bullet block exists yet to mismatch.
+void* bulletAlloc(size_t size) { return pool::allocate(size); }
+void bulletFree(void* p) { pool::release(p); }
+const bool kBulletRecycles = [] {
+    btAlignedAllocSetCustom(bulletAlloc, bulletFree);
+    return true;
+}();
+}  // namespace
 
 PhysicsWorld& PhysicsWorld::get() { return Engine::get().physics(); }
 PhysicsWorld* PhysicsWorld::existing() { return Engine::get().physicsIfAny(); }

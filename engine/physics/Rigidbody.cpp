@@ -1,5 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/log/Log.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsInternal.h"
 
@@ -29,22 +31,31 @@ void Rigidbody::OnDisable() {
 }
 void Rigidbody::OnDestroy() { OnDisable(); }
 
-Vec3 Rigidbody::velocity() const { return state_ ? fromBt(state_->body->getLinearVelocity()) : Vec3{}; }
+Vec3 Rigidbody::velocity() const {
+    if (!state_ || (isKinematic && !state_->kinematic)) return {};  // a pending hold stops it
+    return fromBt(state_->body->getLinearVelocity());
+}
 void Rigidbody::setVelocity(const Vec3& v) {
-    if (!state_ || state_->kinematic) return;
+    if (!settled() || state_->kinematic) return;
     state_->body->setLinearVelocity(toBt(v));
     state_->body->activate(true);
 }
-Vec3 Rigidbody::angularVelocity() const { return state_ ? fromBt(state_->body->getAngularVelocity()) : Vec3{}; }
+Vec3 Rigidbody::angularVelocity() const {
+    if (!state_ || (isKinematic && !state_->kinematic)) return {};
+    return fromBt(state_->body->getAngularVelocity());
+}
 void Rigidbody::setAngularVelocity(const Vec3& w) {
-    if (!state_ || state_->kinematic) return;
+    if (!settled() || state_->kinematic) return;
     state_->body->setAngularVelocity(toBt(w));
     state_->body->activate(true);
 }
 
-void Rigidbody::setKinematic(bool k) {
-    isKinematic = k;
-    if (PhysicsWorld* w = PhysicsWorld::existing()) w->refreshBody(*this);
+void Rigidbody::setKinematic(bool k) { isKinematic = k; }
+
+BodyState* Rigidbody::settled() {
+    if (state_ && isKinematic != state_->kinematic)
+        if (PhysicsWorld* w = PhysicsWorld::existing()) w->refreshBody(*this);
+    return state_;
 }
 void Rigidbody::setUseGravity(bool g) {
     useGravity = g;
@@ -52,28 +63,28 @@ void Rigidbody::setUseGravity(bool g) {
 }
 
 void Rigidbody::addForce(const Vec3& f) {
-    if (!state_ || state_->kinematic) return;
+    if (!settled() || state_->kinematic) return;
     state_->body->applyCentralForce(toBt(f));
     state_->body->activate(true);
 }
 void Rigidbody::addForceAtPosition(const Vec3& f, const Vec3& p) {
-    if (!state_ || state_->kinematic) return;
+    if (!settled() || state_->kinematic) return;
     state_->body->applyForce(toBt(f), toBt(p) - state_->body->getCenterOfMassPosition());
     state_->body->activate(true);
 }
 void Rigidbody::addTorque(const Vec3& t) {
-    if (!state_ || state_->kinematic) return;
+    if (!settled() || state_->kinematic) return;
     state_->body->applyTorque(toBt(t));
     state_->body->activate(true);
 }
 void Rigidbody::addRelativeTorque(const Vec3& t) {
-    if (!state_ || state_->kinematic) return;
+    if (!settled() || state_->kinematic) return;
     state_->body->applyTorque(state_->body->getWorldTransform().getBasis() * toBt(t));
     state_->body->activate(true);
 }
 
 void Rigidbody::sleep() {
-    if (!state_ || state_->kinematic || state_->vehicle) return;
+    if (!settled() || state_->kinematic || state_->vehicle) return;
     state_->body->setLinearVelocity(btVector3(0, 0, 0));
     state_->body->setAngularVelocity(btVector3(0, 0, 0));
     state_->body->setActivationState(ISLAND_SLEEPING);
@@ -84,6 +95,11 @@ void Rigidbody::wakeUp() {
 bool Rigidbody::isSleeping() const { return state_ && state_->body->getActivationState() == ISLAND_SLEEPING; }
 
 void Rigidbody::teleport(const Vec3& pos, const Quat& rot) {
+    // Bullet cannot recover a body once it holds an infinity or a NaN.
+    if (!isFinite(pos) || !isFinite(rot)) {
+        log::warn("{}: teleport to a position or rotation that is not a finite number refused", gameObject()->name);
+        return;
+    }
     Transform& t = gameObject()->transform();
     t.setPositionAndRotation(pos, rot);
     if (!state_) return;

@@ -29,7 +29,9 @@ public:
     Vec3 angularVelocity() const;  // rad/s, world space
     void setAngularVelocity(const Vec3& w);
 
-    // A body made kinematic stops where it is; made dynamic again it falls under gravity.
+    // A body made kinematic stops where it is; made dynamic again it falls under gravity. The
+    // switch reaches the physics world at the next step (or the next velocity or force given to
+    // this body), so a body held and released within one frame costs nothing.
     void setKinematic(bool k);
     void setUseGravity(bool g);
 
@@ -64,6 +66,8 @@ public:
 
 private:
     friend class PhysicsWorld;
+    // The body's physics record with any pending kinematic switch applied first.
+    BodyState* settled();
     BodyState* state_ = nullptr;
 };
 

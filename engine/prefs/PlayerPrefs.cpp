@@ -7,6 +7,7 @@
 #include <limits>
 #include <mutex>
 #include <string>
+#include <system_error>
 
 #include "engine/log/Log.h"
 
@@ -17,6 +18,13 @@ namespace {
 // int key, TEXT for a string key. A key holds one row, so writing the other type replaces it.
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
+// The definition as SQLite keeps it in its schema table: a table of the same name and columns
+// but other types or constraints (an INTEGER value column would turn strings into numbers) is
+// not ours.
+constexpr const char* kStoredSchema =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
+// How long a write waits for another process holding the store (another copy of the game).
+constexpr int kBusyMs = 2000;
 
 enum Stmt { kGet, kPut, kDelete, kAll, kStmtCount };
 constexpr const char* kSql[kStmtCount] = {
@@ -27,13 +35,18 @@ constexpr const char* kSql[kStmtCount] = {
 };
 
 struct Store {
-    std::mutex mutex;
+    // Recursive: a change run by update() reads and writes through the public calls.
+    std::recursive_mutex mutex;
     sqlite3* db = nullptr;
     sqlite3_stmt* stmts[kStmtCount] = {};
     bool onFile = false;
     std::filesystem::path path;
     bool warnedWrite = false;
+    int txDepth = 0;        // update() calls running; writes inside join their transaction
+    bool txFailed = false;  // a write inside the running transaction failed: it rolls back
 };
+
+using Lock = std::lock_guard<std::recursive_mutex>;
 
 Store& store() {
     static Store s;
@@ -49,6 +62,8 @@ void closeDb(Store& s) {
     s.db = nullptr;
     s.onFile = false;
     s.warnedWrite = false;
+    s.txDepth = 0;
+    s.txFailed = false;
 }
 
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
@@ -65,44 +80,31 @@ std::string pragmaText(sqlite3* db, const char* sql) {
     return out;
 }
 
-enum class Shape { Empty, Fits, Foreign };
+enum class Shape { Empty, Fits, Foreign, Unreadable };
 
-// Read-only, so a file that belongs to something else is moved aside exactly as it was.
+// Reads only: nothing of a file that turns out not to be ours has been changed when it goes aside.
 Shape shapeOf(sqlite3* db, std::string& why) {
     sqlite3_stmt* st = nullptr;
-    constexpr const char* kTables =
-        "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
-    if (sqlite3_prepare_v2(db, kTables, -1, &st, nullptr) != SQLITE_OK) {
+    constexpr const char* kObjects =
+        "SELECT type, name, sql FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
+    if (sqlite3_prepare_v2(db, kObjects, -1, &st, nullptr) != SQLITE_OK) {
         why = sqlite3_errmsg(db);
-        return Shape::Foreign;
+        return Shape::Unreadable;
     }
-    int tables = 0;
-    bool hasPrefs = false;
+    int objects = 0;
+    bool ours = false;
     while (sqlite3_step(st) == SQLITE_ROW) {
-        ++tables;
-        const unsigned char* t = sqlite3_column_text(st, 0);
-        if (t && std::string_view(reinterpret_cast<const char*>(t)) == "prefs") hasPrefs = true;
+        ++objects;
+        auto text = [&](int col) {
+            const unsigned char* t = sqlite3_column_text(st, col);
+            return std::string(t ? reinterpret_cast<const char*>(t) : "");
+        };
+        if (text(0) == "table" && text(1) == "prefs" && text(2) == kStoredSchema) ours = true;
     }
     sqlite3_finalize(st);
-    if (tables == 0) return Shape::Empty;
-    if (!hasPrefs || tables != 1) {
-        why = "not a preference store (unexpected tables)";
-        return Shape::Foreign;
-    }
-    std::string cols;
-    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", -1, &st, nullptr) !=
-        SQLITE_OK) {
-        why = sqlite3_errmsg(db);
-        return Shape::Foreign;
-    }
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        const unsigned char* t = sqlite3_column_text(st, 0);
-        cols += t ? reinterpret_cast<const char*>(t) : "";
-        cols += ',';
-    }
-    sqlite3_finalize(st);
-    if (cols != "key,value,") {
-        why = "not a preference store (wrong columns)";
+    if (objects == 0) return Shape::Empty;
+    if (!ours || objects != 1) {
+        why = "not a preference store (unexpected tables or table definition)";
         return Shape::Foreign;
     }
     return Shape::Fits;
@@ -115,45 +117,65 @@ bool prepareAll(Store& s) {
     return true;
 }
 
-// A store held by another program is in use, not bad: it is left where it is.
-bool inUse(sqlite3* db) {
-    int code = db ? (sqlite3_extended_errcode(db) & 0xff) : SQLITE_OK;
-    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+// Why an open failed decides what happens to the file: only a file that is not a database,
+// is damaged or holds something else is moved aside. Anything passing (in use, disk full, an
+// I/O error, no file descriptors, no permission, the store in use by another program) leaves it
+// as it is.
+enum class Failure { None, Bad, Busy, Passing };
+
+Failure classify(sqlite3* db) {
+    int code = db ? (sqlite3_extended_errcode(db) & 0xff) : SQLITE_CANTOPEN;
+    if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) return Failure::Bad;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED ? Failure::Busy : Failure::Passing;
 }
 
 // Opens `target` (a path or ":memory:") into s; on failure leaves s closed and says why.
-bool tryOpen(Store& s, const std::string& target, bool isFile, std::string& why, bool* busy = nullptr) {
+Failure tryOpen(Store& s, const std::string& target, bool isFile, std::string& why) {
     closeDb(s);
-    auto fail = [&](std::string reason) {
+    auto fail = [&](Failure kind, std::string reason) {
         if (why.empty()) why = std::move(reason);
-        if (busy) *busy = inUse(s.db);
         closeDb(s);
-        return false;
+        return kind;
     };
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(target.c_str(), &s.db, flags, nullptr) != SQLITE_OK)
-        return fail(s.db ? sqlite3_errmsg(s.db) : "cannot open");
+        return fail(classify(s.db), s.db ? sqlite3_errmsg(s.db) : "cannot open");
     sqlite3_extended_result_codes(s.db, 1);
-    sqlite3_busy_timeout(s.db, 2000);
+    sqlite3_busy_timeout(s.db, kBusyMs);
     Shape shape = Shape::Empty;
     if (isFile) {
-        std::string check = pragmaText(s.db, "PRAGMA quick_check");
-        if (check != "ok") return fail(check.empty() ? sqlite3_errmsg(s.db) : "integrity check: " + check);
+        // Closing the last connection would merge a leftover log into the file; a file that
+        // fails its checks goes aside exactly as it was.
+        sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_stmt* st = nullptr;
+        std::string check;
+        bool ran = sqlite3_prepare_v2(s.db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
+                   sqlite3_step(st) == SQLITE_ROW;
+        if (ran) {
+            const unsigned char* t = sqlite3_column_text(st, 0);
+            check = t ? reinterpret_cast<const char*>(t) : "";
+        }
+        sqlite3_finalize(st);
+        if (!ran) return fail(classify(s.db), sqlite3_errmsg(s.db));
+        if (check != "ok") return fail(Failure::Bad, "integrity check: " + check);
         shape = shapeOf(s.db, why);
-        if (shape == Shape::Foreign) return fail(why);
+        if (shape == Shape::Foreign) return fail(Failure::Bad, why);
+        if (shape == Shape::Unreadable) return fail(classify(s.db), why);
         if (pragmaText(s.db, "PRAGMA journal_mode = WAL") != "wal")
-            return fail(std::string("cannot use a write-ahead log: ") + sqlite3_errmsg(s.db));
+            return fail(classify(s.db), std::string("cannot use a write-ahead log: ") + sqlite3_errmsg(s.db));
+        sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     }
     if (!exec(s.db, "PRAGMA synchronous = FULL") || (shape == Shape::Empty && !exec(s.db, kSchema)) ||
         !prepareAll(s))
-        return fail(sqlite3_errmsg(s.db));
+        return fail(classify(s.db), sqlite3_errmsg(s.db));
     s.onFile = isFile;
-    return true;
+    return Failure::None;
 }
 
 void openMemory(Store& s) {
     std::string why;
-    if (!tryOpen(s, ":memory:", false, why)) log::error("preference store: no in-memory store either: {}", why);
+    if (tryOpen(s, ":memory:", false, why) != Failure::None)
+        log::error("preference store: no in-memory store either: {}", why);
 }
 
 // Reads and writes before open() land in memory.
@@ -204,6 +226,7 @@ void bindKey(sqlite3_stmt* st, std::string_view key) {
 
 void runWrite(Store& s, sqlite3_stmt* st) {
     int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE && s.txDepth > 0) s.txFailed = true;
     if (rc != SQLITE_DONE && !s.warnedWrite) {
         s.warnedWrite = true;
         log::warn("preference store {}: a write failed: {}", s.onFile ? s.path.string() : "(memory)",
@@ -230,41 +253,89 @@ bool intColumn(sqlite3_stmt* st, int col, int& out) {
 }  // namespace
 
 bool PlayerPrefs::open(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
     Store& s = store();
-    std::lock_guard lock(s.mutex);
+    Lock lock(s.mutex);
     closeDb(s);
+    s.path.clear();
+    auto inMemory = [&](const std::string& what) {
+        log::warn("preference store {} {}; keeping preferences in memory", file.string(), what);
+        openMemory(s);
+        return false;
+    };
     std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    // Only a regular file (or nothing) is a store: a folder, a device or a pipe at the path is
+    // someone else's, and a dangling link may point anywhere. None of them is ever renamed.
+    fs::file_status link = fs::symlink_status(file, ec);
+    fs::file_status target = fs::status(file, ec);
+    if (fs::is_symlink(link) && !fs::exists(target)) return inMemory("is a link to nothing");
+    if (fs::exists(target) && !fs::is_regular_file(target))
+        return inMemory(fs::is_directory(target) ? "is a folder, not a file" : "is not a regular file");
+
     std::string why;
-    bool busy = false;
-    if (tryOpen(s, file.string(), true, why, &busy)) {
+    Failure failure = tryOpen(s, file.string(), true, why);
+    if (failure == Failure::None) {
         s.path = file;
         return true;
     }
-    if (busy) {
-        log::warn("preference store {} is in use by another program ({}); keeping preferences in memory",
-                  file.string(), why);
-        openMemory(s);
-        return false;
-    }
-    std::filesystem::path moved;
-    if (!moveAside(file, moved)) {
-        log::warn("preference store {} cannot be used ({}) nor moved aside; keeping preferences in memory",
-                  file.string(), why);
-        openMemory(s);
-        return false;
-    }
+    if (failure == Failure::Busy) return inMemory("is in use by another program (" + why + ")");
+    if (failure == Failure::Passing) return inMemory("cannot be used now (" + why + "); it is left as it is");
+    fs::path moved;
+    if (!moveAside(file, moved)) return inMemory("cannot be used (" + why + ") nor moved aside");
     if (!moved.empty())
         log::warn("preference store {} cannot be used ({}); moved it to {} and started fresh", file.string(), why,
                   moved.string());
     std::string why2;
-    if (tryOpen(s, file.string(), true, why2)) {
+    if (tryOpen(s, file.string(), true, why2) == Failure::None) {
         s.path = file;
         return true;
     }
-    log::warn("preference store {} cannot be created ({}); keeping preferences in memory", file.string(), why2);
-    openMemory(s);
-    return false;
+    return inMemory("cannot be created (" + why2 + ")");
+}
+
+bool PlayerPrefs::update(const std::function<void()>& change) {
+    Store& s = store();
+    Lock lock(s.mutex);
+    if (!ready(s)) return false;
+    if (s.txDepth > 0) {  // joins the running transaction, which commits or rolls back as a whole
+        change();
+        return !s.txFailed;
+    }
+    // IMMEDIATE takes the write lock before the first read, so another process cannot change a
+    // value between this change reading it and writing it back.
+    if (!exec(s.db, "BEGIN IMMEDIATE")) {
+        if (!s.warnedWrite) {
+            s.warnedWrite = true;
+            log::warn("preference store {}: a change could not start: {}", s.onFile ? s.path.string() : "(memory)",
+                      sqlite3_errmsg(s.db));
+        }
+        return false;
+    }
+    s.txDepth = 1;
+    s.txFailed = false;
+    auto rollback = [&] {
+        if (!sqlite3_get_autocommit(s.db)) exec(s.db, "ROLLBACK");
+        s.txDepth = 0;
+    };
+    try {
+        change();
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    bool ok = !s.txFailed && exec(s.db, "COMMIT");
+    if (!ok) {
+        if (!s.warnedWrite) {
+            s.warnedWrite = true;
+            log::warn("preference store {}: a change was not saved: {}", s.onFile ? s.path.string() : "(memory)",
+                      sqlite3_errmsg(s.db));
+        }
+        rollback();
+    }
+    s.txDepth = 0;
+    s.txFailed = false;
+    return ok;
 }
 
 std::filesystem::path PlayerPrefs::defaultPath() {
@@ -293,20 +364,20 @@ void PlayerPrefs::openDefault() {
 
 void PlayerPrefs::close() {
     Store& s = store();
-    std::lock_guard lock(s.mutex);
+    Lock lock(s.mutex);
     closeDb(s);
     s.path.clear();
 }
 
 bool PlayerPrefs::isOpen() {
     Store& s = store();
-    std::lock_guard lock(s.mutex);
+    Lock lock(s.mutex);
     return s.db && s.onFile;
 }
 
 int PlayerPrefs::getInt(std::string_view key, int fallback) {
     Store& s = store();
-    std::lock_guard lock(s.mutex);
+    Lock lock(s.mutex);
     if (!ready(s)) return fallback;
     sqlite3_stmt* st = s.stmts[kGet];
     bindKey(st, key);
@@ -319,7 +390,7 @@ int PlayerPrefs::getInt(std::string_view key, int fallback) {
 
 void PlayerPrefs::setInt(std::string_view key, int value) {
     Store& s = store();
-    std::lock_guard lock(s.mutex);
+    Lock lock(s.mutex);
     if (!ready(s)) return;
     sqlite3_stmt* st = s.stmts[kPut];
     bindKey(st, key);
@@ -329,7 +400,7 @@ void PlayerPrefs::setInt(std::string_view key, int value) {
 
 std::string PlayerPrefs::getString(std::string_view key, std::string_view fallback) {
     Store& s = store();
-    std::lock_guard lock(s.mutex);
+    Lock lock(s.mutex);
     std::string out(fallback);
     if (!ready(s)) return out;
     sqlite3_stmt* st = s.stmts[kGet];
@@ -342,7 +413,7 @@ std::string PlayerPrefs::getString(std::string_view key, std::string_view fallba
 
 void PlayerPrefs::setString(std::string_view key, std::string_view value) {
     Store& s = store();
-    std::lock_guard lock(s.mutex);
+    Lock lock(s.mutex);
     if (!ready(s)) return;
     sqlite3_stmt* st = s.stmts[kPut];
     bindKey(st, key);
@@ -352,7 +423,7 @@ void PlayerPrefs::setString(std::string_view key, std::string_view value) {
 
 bool PlayerPrefs::hasKey(std::string_view key) {
     Store& s = store();
-    std::lock_guard lock(s.mutex);
+    Lock lock(s.mutex);
     if (!ready(s)) return false;
     sqlite3_stmt* st = s.stmts[kGet];
     bindKey(st, key);
@@ -364,7 +435,7 @@ bool PlayerPrefs::hasKey(std::string_view key) {
 
 void PlayerPrefs::deleteKey(std::string_view key) {
     Store& s = store();
-    std::lock_guard lock(s.mutex);
+    Lock lock(s.mutex);
     if (!ready(s)) return;
     sqlite3_stmt* st = s.stmts[kDelete];
     bindKey(st, key);
@@ -373,7 +444,7 @@ void PlayerPrefs::deleteKey(std::string_view key) {
 
 std::vector<PlayerPrefs::Entry> PlayerPrefs::all() {
     Store& s = store();
-    std::lock_guard lock(s.mutex);
+    Lock lock(s.mutex);
     std::vector<Entry> out;
     if (!ready(s)) return out;
     sqlite3_stmt* st = s.stmts[kAll];

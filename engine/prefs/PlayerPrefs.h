@@ -1,9 +1,11 @@
 // The preference store: 32-bit integers and strings by key, kept in an SQLite file that survives
-// restarts. Every write is its own transaction (WAL, synchronous FULL). A key holds one type at a
-// time; writing the other type replaces it. Until open() runs, reads and writes use memory.
+// restarts. Every write is its own transaction (WAL, synchronous FULL); update() groups several
+// into one. A key holds one type at a time; writing the other type replaces it. Until open()
+// runs, reads and writes use memory.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,9 +14,11 @@ namespace kb {
 
 class PlayerPrefs {
 public:
-    // Opens or creates the store; a file that cannot be opened or fails its check is moved aside
-    // (a log line names the new path) and a fresh store starts at `file`. False when even that
-    // failed and the store runs in memory.
+    // Opens or creates the store. A file that is not a database, is damaged or holds another
+    // program's tables is moved aside (a log line names the new path) and a fresh store starts at
+    // `file`. Anything else (the file in use, a passing I/O error, something other than a regular
+    // file at the path) leaves the path untouched, logs once and returns false: the store then
+    // runs in memory.
     static bool open(const std::filesystem::path& file);
     // $KERBSIDE_PREFS, else $XDG_DATA_HOME/kerbside/prefs.sqlite3, else ~/.local/share/kerbside/prefs.sqlite3.
     static void openDefault();
@@ -30,6 +34,13 @@ public:
     static void setString(std::string_view key, std::string_view value);
     static bool hasKey(std::string_view key);
     static void deleteKey(std::string_view key);
+
+    // Runs `change` as one transaction: its writes land together or not at all, even if the
+    // process dies halfway, and what it reads no other process can change before it commits (the
+    // write lock is taken first, waiting for another holder up to a few seconds). A call inside
+    // `change` joins the running transaction. False when nothing was saved (the lock could not be
+    // had or a write failed: every write of the change is then undone).
+    static bool update(const std::function<void()>& change);
 
     struct Entry {
         std::string key;

@@ -1,6 +1,7 @@
 #include "engine/reflect/Reflect.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/log/Log.h"
 
@@ -61,18 +62,27 @@ ClassInfo* TypeRegistry::add(std::unique_ptr<ClassInfo> info) {
     }
     slot = std::move(info);
     ordered_.push_back(raw);
+    raw->index = static_cast<uint32_t>(ordered_.size());
     return raw;
 }
 
 bool coerceArgument(Kind want, const Value& in, Value& out) {
     switch (want) {
         case Kind::None: out = Value::none(); return true;
+        // Operation arguments are C++ int and float: a value that does not fit is refused, as a
+        // field refuses it, rather than wrapped or turned into infinity.
         case Kind::Int:
-            if (in.kind == Kind::Int || in.kind == Kind::Enum) { out = Value::ofInt(in.i); return true; }
-            if (in.kind == Kind::Float && std::floor(in.f) == in.f) { out = Value::ofInt(static_cast<int64_t>(in.f)); return true; }
+            if ((in.kind == Kind::Int || in.kind == Kind::Enum) && in.i >= INT32_MIN && in.i <= INT32_MAX) {
+                out = Value::ofInt(in.i);
+                return true;
+            }
+            if (in.kind == Kind::Float && std::floor(in.f) == in.f && in.f >= INT32_MIN && in.f <= INT32_MAX) {
+                out = Value::ofInt(static_cast<int64_t>(in.f));
+                return true;
+            }
             return false;
         case Kind::Float:
-            if (in.isNumber()) { out = Value::ofFloat(in.asNumber()); return true; }
+            if (in.isNumber() && fitsFloat(in.asNumber())) { out = Value::ofFloat(in.asNumber()); return true; }
             return false;
         case Kind::Bool:
             if (in.kind == Kind::Bool) { out = in; return true; }
@@ -102,7 +112,7 @@ bool Reflected<int>::set(int& x, const Value& v) {
 
 Value Reflected<float>::get(const float& x) { return Value::ofFloat(x); }
 bool Reflected<float>::set(float& x, const Value& v) {
-    if (!v.isNumber()) return false;
+    if (!v.isNumber() || !fitsFloat(v.asNumber())) return false;
     x = static_cast<float>(v.asNumber());
     return true;
 }
@@ -123,15 +133,19 @@ bool Reflected<std::string>::set(std::string& x, const Value& v) {
 
 Value Reflected<Vec3>::get(const Vec3& x) { return Value::ofVec3(x); }
 bool Reflected<Vec3>::set(Vec3& x, const Value& v) {
-    if (v.kind != Kind::Vec3) return false;
+    if (v.kind != Kind::Vec3 || !isFinite(v.v)) return false;
     x = v.v;
     return true;
 }
 
 Value Reflected<Color>::get(const Color& x) { return Value::ofColor(x); }
 bool Reflected<Color>::set(Color& x, const Value& v) {
-    if (v.kind == Kind::Color) { x = v.c; return true; }
-    if (v.kind == Kind::Vec3) { x = Color{v.v.x, v.v.y, v.v.z, 1}; return true; }
+    if (v.kind == Kind::Color && std::isfinite(v.c.r) && std::isfinite(v.c.g) && std::isfinite(v.c.b) &&
+        std::isfinite(v.c.a)) {
+        x = v.c;
+        return true;
+    }
+    if (v.kind == Kind::Vec3 && isFinite(v.v)) { x = Color{v.v.x, v.v.y, v.v.z, 1}; return true; }
     return false;
 }
 

@@ -13,6 +13,7 @@
 // The scene loader, the script harness, button bindings and delayed calls all use this list.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,6 +56,7 @@ struct OpInfo {
 
 struct ClassInfo {
     std::string name;
+    uint32_t index = 0;  // 1-based position in the registry; components carry it for type tests
     const ClassInfo* (*baseFn)() = nullptr;
     Component* (*create)() = nullptr;  // null: not a component
     uint32_t callbacks = 0;
@@ -205,8 +207,10 @@ struct Reflected<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
     static bool set(E& e, const Value& v) {
         int x = 0;
-        if (v.kind == Kind::Int || v.kind == Kind::Enum) x = static_cast<int>(v.i);
-        else if (v.kind == Kind::String) {
+        if (v.kind == Kind::Int || v.kind == Kind::Enum) {
+            if (v.i < INT32_MIN || v.i > INT32_MAX) return false;
+            x = static_cast<int>(v.i);
+        } else if (v.kind == Kind::String) {
             if (!EnumTraits<E>::info().valueOf(v.s, x)) return false;
         } else return false;
         e = static_cast<E>(x);
@@ -394,7 +398,10 @@ struct Registrar {
         }
         ClassBuilder<C> b(*info);
         C::reflect(b);
-        ClassSlot<C>::info = TypeRegistry::get().add(std::move(info));
+        const ClassInfo* own = info.get();
+        const ClassInfo* kept = TypeRegistry::get().add(std::move(info));
+        // A second class under a taken name must not borrow the first one's fields or type id.
+        ClassSlot<C>::info = kept == own ? kept : nullptr;
     }
 };
 

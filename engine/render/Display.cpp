@@ -6,8 +6,9 @@
 #include <imgui_impl_sdl.h>
 #include <stb/stb_image_write.h>
 
-#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -18,14 +19,6 @@
 #include "engine/view/Screen.h"
 
 namespace kb::render {
-
-namespace {
-
-float msSince(std::chrono::steady_clock::time_point t) {
-    return std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t).count();
-}
-
-}  // namespace
 
 bool Display::open(const DisplayOptions& o) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
@@ -79,6 +72,7 @@ bool Display::open(const DisplayOptions& o) {
         close();
         return false;
     }
+    glGenQueries(kTimerRing * 2, &timers_[0][0]);
     layoutUi();
     return true;
 }
@@ -93,6 +87,9 @@ void Display::close() {
     }
     if (gl_) {
         scene_.shutdown();
+        if (timers_[0][0]) glDeleteQueries(kTimerRing * 2, &timers_[0][0]);
+        for (auto& pair : timers_) pair[0] = pair[1] = 0;
+        timersIssued_ = 0;
         if (targetFbo_) glDeleteFramebuffers(1, &targetFbo_);
         if (targetColor_) glDeleteTextures(1, &targetColor_);
         if (targetDepth_) glDeleteRenderbuffers(1, &targetDepth_);
@@ -134,6 +131,7 @@ bool Display::ensureTarget() {
 
 void Display::renderCameraImages() {
     ui_.setImageTexture(nullptr, 0);
+    imageDrawCalls_ = 0;
     // A camera aimed at a shown image draws into it; the first such image is served.
     const Camera* cam = nullptr;
     const Image* target = nullptr;
@@ -182,32 +180,51 @@ void Display::renderCameraImages() {
     glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
     glViewport(0, 0, kTargetSize, kTargetSize);
     scene_.draw(view, kTargetSize, kTargetSize);
+    imageDrawCalls_ = scene_.lastDrawCalls();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ui_.setImageTexture(target, targetColor_);
 }
 
 void Display::render() {
-    auto t0 = std::chrono::steady_clock::now();
+    // The GPU's time for the 3D view and the UI comes from timer queries read a few frames later,
+    // when they are done, so the frame never waits for the GPU to finish.
+    const int slot = static_cast<int>(timersIssued_ % kTimerRing);
+    if (timersIssued_ >= kTimerRing) readTimers(slot);
+    glBeginQuery(GL_TIME_ELAPSED, timers_[slot][0]);
     renderCameraImages();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
+    drawCalls_ = imageDrawCalls_;
     if (const Camera* cam = Camera::main()) {
         scene_.draw(ViewSetup::of(*cam), width_, height_);
+        drawCalls_ += scene_.lastDrawCalls();
     } else {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    glFinish();  // so the split between 3D and UI is measured, not queued
-    sceneMs_ = msSince(t0);
-    auto t1 = std::chrono::steady_clock::now();
+    glEndQuery(GL_TIME_ELAPSED);
+    glBeginQuery(GL_TIME_ELAPSED, timers_[slot][1]);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     ui_.draw(layout_, ImGui::GetBackgroundDrawList());
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    glFinish();
-    uiMs_ = msSince(t1);
+    glEndQuery(GL_TIME_ELAPSED);
+    ++timersIssued_;
+    if (const ImDrawData* dd = ImGui::GetDrawData())
+        for (int i = 0; i < dd->CmdListsCount; ++i) drawCalls_ += dd->CmdLists[i]->CmdBuffer.Size;
+}
+
+void Display::readTimers(int slot) {
+    GLint ready = 0;
+    glGetQueryObjectiv(timers_[slot][1], GL_QUERY_RESULT_AVAILABLE, &ready);
+    if (!ready) return;  // keep the last figures rather than wait
+    GLuint64 sceneNs = 0, uiNs = 0;
+    glGetQueryObjectui64v(timers_[slot][0], GL_QUERY_RESULT, &sceneNs);
+    glGetQueryObjectui64v(timers_[slot][1], GL_QUERY_RESULT, &uiNs);
+    sceneMs_ = static_cast<float>(sceneNs) / 1e6f;
+    uiMs_ = static_cast<float>(uiNs) / 1e6f;
 }
 
 void Display::present() { SDL_GL_SwapWindow(window_); }
@@ -219,8 +236,25 @@ bool Display::saveScreenshot(const std::string& file) const {
     glReadPixels(0, 0, width_, height_, GL_RGB, GL_UNSIGNED_BYTE, px.data());
     // GL rows run bottom-up; PNG rows top-down.
     stbi_flip_vertically_on_write(1);
-    bool ok = stbi_write_png(file.c_str(), width_, height_, 3, px.data(), width_ * 3) != 0;
+    // Encoded in memory and written here, because stb's own file writer reports success even
+    // when the disk filled up halfway and left a truncated PNG.
+    std::vector<unsigned char> png;
+    auto collect = [](void* to, void* data, int size) {
+        auto* bytes = static_cast<unsigned char*>(data);
+        static_cast<std::vector<unsigned char>*>(to)->insert(static_cast<std::vector<unsigned char>*>(to)->end(),
+                                                             bytes, bytes + size);
+    };
+    bool ok = stbi_write_png_to_func(collect, &png, width_, height_, 3, px.data(), width_ * 3) != 0;
     stbi_flip_vertically_on_write(0);
+    if (!ok) return false;
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) return false;
+    ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    // No truncated picture left behind; a device named as the target (/dev/full) is not ours to remove.
+    std::error_code ec;
+    if (!ok && std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
     return ok;
 }
 

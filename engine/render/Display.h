@@ -40,8 +40,12 @@ public:
     // The back buffer as a PNG (call after render(), before present()).
     bool saveScreenshot(const std::string& file) const;
 
+    // GPU time of the 3D passes and of the UI in a recent frame (timer queries, a few frames
+    // behind); draw calls of the last frame, 3D and UI.
     float lastSceneMs() const { return sceneMs_; }
     float lastUiMs() const { return uiMs_; }
+    int lastDrawCalls() const { return drawCalls_; }
+    const SceneRenderer& scene() const { return scene_; }
 
 private:
     void renderCameraImages();
@@ -58,6 +62,11 @@ private:
     GLuint targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
     static constexpr int kTargetSize = 256;
     float sceneMs_ = 0, uiMs_ = 0;
+    void readTimers(int slot);
+    static constexpr int kTimerRing = 4;
+    GLuint timers_[kTimerRing][2] = {};
+    unsigned long timersIssued_ = 0;
+    int drawCalls_ = 0, imageDrawCalls_ = 0;
 };
 
 }  // namespace kb::render

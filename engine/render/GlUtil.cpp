@@ -1,6 +1,7 @@
 #include "engine/render/GlUtil.h"
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -131,6 +132,23 @@ GpuMesh uploadMesh(const float* vertices, size_t vertexCount, const unsigned* in
     g.indexCount = static_cast<GLsizei>(indexCount);
     return g;
 }
+
+void bindInstanceAttributes(const GpuMesh& mesh, GLuint buffer, int floats) {
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const GLsizei stride = floats * static_cast<GLsizei>(sizeof(float));
+    auto attrib = [stride](GLuint loc, int size, int offset) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(offset) * sizeof(float)));
+        glVertexAttribDivisor(loc, 1);
+    };
+    for (int col = 0; col < 4; ++col) attrib(static_cast<GLuint>(2 + col), 4, col * 4);
+    for (int col = 0; col < 3; ++col) attrib(static_cast<GLuint>(6 + col), 3, 16 + col * 3);
+    attrib(9, 4, 25);
+    attrib(10, 3, 29);
+}
+
 
 void destroyMesh(GpuMesh& g) {
     glDeleteBuffers(1, &g.vbo);

@@ -23,5 +23,8 @@ void destroyPrimitives(GpuMesh (&meshes)[kPrimitiveCount]);
 // Uploads interleaved position + normal vertices (6 floats each) and triangle indices.
 GpuMesh uploadMesh(const float* vertices, size_t vertexCount, const unsigned* indices, size_t indexCount);
 void destroyMesh(GpuMesh& mesh);
+// Points the scene program's instance attributes (locations 2-10: model matrix, normal matrix,
+// colour, emission) of the mesh's vertex array at `buffer`, `floats` floats an instance.
+void bindInstanceAttributes(const GpuMesh& mesh, GLuint buffer, int floats);
 
 }  // namespace kb::render

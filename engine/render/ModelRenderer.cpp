@@ -40,9 +40,12 @@ ModelRenderer::Uploaded* ModelRenderer::resolve(const MeshRenderer& r, int& node
     if (it == uploaded_.end()) {
         it = uploaded_.emplace(m, Uploaded{}).first;
         it->second.meshes.reserve(m->primitives.size());
-        for (const ModelPrimitive& p : m->primitives)
+        for (const ModelPrimitive& p : m->primitives) {
             it->second.meshes.push_back(
                 uploadMesh(&p.vertices[0].px, p.vertices.size(), p.indices.data(), p.indices.size()));
+            if (instanceBuffer_) bindInstanceAttributes(it->second.meshes.back(), instanceBuffer_, instanceFloats_);
+        }
+        glBindVertexArray(0);
     }
     Uploaded& up = it->second;
     if (up.pieces.count(node)) return &up;

@@ -26,6 +26,11 @@ struct ModelPiece {
 
 class ModelRenderer {
 public:
+    // The scene renderer's instance buffer, which every uploaded mesh reads its instances from.
+    void setInstanceBuffer(GLuint buffer, int floats) {
+        instanceBuffer_ = buffer;
+        instanceFloats_ = floats;
+    }
     void shutdown();
     // What `r` draws, posed relative to its object; empty when its model or node is missing (the
     // scene loader has reported it).
@@ -46,6 +51,8 @@ private:
 
     std::unordered_map<const Model*, Uploaded> uploaded_;
     std::vector<ModelPiece> none_;
+    GLuint instanceBuffer_ = 0;
+    int instanceFloats_ = 0;
 };
 
 // Upper-left 3x3 of a column-major matrix, inverted and transposed (normals under any scale).

@@ -12,26 +12,33 @@ namespace kb::render {
 
 namespace {
 
+// One draw per run of one mesh: each instance brings its matrices, colour and emission.
 const char* kVertex = R"(#version 330 core
-in vec3 aPos;
-in vec3 aNormal;
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in mat3 iNormal;
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in vec3 iEmissive;
 uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform mat3 uNormal;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec4 vColor;
+out vec3 vEmissive;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    vec4 w = iModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = uNormal * aNormal;
+    vNormal = iNormal * aNormal;
+    vColor = iColor;
+    vEmissive = iEmissive;
     gl_Position = uViewProj * w;
 })";
 
 const char* kFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
-uniform vec4 uColor;
-uniform vec3 uEmissive;
+in vec4 vColor;
+in vec3 vEmissive;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -67,7 +74,7 @@ float sunVisible(vec3 n) {
 void main() {
     // The meshes' normals point outward; no facing test (the left-handed world mirrors winding).
     vec3 n = normalize(vNormal);
-    vec3 albedo = uColor.rgb;
+    vec3 albedo = vColor.rgb;
     if (uUseTex != 0) {
         // Mapped in world space along the surface's main axis, so any box or model tiles evenly.
         vec3 a = abs(n);
@@ -82,16 +89,16 @@ void main() {
         float fall = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
         light += uPointColor[i] * fall * fall * max(dot(n, d / max(dist, 1e-4)), 0.0);
     }
-    vec3 c = albedo * light + uEmissive;
+    vec3 c = albedo * light + vEmissive;
     float f = clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-    fragColor = vec4(mix(c, uFogColor, f), uColor.a);
+    fragColor = vec4(mix(c, uFogColor, f), vColor.a);
 })";
 
 const char* kDepthVertex = R"(#version 330 core
-in vec3 aPos;
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in mat4 iModel;
 uniform mat4 uViewProj;
-uniform mat4 uModel;
-void main() { gl_Position = uViewProj * (uModel * vec4(aPos, 1.0)); })";
+void main() { gl_Position = uViewProj * (iModel * vec4(aPos, 1.0)); })";
 
 const char* kDepthFragment = R"(#version 330 core
 void main() {})";
@@ -137,12 +144,36 @@ Mat4 viewMatrix(const Vec3& right, const Vec3& up, const Vec3& forward, const Ve
     return view;
 }
 
-// Reach of a unit primitive under `m`: the sum of the matrix's axis lengths, generous but cheap.
-float primitiveReach(const Mat4& m, int kind) {
-    float r = std::fabs(m.at(0, 0)) + std::fabs(m.at(1, 1)) + std::fabs(m.at(2, 2)) + std::fabs(m.at(0, 1)) +
-              std::fabs(m.at(0, 2)) + std::fabs(m.at(1, 0)) + std::fabs(m.at(1, 2)) + std::fabs(m.at(2, 0)) +
-              std::fabs(m.at(2, 1));
-    return kind == 3 ? r * 10 : r;  // the plane is 10 units across
+// Each primitive's half extents in its own space (box, cylinder, sphere, plane, capsule).
+const Vec3 kHalf[kPrimitiveCount] = {{0.5f, 0.5f, 0.5f}, {0.5f, 1, 0.5f}, {0.5f, 0.5f, 0.5f}, {5, 0, 5}, {0.5f, 1, 0.5f}};
+
+// Radius of the sphere around a box of half extents `half` as `m` places it.
+float boxReach(const Mat4& m, const Vec3& half) {
+    const float h[3] = {half.x, half.y, half.z};
+    float reach = 0;
+    for (int c = 0; c < 3; ++c)
+        reach += h[c] * std::sqrt(m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) + m.at(2, c) * m.at(2, c));
+    return reach;
+}
+
+// The six planes of a view-projection matrix (inward normals, unit length): a sphere wholly
+// outside one of them is not seen.
+void frustumPlanes(const Mat4& m, float planes[6][4]) {
+    for (int i = 0; i < 3; ++i) {
+        for (int sign : {1, -1}) {
+            float* p = planes[i * 2 + (sign < 0)];
+            for (int c = 0; c < 4; ++c) p[c] = m.at(3, c) + static_cast<float>(sign) * m.at(i, c);
+            const float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+            if (len > 0)
+                for (int c = 0; c < 4; ++c) p[c] /= len;
+        }
+    }
+}
+
+bool sphereVisible(const float planes[6][4], const Vec3& c, float radius) {
+    for (int i = 0; i < 6; ++i)
+        if (planes[i][0] * c.x + planes[i][1] * c.y + planes[i][2] * c.z + planes[i][3] < -radius) return false;
+    return true;
 }
 
 }  // namespace
@@ -173,10 +204,6 @@ bool SceneRenderer::init() {
     buildPrimitives(meshes_);
     auto at = [this](const char* n) { return glGetUniformLocation(program_, n); };
     uViewProj_ = at("uViewProj");
-    uModel_ = at("uModel");
-    uNormal_ = at("uNormal");
-    uColor_ = at("uColor");
-    uEmissive_ = at("uEmissive");
     uSunDir_ = at("uSunDir");
     uSunColor_ = at("uSunColor");
     uAmbient_ = at("uAmbient");
@@ -193,7 +220,6 @@ bool SceneRenderer::init() {
     uUseShadow_ = at("uUseShadow");
     uLightViewProj_ = at("uLightViewProj");
     dViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
-    dModel_ = glGetUniformLocation(depthProgram_, "uModel");
     auto sky = [this](const char* n) { return glGetUniformLocation(skyProgram_, n); };
     sRight_ = sky("uRight");
     sUp_ = sky("uUp");
@@ -203,6 +229,12 @@ bool SceneRenderer::init() {
     sSunDir_ = sky("uSunDir");
     sTan_ = sky("uTan");
     glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &instanceVbo_);
+    for (const GpuMesh& m : meshes_) bindInstanceAttributes(m, instanceVbo_, kInstanceFloats);
+    models_.setInstanceBuffer(instanceVbo_, kInstanceFloats);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    instances_.reserve(4096 * kInstanceFloats);
     if (!particles_.init()) return false;
     items_.reserve(4096);
     return true;
@@ -212,6 +244,7 @@ void SceneRenderer::shutdown() {
     for (GLuint* p : {&program_, &depthProgram_, &skyProgram_})
         if (*p) glDeleteProgram(*p), *p = 0;
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_), skyVao_ = 0;
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_), instanceVbo_ = 0;
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_), shadowFbo_ = 0;
     if (shadowDepth_) glDeleteTextures(1, &shadowDepth_), shadowDepth_ = 0;
     shadowSize_ = 0;
@@ -253,36 +286,41 @@ bool SceneRenderer::ensureShadowMap() {
 }
 
 void SceneRenderer::gather(const ViewSetup& v, const Mat4& viewProj) {
-    (void)viewProj;
     items_.clear();
+    culled_ = 0;
+    float planes[6][4];
+    frustumPlanes(viewProj, planes);
     for (MeshRenderer* r : MeshRenderer::all()) {
         int k = static_cast<int>(r->mesh);
         if (k < 0 || k >= kPrimitiveCount) continue;
         int layer = r->gameObject()->layer;
         if (layer >= 0 && layer < 32 && !(v.cullingMask & (1u << layer))) continue;
-        Mat4 world = r->transform().localToWorldMatrix();
-        Vec3 centre{world.at(0, 3), world.at(1, 3), world.at(2, 3)};
-        bool model = !r->model.empty();
-        float reach = model ? models_.reach(*r) * (std::fabs(world.at(0, 0)) + std::fabs(world.at(1, 1)) +
-                                                   std::fabs(world.at(2, 2)))
-                            : primitiveReach(world, k);
-        // Cheap rejects: behind the camera, or past the draw distance, by more than the reach.
+        const Mat4& world = r->transform().localToWorldMatrix();
+        const bool model = !r->model.empty();
+        // The box around what it draws, in its own space: a unit primitive's, or the model's.
+        Vec3 boxCentre{}, half = kHalf[k];
+        if (model) {
+            Vec3 lo, hi;
+            if (!models_.bounds(*r, lo, hi)) continue;
+            boxCentre = (lo + hi) * 0.5f;
+            half = (hi - lo) * 0.5f;
+        }
+        const Vec3 centre = world.transformPoint(boxCentre);
+        const float reach = boxReach(world, half);
+        if (!sphereVisible(planes, centre, reach)) {
+            ++culled_;
+            continue;
+        }
         if (!v.orthographic) {
-            Vec3 to = centre - v.eye;
-            if (dot(to, v.forward) < -reach) continue;
-            if (length(to) > quality_.drawDistance + reach) continue;
-            // What the eye is in, or nearer to than the near plane, would show cut open or from
-            // inside (a camera pressed against a wall or a roof): it is left out instead.
-            static const Vec3 kHalf[kPrimitiveCount] = {{0.5f, 0.5f, 0.5f}, {0.5f, 1, 0.5f}, {0.5f, 0.5f, 0.5f},
-                                                        {5, 0, 5}, {0.5f, 1, 0.5f}};
-            if (model) {
-                Vec3 lo, hi;
-                if (models_.bounds(*r, lo, hi) &&
-                    nearBox(world * Mat4::trs((lo + hi) * 0.5f, Quat{}, Vec3{1, 1, 1}), (hi - lo) * 0.5f, v.eye, v.nearClip))
-                    continue;
-            } else if (k != 3 && nearBox(world, kHalf[k], v.eye, v.nearClip)) {
+            if (length(centre - v.eye) > quality_.drawDistance + reach) {
+                ++culled_;
                 continue;
             }
+            // What the eye is in, or nearer to than the near plane, would show cut open or from
+            // inside (a camera pressed against a wall or a roof): it is left out instead.
+            if (model ? nearBox(world * Mat4::trs(boxCentre, Quat{}, Vec3{1, 1, 1}), half, v.eye, v.nearClip)
+                      : k != 3 && nearBox(world, half, v.eye, v.nearClip))
+                continue;
         }
         const SurfaceTexture* tex = r->texture.empty() ? nullptr : textures_.find(r->texture.name);
         float scale = r->textureScale > 0.01f ? r->textureScale : 0.01f;
@@ -296,8 +334,8 @@ void SceneRenderer::gather(const ViewSetup& v, const Mat4& viewProj) {
             items_.push_back({&meshes_[k], world, r->color, r->emission, tex, scale, r->color.a < 1, r->castShadows, 0});
         }
     }
-    // Solid first (grouped by mesh and texture, so runs share their binds), see-through last in
-    // the order they were gathered. std::sort, unlike stable_sort, needs no scratch memory.
+    // Solid first (grouped by mesh and texture, so each group is one instanced draw), see-through
+    // last in the order they were gathered. std::sort, unlike stable_sort, needs no scratch memory.
     for (size_t i = 0; i < items_.size(); ++i) items_[i].order = static_cast<uint32_t>(i);
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.blend != b.blend) return !a.blend;
@@ -306,6 +344,36 @@ void SceneRenderer::gather(const ViewSetup& v, const Mat4& viewProj) {
         if (a.texture != b.texture) return a.texture < b.texture;
         return a.order < b.order;
     });
+}
+
+void SceneRenderer::drawRun(size_t from, size_t to, bool depthOnly) {
+    instances_.clear();
+    for (size_t i = from; i < to; ++i) {
+        const Item& it = items_[i];
+        if (depthOnly && (it.blend || !it.castShadows)) continue;
+        const size_t at = instances_.size();
+        instances_.resize(at + kInstanceFloats);
+        float* rec = instances_.data() + at;
+        for (int c = 0; c < 16; ++c) rec[c] = it.world.m[c];
+        normalMatrix(it.world, rec + 16);
+        rec[25] = it.color.r;
+        rec[26] = it.color.g;
+        rec[27] = it.color.b;
+        rec[28] = it.color.a;
+        rec[29] = it.emissive.r;
+        rec[30] = it.emissive.g;
+        rec[31] = it.emissive.b;
+    }
+    if (instances_.empty()) return;
+    const GLsizei count = static_cast<GLsizei>(instances_.size() / kInstanceFloats);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    // A fresh store each time, so the driver need not wait for the last draw that read it.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data());
+    glBindVertexArray(items_[from].mesh->vao);
+    glDrawElementsInstanced(GL_TRIANGLES, items_[from].mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+    drawn_ += count;
+    ++drawCalls_;
 }
 
 void SceneRenderer::drawShadows(const ViewSetup& v, const Vec3& sunDir, Mat4& lightViewProj) {
@@ -332,13 +400,12 @@ void SceneRenderer::drawShadows(const ViewSetup& v, const Vec3& sunDir, Mat4& li
     glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(depthProgram_);
     glUniformMatrix4fv(dViewProj_, 1, GL_FALSE, lightViewProj.m);
-    const GpuMesh* bound = nullptr;
-    for (const Item& it : items_) {
-        if (it.blend || !it.castShadows) continue;
-        if (it.mesh != bound) glBindVertexArray((bound = it.mesh)->vao);
-        glUniformMatrix4fv(dModel_, 1, GL_FALSE, it.world.m);
-        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++drawn_;
+    // Runs of one mesh, whatever their textures: depth has no colour.
+    for (size_t from = 0; from < items_.size();) {
+        size_t to = from + 1;
+        while (to < items_.size() && items_[to].mesh == items_[from].mesh && !items_[to].blend) ++to;
+        if (!items_[from].blend) drawRun(from, to, true);
+        from = to;
     }
 }
 
@@ -359,13 +426,14 @@ void SceneRenderer::drawSky(const ViewSetup& v, int width, int height, const Vec
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
-    ++drawn_;
+    ++drawCalls_;
 }
 
 void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
     glClearColor(v.background.r, v.background.g, v.background.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawn_ = 0;
+    drawCalls_ = 0;
     if (!program_ || width <= 0 || height <= 0) return;
 
     Mat4 view = viewMatrix(v.right, v.up, v.forward, v.eye);
@@ -449,39 +517,41 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
         glActiveTexture(GL_TEXTURE0);
     }
 
-    const GpuMesh* bound = nullptr;
-    const SurfaceTexture* boundTex = nullptr;
-    bool texOn = false, blending = false;
+    bool blending = false;
     glUniform1i(uUseTex_, 0);
-    float nm[9];
-    for (const Item& it : items_) {
-        if (it.blend && !blending) {
+    bool texOn = false;
+    // Runs of one mesh and texture; see-through items one at a time, in their order.
+    for (size_t from = 0; from < items_.size();) {
+        const Item& first = items_[from];
+        size_t to = from + 1;
+        if (!first.blend)
+            while (to < items_.size() && !items_[to].blend && items_[to].mesh == first.mesh &&
+                   items_[to].texture == first.texture)
+                ++to;
+        if (first.blend && !blending) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
             blending = true;
         }
-        if (it.mesh != bound) glBindVertexArray((bound = it.mesh)->vao);
-        if ((it.texture != nullptr) != texOn) glUniform1i(uUseTex_, (texOn = it.texture != nullptr) ? 1 : 0);
-        if (it.texture && it.texture != boundTex) glBindTexture(GL_TEXTURE_2D, (boundTex = it.texture)->id);
-        if (it.texture) glUniform1f(uTexScale_, it.textureScale);
-        normalMatrix(it.world, nm);
-        glUniformMatrix4fv(uModel_, 1, GL_FALSE, it.world.m);
-        glUniformMatrix3fv(uNormal_, 1, GL_FALSE, nm);
-        glUniform4f(uColor_, it.color.r, it.color.g, it.color.b, it.color.a);
-        glUniform3f(uEmissive_, it.emissive.r, it.emissive.g, it.emissive.b);
-        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++drawn_;
+        if ((first.texture != nullptr) != texOn) glUniform1i(uUseTex_, (texOn = first.texture != nullptr) ? 1 : 0);
+        if (first.texture) {
+            glBindTexture(GL_TEXTURE_2D, first.texture->id);
+            glUniform1f(uTexScale_, first.textureScale);
+        }
+        drawRun(from, to, false);
+        from = to;
     }
     if (blending) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
-    if (!v.orthographic) drawn_ += particles_.draw(viewProj, v.right, v.up, v.cullingMask);
+    if (!v.orthographic) drawCalls_ += particles_.draw(viewProj, v.right, v.up, v.cullingMask);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindVertexArray(0);
     glUseProgram(0);
 }

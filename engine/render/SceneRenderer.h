@@ -47,7 +47,10 @@ public:
     void shutdown();
     // Draws into the bound framebuffer's viewport (width × height pixels).
     void draw(const ViewSetup& view, int width, int height);
+    // Meshes drawn, draw calls made and renderers left out as outside the view, in the last draw.
     int lastDrawCount() const { return drawn_; }
+    int lastDrawCalls() const { return drawCalls_; }
+    int lastCulled() const { return culled_; }
     void setQuality(const RenderQuality& q) { quality_ = q; }
     const RenderQuality& quality() const { return quality_; }
 
@@ -63,21 +66,27 @@ private:
         uint32_t order;
     };
     void gather(const ViewSetup& v, const Mat4& viewProj);
+    // Draws items[from, to) (one mesh) as one instanced call: model matrix, normal matrix,
+    // colour and emission per instance, or the model matrix alone for the depth pass.
+    void drawRun(size_t from, size_t to, bool depthOnly);
     void drawShadows(const ViewSetup& v, const Vec3& sunDir, Mat4& lightViewProj);
     void drawSky(const ViewSetup& v, int width, int height, const Vec3& sunDir);
     bool ensureShadowMap();
 
-    GLuint program_ = 0, depthProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
+    GLuint program_ = 0, depthProgram_ = 0, skyProgram_ = 0, skyVao_ = 0, instanceVbo_ = 0;
     GpuMesh meshes_[kPrimitiveCount];
-    GLint uViewProj_ = -1, uModel_ = -1, uNormal_ = -1, uColor_ = -1, uEmissive_ = -1, uSunDir_ = -1,
+    GLint uViewProj_ = -1, uSunDir_ = -1,
           uSunColor_ = -1, uAmbient_ = -1, uEye_ = -1, uFog_ = -1, uFogColor_ = -1, uPointCount_ = -1,
           uPointPos_ = -1, uPointColor_ = -1, uTex_ = -1, uUseTex_ = -1, uTexScale_ = -1, uShadow_ = -1,
           uUseShadow_ = -1, uLightViewProj_ = -1;
-    GLint dViewProj_ = -1, dModel_ = -1;
+    GLint dViewProj_ = -1;
     GLint sRight_ = -1, sUp_ = -1, sForward_ = -1, sHorizon_ = -1, sZenith_ = -1, sSunDir_ = -1, sTan_ = -1;
     GLuint shadowFbo_ = 0, shadowDepth_ = 0;
     int shadowSize_ = 0;
-    int drawn_ = 0;
+    int drawn_ = 0, drawCalls_ = 0, culled_ = 0;
+    // One instance record: model (16), normal matrix (9), colour (4), emission (3).
+    static constexpr int kInstanceFloats = 32;
+    std::vector<float> instances_;  // kept between frames
     RenderQuality quality_;
     ModelRenderer models_;
     ParticleRenderer particles_;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
+#include "engine/core/TextFile.h"
 #include "engine/scene/SceneCompiler.h"
 
 namespace kb::scene {
@@ -19,15 +20,11 @@ namespace {
 // Longer than any file system's timestamp granularity.
 constexpr auto kRacyWindow = std::chrono::seconds(2);
 
-bool readAll(const std::string& path, std::string& out) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream buf;
-    buf << in.rdbuf();
-    out = buf.str();
-    return true;
+bool readAll(const std::string& path, std::string& out, std::string* whyOut = nullptr) {
+    std::string why;
+    bool ok = readTextFile(path, out, why);
+    if (whyOut) *whyOut = why;
+    return ok;
 }
 
 
@@ -69,11 +66,11 @@ std::string reason(const std::string& what) {
 
 void compileInto(const std::string& file, Plan& plan) {
     plan.sceneName = std::filesystem::path(file).stem().string();
-    std::string text;
-    bool read = readAll(file, text);
+    std::string text, why;
+    bool read = readAll(file, text, &why);
     plan.deps.push_back(FileStamp::of(file, read ? &text : nullptr));
     if (!read) {
-        plan.faults.push_back(file + ": cannot be read");
+        plan.faults.push_back(file + ": cannot be read" + (why == "no such file" ? "" : " (" + why + ")"));
         return;
     }
     nlohmann::json doc;
@@ -81,6 +78,16 @@ void compileInto(const std::string& file, Plan& plan) {
         doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         plan.faults.push_back(fmt::format("{}: {}: malformed JSON: {}", file, where(text, e.byte), reason(e.what())));
+        return;
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond the double range ("number overflow parsing '1e400'") carries no
+        // position; the number itself is found in the text.
+        std::string what = reason(e.what());
+        size_t q = what.find('\''), q2 = q == std::string::npos ? q : what.find('\'', q + 1);
+        size_t at = q2 == std::string::npos ? std::string::npos : text.find(what.substr(q + 1, q2 - q - 1));
+        plan.faults.push_back(at == std::string::npos
+                                  ? fmt::format("{}: malformed JSON: {}", file, what)
+                                  : fmt::format("{}: {}: malformed JSON: {}", file, where(text, at + 1), what));
         return;
     }
     Compiler compiler(file, plan);

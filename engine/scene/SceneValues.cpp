@@ -40,6 +40,13 @@ bool asInt32(const json& j, int64_t& out) {
     return false;
 }
 
+// Every element a number a float can hold (1e39 is a number, but not one a float field can take).
+bool floats(const json& j, size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k)
+        if (!j[k].is_number() || !fitsFloat(j[k].get<double>())) return false;
+    return true;
+}
+
 std::string enumNames(const EnumInfo& info) {
     std::string out;
     for (const auto& [n, v] : info.values) {
@@ -97,7 +104,7 @@ void PlanValue::offsetTargets(int by) {
 }
 
 bool Compiler::vec3(const json& j, Vec3& out, Entry& e, const std::string& label) {
-    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number()) {
+    if (!j.is_array() || j.size() != 3 || !floats(j, 0, 3)) {
         fault(e.name, label, "expected [x, y, z], got " + describeJson(j));
         return false;
     }
@@ -118,7 +125,7 @@ bool Compiler::value(const TypeDesc& t, const json& j, PlanValue& out, Entry& e,
             return true;
         }
         case Kind::Float:
-            if (!j.is_number()) return wrong();
+            if (!j.is_number() || !fitsFloat(j.get<double>())) return wrong();
             out.value = Value::ofFloat(j.get<double>());
             return true;
         case Kind::Bool:
@@ -155,15 +162,12 @@ bool Compiler::value(const TypeDesc& t, const json& j, PlanValue& out, Entry& e,
             return true;
         }
         case Kind::Vec3: {
-            if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
-                return wrong();
+            if (!j.is_array() || j.size() != 3 || !floats(j, 0, 3)) return wrong();
             out.value = Value::ofVec3(Vec3{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()});
             return true;
         }
         case Kind::Color: {
-            if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return wrong();
-            for (const json& c : j)
-                if (!c.is_number()) return wrong();
+            if (!j.is_array() || (j.size() != 3 && j.size() != 4) || !floats(j, 0, j.size())) return wrong();
             out.value = Value::ofColor(Color{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
                                              j.size() == 4 ? j[3].get<float>() : 1.0f});
             return true;

@@ -4,3 +4,10 @@ add_test(NAME app/direct_entrance
          COMMAND ${CMAKE_COMMAND} -DKERBSIDE=$<TARGET_FILE:kerbside>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app-work/direct_entrance
                  -P ${CMAKE_CURRENT_LIST_DIR}/check_direct_entrance.cmake)
+# A headless run maps no window, GL or audio library: those live in the window module, which the
+# executable loads only to open a window.
+if(TARGET kerbside_window)
+  add_test(NAME app/headless_links_no_window_libraries
+           COMMAND ${CMAKE_COMMAND} -DKERBSIDE=$<TARGET_FILE:kerbside> -DMODULE=$<TARGET_FILE:kerbside_window>
+                   -P ${CMAKE_CURRENT_LIST_DIR}/check_headless_libraries.cmake)
+endif()

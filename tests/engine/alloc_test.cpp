@@ -1,10 +1,23 @@
-// A steady-state frame allocates nothing: a counting global operator new (counting only while
-// the flag is on) over 1,000 frames of a scene with frame callbacks, delayed calls and routines.
+// A steady-state frame allocates nothing: every malloc, calloc and realloc is counted (operator
+// new goes through malloc; Bullet and the C libraries call malloc directly) while the flag is on,
+// over 1,000 frames of a scene with frame callbacks, delayed calls and routines, and over frames
+// of the shipped level with fifty AI cars queueing at its lights.
 // (Under AddressSanitizer every malloc is counted through its hook instead.)
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 
+#include "engine/log/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "level/Autopilot.h"
+#include "level/UIcontrol.h"
 #include "tests/engine/core_test_support.h"
+#include "traffic/CreateAIplayers.h"
+#include "traffic/MovingAICar.h"
 
 namespace {
 bool gCounting = false;
@@ -24,35 +37,40 @@ void onFree(const volatile void*) {}
 const int kHooksInstalled = __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree);
 }  // namespace
 #else
-namespace {
-void* countedAlloc(size_t n, size_t align = 0) {
-    if (gCounting) ++gAllocations;
-    if (n == 0) n = 1;
-    void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, (n + align - 1) / align * align)
-                                                : std::malloc(n);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-}  // namespace
+// The C library's own entry points: the counting ones below stand in for malloc and friends for
+// the whole process (the executable's definitions win over the library's) and forward here.
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+void __libc_free(void*);
 
-void* operator new(size_t n) { return countedAlloc(n); }
-void* operator new[](size_t n) { return countedAlloc(n); }
-void* operator new(size_t n, std::align_val_t a) { return countedAlloc(n, static_cast<size_t>(a)); }
-void* operator new[](size_t n, std::align_val_t a) { return countedAlloc(n, static_cast<size_t>(a)); }
-void* operator new(size_t n, const std::nothrow_t&) noexcept {
-    try { return countedAlloc(n); } catch (...) { return nullptr; }
+void* malloc(size_t n) {
+    if (gCounting) ++gAllocations;
+    return __libc_malloc(n);
 }
-void* operator new[](size_t n, const std::nothrow_t&) noexcept {
-    try { return countedAlloc(n); } catch (...) { return nullptr; }
+void* calloc(size_t n, size_t size) {
+    if (gCounting) ++gAllocations;
+    return __libc_calloc(n, size);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t, std::align_val_t) noexcept { std::free(p); }
+void* realloc(void* p, size_t n) {
+    if (gCounting) ++gAllocations;
+    return __libc_realloc(p, n);
+}
+void free(void* p) { __libc_free(p); }
+void* memalign(size_t align, size_t n) {
+    if (gCounting) ++gAllocations;
+    return __libc_memalign(align, n);
+}
+void* aligned_alloc(size_t align, size_t n) { return memalign(align, n); }
+int posix_memalign(void** out, size_t align, size_t n) {
+    void* p = memalign(align, n);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+}
 #endif
 
 using namespace kb;
@@ -141,16 +159,85 @@ TEST_F(SteadyFrame, AllocatesNothingOver1000Frames) {
     EXPECT_NE(busy[0]->blinker->getComponent<Blink>()->flips, 0);
 }
 
-// The counter itself works.
+// The counter itself works, for C++ and C allocations alike.
 TEST(CountingAllocator, Counts) {
     static int* volatile sink;  // keeps the compiler from eliding the pair
+    static void* (*volatile cMalloc)(size_t) = std::malloc;
+    static void* (*volatile cCalloc)(size_t, size_t) = std::calloc;
+    static void* (*volatile cRealloc)(void*, size_t) = std::realloc;
     gAllocations = 0;
     gCounting = true;
     sink = new int(3);
     std::vector<int> v(5);
+    void* a = cMalloc(16);
+    void* b = cCalloc(4, 4);
+    a = cRealloc(a, 4096);
     gCounting = false;
     delete sink;
-    EXPECT_EQ(gAllocations, 2u);
+    std::free(a);
+    std::free(b);
+    EXPECT_EQ(gAllocations, 5u);
+}
+
+// The shipped level, its bus standing at the start, fifty AI cars driving the loop and queueing
+// at its light, the HUD counting down, engine sounds mixing.
+class LevelSteadyFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log::setSink(log::Sink::None);
+        previous_ = Engine::get().contentDir();
+        Engine::get().reset();
+        Engine::get().setContentDir(KB_CONTENT_DIR);
+        Physics::resetLayerCollisions();
+        store_ = std::filesystem::temp_directory_path() / ("alloc_level_" + std::to_string(::getpid()) + ".sqlite3");
+        std::filesystem::remove(store_);
+        PlayerPrefs::close();
+        ASSERT_TRUE(PlayerPrefs::open(store_));
+        UIcontrol::Selectedlevelnumber = 1;
+        UIcontrol::Selectedbus = 1;
+        Autopilot::Engaged = false;
+        CreateAIplayers::TrafficOverride = 50;
+    }
+    void TearDown() override {
+        CreateAIplayers::TrafficOverride = -1;
+        Engine::get().reset();
+        PlayerPrefs::close();
+        std::filesystem::remove(store_);
+        if (!previous_.empty()) Engine::get().setContentDir(previous_);
+        log::setSink(log::Sink::Stderr);
+    }
+    std::filesystem::path previous_, store_;
+};
+
+TEST_F(LevelSteadyFrame, FiftyCarsAtTheLightsAllocateNothing) {
+    Engine& e = Engine::get();
+    ASSERT_TRUE(e.loadScene("LEVEL1_R"));
+    for (int k = 0; k < 60 * 20; ++k) e.frame(1 / 60.0f);  // cars released, queues formed, buffers grown
+    CreateAIplayers* spawner = CreateAIplayers::Obj.get();
+    ASSERT_TRUE(spawner);
+    ASSERT_EQ(spawner->Allmovingvehilces.size(), 50u);
+
+    constexpr int kFrames = 600;
+    int framesWithQueue = 0, framesWithTraffic = 0;
+    gAllocations = 0;
+    gCounting = true;
+    for (int k = 0; k < kFrames; ++k) {
+        e.frame(1 / 60.0f);
+        bool held = false, driving = false;
+        for (auto& d : spawner->Allmovingvehilces) {
+            if (MovingAICar* car = d.get()) {
+                held = held || car->IsRedSignal;
+                driving = driving || (car->Ismoving && !car->IsRedSignal);
+            }
+        }
+        framesWithQueue += held;
+        framesWithTraffic += driving;
+    }
+    gCounting = false;
+
+    EXPECT_GT(framesWithQueue, 0) << "cars queue at the light";
+    EXPECT_GT(framesWithTraffic, 0) << "cars drive";
+    EXPECT_EQ(gAllocations, 0u) << static_cast<double>(gAllocations) / kFrames << " a frame";
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // printed form of values.
 #include "tests/engine/core_test_support.h"
 
+#include <cmath>
+#include <cstdint>
+
 // Written once: the names and numbers come from the list as C++ numbers it.
 KB_ENUM_CLASS(CoreMood, Calm, Angry = 3, Furious, )
 
@@ -272,6 +275,10 @@ TEST_F(Reflection, ArgumentConversion) {
         {Kind::Float, Value::ofBool(true), false, ""},    {Kind::Bool, Value::ofBool(false), true, "false"},
         {Kind::Bool, Value::ofInt(1), false, ""},         {Kind::String, Value::ofString("a"), true, "\"a\""},
         {Kind::String, Value::ofInt(1), false, ""},       {Kind::None, Value::ofInt(1), true, "none"},
+        // What the C++ int or float argument cannot hold.
+        {Kind::Int, Value::ofInt(99999999999), false, ""}, {Kind::Int, Value::ofFloat(-3e9), false, ""},
+        {Kind::Int, Value::ofInt(INT32_MIN), true, "-2147483648"},
+        {Kind::Float, Value::ofFloat(1e39), false, ""},   {Kind::Float, Value::ofFloat(NAN), false, ""},
     };
     for (const ArgCase& tc : cases) {
         Value out;

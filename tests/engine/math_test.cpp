@@ -146,6 +146,36 @@ TEST_F(TransformTable, GrandparentChainAndDirections) {
     EXPECT_EQ(g->transform().find("p/x"), nullptr);
 }
 
+// World poses are kept between reads: a move anywhere above, a re-parenting or a new local value
+// must show in the next read, however the chain was read before.
+TEST_F(TransformTable, WorldPoseFollowsEveryChangeAboveAfterBeingRead) {
+    GameObject* g = GameObject::create("g");
+    GameObject* p = GameObject::create("p");
+    GameObject* c = GameObject::create("c");
+    GameObject* other = GameObject::create("other");
+    p->transform().setParent(&g->transform(), false);
+    c->transform().setParent(&p->transform(), false);
+    c->transform().setLocalPosition({0, 0, 1});
+    Transform& t = c->transform();
+    EXPECT_TRUE(near(t.position(), {0, 0, 1}));
+    EXPECT_TRUE(near(p->transform().position(), {0, 0, 0}));  // the middle read too, then the top moves
+    g->transform().setLocalPosition({5, 0, 0});
+    EXPECT_TRUE(near(t.position(), {5, 0, 1}));
+    g->transform().setLocalEulerAngles({0, 90, 0});
+    EXPECT_TRUE(near(t.position(), {6, 0, 0}));
+    EXPECT_TRUE(nearAngles(t.eulerAngles(), {0, 90, 0}));
+    p->transform().setLocalScale({3, 3, 3});
+    EXPECT_TRUE(near(t.position(), {8, 0, 0}));
+    other->transform().setLocalPosition({0, 10, 0});
+    p->transform().setParent(&other->transform(), false);
+    EXPECT_TRUE(near(t.position(), {0, 10, 3}));
+    EXPECT_TRUE(nearAngles(t.eulerAngles(), {0, 0, 0}));
+    p->transform().setParent(nullptr, false);
+    EXPECT_TRUE(near(t.position(), {0, 0, 3}));
+    t.setLocalPosition({0, 1, 0});
+    EXPECT_TRUE(near(t.position(), {0, 3, 0}));
+}
+
 }  // namespace
 
 // nearBox: inside, within the margin, beyond it; along a turned and scaled box's own axes; a

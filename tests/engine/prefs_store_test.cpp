@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -176,11 +179,12 @@ std::string damagedStore(const fs::path& scratch, size_t at, size_t count) {
     return bytes;
 }
 
-std::string foreignDatabase(const fs::path& scratch) {
+std::string foreignDatabase(const fs::path& scratch,
+                            const char* sql = "CREATE TABLE scores (name TEXT, points INTEGER);"
+                                              "INSERT INTO scores VALUES ('x', 1)") {
     sqlite3* db = nullptr;
     sqlite3_open(scratch.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('x', 1)", nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     sqlite3_close(db);
     std::string bytes = readFile(scratch);
     fs::remove(scratch);
@@ -193,6 +197,12 @@ TEST_F(PrefsTest, ABadFileIsMovedAsideAndTheStoreStartsFresh) {
         {"damaged header", damagedStore(dir_ / "scratch.db", 0, 32)},
         {"damaged page (fails the quick check)", damagedStore(dir_ / "scratch.db", 2 * 4096 + 8, 32)},
         {"another program's database", foreignDatabase(dir_ / "scratch.db")},
+        // Same names, other types: strings would be stored as numbers.
+        {"a prefs table with an INTEGER value column",
+         foreignDatabase(dir_ / "scratch.db", "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)"
+                                              " WITHOUT ROWID; INSERT INTO prefs VALUES ('Upgradestatus', '100')")},
+        {"a prefs table without its key constraint",
+         foreignDatabase(dir_ / "scratch.db", "CREATE TABLE prefs (key TEXT, value)")},
     };
     std::vector<fs::path> earlier;
     for (const auto& [what, bytes] : bad) {
@@ -235,12 +245,15 @@ TEST_F(PrefsTest, ALeftoverLogGoesAsideWithItsFile) {
               }, /*kill=*/true), 0);
     fs::path wal = file_.string() + "-wal";
     ASSERT_TRUE(fs::exists(wal) && fs::file_size(wal) > 0);
+    const std::string mainBytes = readFile(file_), walBytes = readFile(wal);
 
     ASSERT_TRUE(PlayerPrefs::open(file_));
     EXPECT_TRUE(PlayerPrefs::isOpen());
     EXPECT_TRUE(PlayerPrefs::all().empty());
     std::vector<fs::path> aside = asideFiles();
     ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(readFile(aside.front()) == mainBytes) << "nothing of the log was merged before the move";
+    EXPECT_TRUE(readFile(aside.front().string() + "-wal") == walBytes);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(aside.front().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
@@ -278,6 +291,77 @@ TEST_F(PrefsTest, AStoreInUseElsewhereIsLeftAlone) {
     sqlite3_close(other);
     ASSERT_TRUE(PlayerPrefs::open(file_));
     EXPECT_EQ(PlayerPrefs::getInt("Totalcash"), 321);
+}
+
+// Whatever else sits at the path is someone else's: refused with a log line, never renamed, and
+// the game runs on in memory.
+TEST_F(PrefsTest, OnlyARegularFileOrNothingIsTakenAsTheStore) {
+    const fs::path folder = dir_ / "folder", fifo = dir_ / "pipe", dangling = dir_ / "dangling";
+    fs::create_directories(folder / "inside");
+    std::ofstream(folder / "inside" / "save.txt") << "keep";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(dir_ / "nowhere" / "prefs.sqlite3", dangling);
+    const struct {
+        fs::path path;
+        const char* says;
+    } cases[] = {
+        {folder, "is a folder"},
+        {fifo, "not a regular file"},
+        {"/dev/null", "not a regular file"},
+        {dangling, "link to nothing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        kb::log::clearCapture();
+        EXPECT_FALSE(PlayerPrefs::open(c.path));
+        EXPECT_FALSE(PlayerPrefs::isOpen());
+        bool logged = false;
+        for (const std::string& line : kb::log::captured())
+            logged |= line.find(c.says) != std::string::npos && line.find("in memory") != std::string::npos;
+        EXPECT_TRUE(logged);
+        PlayerPrefs::setInt("Totalcash", 7);
+        EXPECT_EQ(PlayerPrefs::getInt("Totalcash"), 7);
+    }
+    EXPECT_EQ(readFile(folder / "inside" / "save.txt"), "keep");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dangling)));
+    EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find("corrupt"), std::string::npos) << e.path();
+
+    // A link to a real store is followed.
+    ASSERT_TRUE(PlayerPrefs::open(file_));
+    PlayerPrefs::setInt("Totalcash", 42);
+    PlayerPrefs::close();
+    fs::create_symlink(file_, dir_ / "link");
+    ASSERT_TRUE(PlayerPrefs::open(dir_ / "link"));
+    EXPECT_EQ(PlayerPrefs::getInt("Totalcash"), 42);
+}
+
+// A good store that cannot be opened for a passing reason (here a write refused by the file-size
+// limit, as a full disk refuses it) is kept as it is for the next launch.
+TEST_F(PrefsTest, APassingErrorKeepsTheStore) {
+    ASSERT_TRUE(PlayerPrefs::open(file_));
+    PlayerPrefs::setInt("Totalcash", 555);
+    PlayerPrefs::close();
+    const std::string before = readFile(file_);
+    EXPECT_EQ(inChild([&] {
+                  kb::log::clearCapture();
+                  signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+                  rlimit none{0, 0};
+                  if (setrlimit(RLIMIT_FSIZE, &none) != 0) return 1;
+                  if (PlayerPrefs::open(file_)) return 2;
+                  bool logged = false;
+                  for (const std::string& line : kb::log::captured())
+                      logged |= line.find("left as it is") != std::string::npos;
+                  if (!logged) return 3;
+                  PlayerPrefs::setInt("Totalcash", 1);  // lands in memory only
+                  return PlayerPrefs::getInt("Totalcash") == 1 ? 0 : 4;
+              }), 0);
+    EXPECT_TRUE(asideFiles().empty());
+    EXPECT_TRUE(readFile(file_) == before);
+    ASSERT_TRUE(PlayerPrefs::open(file_));
+    EXPECT_EQ(PlayerPrefs::getInt("Totalcash"), 555);
 }
 
 TEST_F(PrefsTest, WithoutAUsableFileTheStoreKeepsToMemory) {

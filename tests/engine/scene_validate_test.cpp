@@ -54,4 +54,25 @@ TEST(SceneValidateCommand, NamedFilesAndFolders) {
     EXPECT_EQ(r.code, 0);
 }
 
+// What cannot be read is a fault, never a pass: a device or a folder named as a file, a content
+// folder without its build list, and no content folder at all (refused before anything runs).
+TEST(SceneValidateCommand, UnreadableInputsAreFaults) {
+    const std::string empty = (std::filesystem::path(KB_TEST_DATA_DIR) / "scenes" / "validate" / "scenes").string();
+    const struct {
+        std::string args, out;
+        int code;
+    } cases[] = {
+        {"validate /dev/zero", "/dev/zero: cannot be read (not a regular file)\nvalidate: 1 file checked, 1 fault\n", 1},
+        {"--content '" + empty + "' validate",
+         empty + "/build.json: cannot be read (no such file)\nvalidate: 0 files checked, 1 fault\n", 1},
+        {"--content /nonexistent validate", "", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        CommandRun r = kerbside(c.args);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.code, c.code);
+    }
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // build-list loads, and the preference store a script run uses.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,7 @@ using kb::harness::ScriptRunner;
 
 namespace {
 
+// Not __FILE__: a compiler cache may hand it over relative to the build folder.
 const fs::path kData = fs::path(KB_TESTS_DIR) / "harness" / "data";
 
 class HarnessRunner : public ::testing::Test {
@@ -94,6 +97,14 @@ TEST_F(HarnessRunner, BadLinesNameTheirLineAndStopWithTwo) {
         {"call #Probe.Add", "Add takes an argument (int)"},
         {"call #Probe.Bump 1", "Bump takes no argument"},
         {"call #Probe.Add \"x\"", "bad argument for Add: \"x\" is not an integer"},
+        // Beyond what the C++ argument or field holds: refused, never wrapped or made infinite.
+        {"call #Probe.Add 99999999999", "bad argument for Add: 99999999999 is not an integer of 32 bits"},
+        {"set #Probe.speed 1e39", "1e39 is not a number in the float range"},
+        {"set #Probe.offset (0, 1e39, 0)", "is not a vector of numbers in the float range"},
+        {"set #Probe.tint (1, 1, 1e39, 1)", "is not a colour of numbers in the float range"},
+        {"set #Probe.count 3000000000", "3000000000 is not an integer of 32 bits"},
+        {"teleport #Probe 0 1e39 0", "1e39 is not a number in the float range"},
+        {"teleport #Probe 0 0 0 -1e39", "-1e39 is not a number in the float range"},
         {"call #Probe.Nope", "no operation \"Nope\" on object \"Probe\""},
         {"call #Probe:HarnessProbe", "names no operation"},
         {"call HarnessProbe.Bump", "HarnessProbe.Bump is not static"},
@@ -246,6 +257,29 @@ TEST_F(HarnessScriptFile, SceneFilesAreFoundBesideTheScriptAndMissingScriptsFail
     EXPECT_EQ(kb::harness::runScriptFile((dir / "missing.kbs").string(), std::nullopt, out, err),
               kb::harness::kBadLine);
     EXPECT_NE(err.str().find("missing.kbs: cannot be read"), std::string::npos) << err.str();
+}
+
+// Only a regular file is a script: a folder, an endless device or a pipe fails at once instead
+// of running nothing and passing; a line no script could hold (binary data piped in) fails too.
+TEST_F(HarnessScriptFile, WhatIsNoScriptFileFails) {
+    const fs::path fifo = dir / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, const char*> cases[] = {
+        {dir.string(), "cannot be read (a folder, not a file)"},
+        {"/dev/zero", "cannot be read (not a regular file)"},
+        {fifo.string(), "cannot be read (not a regular file)"},
+    };
+    for (const auto& [file, says] : cases) {
+        SCOPED_TRACE(file);
+        err.str("");
+        EXPECT_EQ(kb::harness::runScriptFile(file, std::nullopt, out, err), kb::harness::kBadLine);
+        EXPECT_NE(err.str().find(says), std::string::npos) << err.str();
+    }
+    std::istringstream binary(std::string(3u << 20, '\0'));
+    ScriptRunner r(out, err, "t.kbs", dir);
+    err.str("");
+    EXPECT_EQ(r.run(binary), kb::harness::kBadLine);
+    EXPECT_NE(err.str().find("t.kbs:1: a line longer than 1 MiB"), std::string::npos) << err.str();
 }
 
 }  // namespace

@@ -68,8 +68,25 @@ TEST(HarnessSyntax, LiteralsReadAsTheyPrint) {
     ASSERT_TRUE(kb::harness::parseLiteral("(1, -2.5, 3)", l, error));
     ASSERT_EQ(l.items.size(), 3u);
     EXPECT_DOUBLE_EQ(l.items[1].f, -2.5);
-    for (const char* bad : {"(1, 2)", "(1, 2, 3, 4, 5)", "(1, a, 3)", "[1, , 2]", "\"open", "\"a\"b\"", "(1, 2, 3"}) {
+    ASSERT_TRUE(kb::harness::parseLiteral("[a, \"b, ]c\", Menu.Open(2), [(1, 2, 3)], []]", l, error)) << error;
+    ASSERT_EQ(l.items.size(), 5u);
+    EXPECT_EQ(l.items[1].s, "b, ]c");
+    EXPECT_EQ(l.items[2].s, "Menu.Open(2)");
+    EXPECT_EQ(l.items[3].items.front().kind, K::Tuple);
+    EXPECT_EQ(l.items[3].items.front().text, "(1, 2, 3)");
+    for (const char* bad : {"(1, 2)", "(1, 2, 3, 4, 5)", "(1, a, 3)", "[1, , 2]", "\"open", "\"a\"b\"", "(1, 2, 3",
+                            "[1, 2)", "[1, 2] x", "[1,]", "[[1] 2]"}) {
         EXPECT_FALSE(kb::harness::parseLiteral(bad, l, error)) << bad;
+    }
+    // Nesting is bounded (a hostile line cannot exhaust the stack) and read in one pass.
+    const std::string deep = std::string(32, '[') + std::string(32, ']');
+    EXPECT_TRUE(kb::harness::parseLiteral(deep, l, error)) << error;
+    for (size_t depth : {33u, 20000u, 1000000u}) {
+        const std::string tooDeep = std::string(depth, '[') + std::string(depth, ']');
+        EXPECT_FALSE(kb::harness::parseLiteral(tooDeep, l, error));
+        EXPECT_NE(error.find("nested more than 32 deep"), std::string::npos) << error;
+        std::vector<std::string> words;
+        EXPECT_TRUE(kb::harness::splitWords("expect #A.items " + tooDeep, words, error));
     }
 }
 

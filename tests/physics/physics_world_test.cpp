@@ -1,5 +1,6 @@
 // Bodies, drag, kinematic switching, triggers, contacts, rays, layers and the world's lifetime.
 #include <cmath>
+#include <limits>
 
 #include "engine/physics/CapsuleCollider.h"
 #include "tests/physics/physics_test_support.h"
@@ -74,6 +75,28 @@ TEST_F(PhysicsTest, KinematicBodyStopsInPlaceAndFallsAgainWhenDynamic) {
     EXPECT_NEAR(rb->velocity().y, -9.81f * 0.5f, 0.05f);
 }
 
+// A car queued behind a held one is held and released again within one frame; that must not
+// stop it. A hold still given in the frame reads as stopped at once, and a velocity given right
+// after a release is kept.
+TEST_F(PhysicsTest, KinematicSwitchWithinAFrameTakesTheLastValue) {
+    Rigidbody* rb = sphereBody("ball", {0, 50, 0});
+    steps(25);
+    const float falling = rb->velocity().y;
+    rb->setKinematic(true);
+    EXPECT_EQ(rb->velocity(), Vec3{});
+    rb->setKinematic(false);
+    EXPECT_FLOAT_EQ(rb->velocity().y, falling);
+    steps(1);
+    EXPECT_LT(rb->velocity().y, falling);  // still falling, a little faster
+
+    rb->setKinematic(true);
+    steps(1);
+    rb->setKinematic(false);
+    rb->setVelocity({0, 3, 0});
+    steps(1);
+    EXPECT_NEAR(rb->velocity().y, 3 - 9.81f * Time::fixedDeltaTime(), 0.02f);
+}
+
 TEST_F(PhysicsTest, TeleportZeroesVelocityAndMovedTransformMovesBody) {
     Rigidbody* rb = sphereBody("ball", {0, 50, 0});
     steps(10);
@@ -88,6 +111,30 @@ TEST_F(PhysicsTest, TeleportZeroesVelocityAndMovedTransformMovesBody) {
     EXPECT_NEAR(rb->transform().position().x, -3, 1e-5);
     EXPECT_NEAR(rb->transform().position().y, 30, 0.05);
     EXPECT_LT(rb->velocity().y, -0.3f);
+}
+
+// A pose that is no finite number (a teleport to infinity, a transform set to NaN by game code,
+// a static collider moved there) never reaches a body: it stays where it was and goes on
+// simulating, and the transform is put back.
+TEST_F(PhysicsTest, ANonFinitePoseIsRefusedAndTheBodyStaysWhereItWas) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    Rigidbody* rb = sphereBody("ball", {0, 50, 0});
+    GameObject* wall = staticBox("wall", {10, 0, 0}, {1, 1, 1}, false);
+    steps(5);
+    const Vec3 before = rb->transform().position();
+    rb->teleport({0, inf, 0}, Quat{});
+    EXPECT_EQ(rb->transform().position(), before);
+    rb->teleport({0, 10, 0}, Quat{nan, 0, 0, 1});
+    EXPECT_EQ(rb->transform().position(), before);
+    rb->transform().setPosition({nan, 0, 0});
+    wall->transform().setPosition({inf, 0, 0});
+    steps(5);
+    EXPECT_TRUE(isFinite(rb->transform().position()) && isFinite(rb->transform().rotation()));
+    EXPECT_LT(rb->transform().position().y, before.y) << "still falling";
+    EXPECT_EQ(wall->transform().position(), (Vec3{10, 0, 0}));
+    rb->teleport({1, 2, 3}, Quat{});
+    steps(1);
+    EXPECT_NEAR(rb->transform().position().x, 1, 1e-5) << "a finite teleport still works";
 }
 
 // A ball flies through a trigger box; both sides hear enter, stay while inside, exit once.

@@ -20,6 +20,10 @@ if(TARGET kb_render)
   # The start-up screen: the ad facade puts its loading overlay over the splash at once, so the
   # whole window is the overlay's colour until the menu loads.
   kb_window_test(splash 0.1 CHECKS "startup_overlay:0,0,1280,720:is=13,13,20,10@0.95")
+  add_test(NAME render/screenshot_full_disk
+           COMMAND ${CMAKE_COMMAND} -DKERBSIDE=$<TARGET_FILE:kerbside> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/render-work/full_disk
+                   -P ${CMAKE_CURRENT_LIST_DIR}/run_screenshot_full.cmake)
+  set_tests_properties(render/screenshot_full_disk PROPERTIES LABELS "no-sanitize;window" TIMEOUT 180 RUN_SERIAL TRUE)
   # A level a few seconds in: the countdown has its digits on the panel, the health bar is full
   # and green, the 3D view shows more than one colour.
   kb_window_test(level_hud 4 LEVEL 1 AUTOPILOT CHECKS

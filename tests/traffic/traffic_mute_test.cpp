@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Not __FILE__: a compiler cache may hand it over relative to the build folder.
 const fs::path kData = fs::path(KB_TESTS_DIR) / "traffic" / "data";
 
 class TrafficMute : public kbtest::InProcessGame {

@@ -1,0 +1,73 @@
+// The shipped level with AI traffic, headless, as `play --headless --autopilot --traffic N` runs
+// it (Google Benchmark; build in Release):
+//   LevelFrame/N   one 1/60 s frame of level 1 with N AI cars spread along its routes and the
+//                  autopilot driving, after 5 s of play -> ms a frame, per car, times real time
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "level/Autopilot.h"
+#include "level/UIcontrol.h"
+#include "traffic/CreateAIplayers.h"
+
+using namespace kb;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void LevelFrame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    log::setSink(log::Sink::None);
+    const auto store = std::filesystem::temp_directory_path() / ("level_bench_" + std::to_string(::getpid()) + ".sqlite3");
+    std::filesystem::remove(store);
+    PlayerPrefs::close();
+    PlayerPrefs::open(store);
+    Engine& e = Engine::get();
+    e.reset();
+    e.setContentDir(KB_CONTENT_DIR);
+    Input::reset();
+    UIcontrol::Selectedlevelnumber = 1;
+    UIcontrol::Selectedbus = 1;
+    Autopilot::Engaged = true;
+    CreateAIplayers::TrafficOverride = n;
+    if (!e.loadScene("LEVEL1_R")) {
+        state.SkipWithError("the level scene could not be loaded");
+        return;
+    }
+    for (int k = 0; k < 5 * 60; ++k) e.frame(kFrame);
+    int frames = 0;
+    for (auto _ : state) {
+        // The run ends at the finish; start it again (outside the timing) when it does.
+        if (++frames % (35 * 60) == 0) {
+            state.PauseTiming();
+            e.loadScene("LEVEL1_R");
+            for (int k = 0; k < 5 * 60; ++k) e.frame(kFrame);
+            state.ResumeTiming();
+        }
+        e.frame(kFrame);
+    }
+    state.counters["per_car_us"] = benchmark::Counter(static_cast<double>(state.iterations()) * std::max(n, 1),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrame,
+                                                       benchmark::Counter::kIsRate);
+    CreateAIplayers::TrafficOverride = -1;
+    Autopilot::Engaged = false;
+    e.reset();
+    PlayerPrefs::close();
+    std::filesystem::remove(store);
+}
+
+}  // namespace
+
+BENCHMARK(LevelFrame)->Arg(10)->Arg(50)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,56 @@
+// The command line refuses numbers a run cannot use (not finite, out of range) before anything
+// starts, instead of running without end or playing an empty run that passes.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+int exitCode(const std::string& args, std::string* err = nullptr, const char* out = "/dev/null") {
+    std::string cmd = std::string("'") + KB_BINARY + "' " + args + " 2>&1 >" + out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[512];
+    size_t n;
+    std::string text;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+    int status = pclose(p);
+    if (err) *err = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(CommandLine, NumbersOutOfRangeAreRefusedBeforeTheRun) {
+    const struct {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"play --headless --seconds nan", "--seconds: expected seconds from 0 to 86400, got nan"},
+        {"play --headless --seconds inf", "got inf"},
+        {"play --headless --seconds -1", "got -1"},
+        {"play --headless --seconds 1e9", "got 1e9"},
+        {"play --headless --after nan --screenshot x.png", "--after: expected seconds from 0 to 3600, got nan"},
+        {"play --headless --level 0", "no level 0"},
+        {"play --headless --level -2", "no level -2"},
+        {"play --headless --level 99999999999", "--level"},
+        {"play --headless --level 1 --bus 0", "no bus 0"},
+        {"--content /nonexistent validate", "--content: /nonexistent is not a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string err;
+        EXPECT_NE(exitCode(c.args, &err), 0);
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    }
+    EXPECT_EQ(exitCode("play --headless --seconds 0 --prefs /dev/null"), 0) << "the bounds themselves are fine";
+}
+
+TEST(CommandLine, OutputThatCannotBeWrittenFails) {
+    std::string err;
+    EXPECT_EQ(exitCode("validate", &err, "/dev/full"), 1);
+    EXPECT_NE(err.find("the output could not be written"), std::string::npos) << err;
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// The profile under crashes and a second game process: a child buying buses and completing
+// levels is killed at random moments, and each change of several keys is found whole or not at
+// all, with no committed change lost; two processes adding to one wallet lose nothing.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "engine/log/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "menus/Menupage.h"
+#include "profile/Storepage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kb::PlayerPrefs;
+
+constexpr int kReward = 100;
+constexpr int kPrice = 150;
+constexpr int kSlots = 15;
+
+class ProfileCrash : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlayerPrefs::close();
+        dir_ = fs::temp_directory_path() /
+               ("kb_crash_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        file_ = dir_ / "prefs.sqlite3";
+    }
+    void TearDown() override {
+        PlayerPrefs::close();
+        fs::remove_all(dir_);
+    }
+    fs::path dir_, file_;
+};
+
+int owned(const std::string& status) { return static_cast<int>(std::count(status.begin(), status.end(), '1')); }
+
+// What the child plays: complete the newest level, buy the next bus when the wallet allows, and
+// once every bus is owned trade them all back in (one more change of two keys) to go on buying.
+// After each committed unlock it reports the new level count on `report`.
+[[noreturn]] void playForever(const fs::path& file, int report) {
+    kb::log::setSink(kb::log::Sink::None);
+    if (!PlayerPrefs::open(file)) _exit(3);
+    Storepage::Initializedata();
+    for (;;) {
+        int level = PlayerPrefs::getInt(Menupage::Levelsunlocked);
+        if (Storepage::Unlockandreward(level, kReward)) {
+            int now = level + 1;
+            if (write(report, &now, sizeof now) != static_cast<ssize_t>(sizeof now)) _exit(4);
+        }
+        std::string status = PlayerPrefs::getString(Menupage::Upgradestatus);
+        size_t next = status.find('0');
+        if (next != std::string::npos) {
+            Storepage::Buybus(static_cast<int>(next), kPrice);
+        } else {
+            PlayerPrefs::update([&] {
+                Storepage::Addcash(kPrice * (owned(status) - 1));
+                PlayerPrefs::setString(Menupage::Upgradestatus, Storepage::kDefaultUpgradestatus);
+            });
+        }
+    }
+}
+
+// Every change keeps cash = start + reward × levels completed − price × buses bought.
+int expectedCash(int levels, const std::string& status) {
+    return Storepage::kDefaultTotalcash + kReward * (levels - Storepage::kDefaultLevelsunlocked) -
+           kPrice * (owned(status) - 1);
+}
+
+std::string integrity(const fs::path& file) {
+    sqlite3* db = nullptr;
+    std::string out = "cannot open";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+TEST_F(ProfileCrash, EveryPurchaseAndUnlockIsWholeAfterAKillAtARandomMoment) {
+    // 100 in the suite; KB_PROFILE_KILLS=1000 (say) for a longer run by hand.
+    const char* more = std::getenv("KB_PROFILE_KILLS");
+    const int kKills = more && std::atoi(more) > 0 ? std::atoi(more) : 100;
+    std::mt19937 rng(20261224);
+    // From before the child opens the store to well into its loop of changes.
+    std::uniform_int_distribution<int> delayUs(0, 30000);
+    int torn = 0, lost = 0, bad = 0, unlocks = 0, purchases = 0;
+    int drift = 0;  // how far the profile is off the rule; each torn change moves it
+    std::string lastStatus = Storepage::kDefaultUpgradestatus;
+    for (int k = 0; k < kKills; ++k) {
+        int pipefd[2];
+        ASSERT_EQ(pipe(pipefd), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(pipefd[0]);
+            playForever(file_, pipefd[1]);
+        }
+        close(pipefd[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << WEXITSTATUS(status);
+        int acknowledged = 0, v = 0;
+        while (read(pipefd[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v)) acknowledged = v;
+        close(pipefd[0]);
+        if (!fs::exists(file_)) continue;  // killed before the store was created
+
+        if (integrity(file_) != "ok") ++bad;
+        ASSERT_TRUE(PlayerPrefs::open(file_));
+        if (!PlayerPrefs::hasKey(Menupage::Totalcash)) {  // killed before the defaults were written
+            PlayerPrefs::close();
+            continue;
+        }
+        int levels = PlayerPrefs::getInt(Menupage::Levelsunlocked);
+        std::string bought = PlayerPrefs::getString(Menupage::Upgradestatus);
+        int cash = PlayerPrefs::getInt(Menupage::Totalcash);
+        PlayerPrefs::close();
+        if (cash - expectedCash(levels, bought) != drift) ++torn;
+        drift = cash - expectedCash(levels, bought);
+        if (levels < acknowledged) ++lost;
+        unlocks = levels - 1;
+        if (bought != lastStatus) ++purchases;
+        lastStatus = bought;
+    }
+    EXPECT_EQ(bad, 0) << "kills that left a damaged file";
+    EXPECT_EQ(torn, 0) << "kills that left a change of several keys half done";
+    EXPECT_EQ(lost, 0) << "kills that lost an unlock the child had seen committed";
+    EXPECT_GT(unlocks, kKills) << "the kills landed while the child was changing the profile";
+    std::printf("%d kills: %d torn, %d lost, %d damaged; %d unlocks, %d kills after a purchase\n", kKills, torn, lost,
+                bad, unlocks, purchases);
+    EXPECT_GT(purchases, kKills / 4);
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find("corrupt"), std::string::npos) << e.path();
+}
+
+TEST_F(ProfileCrash, TwoProcessesAddingToOneWalletLoseNothing) {
+    constexpr int kEach = 500;
+    ASSERT_TRUE(PlayerPrefs::open(file_));
+    Storepage::Initializedata();
+    PlayerPrefs::close();
+    pid_t kids[2];
+    for (pid_t& pid : kids) {
+        pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            kb::log::setSink(kb::log::Sink::None);
+            if (!PlayerPrefs::open(file_)) _exit(3);
+            for (int k = 0; k < kEach; ++k) Storepage::Addcash(1);
+            PlayerPrefs::close();
+            _exit(0);
+        }
+    }
+    for (pid_t pid : kids) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ASSERT_TRUE(PlayerPrefs::open(file_));
+    EXPECT_EQ(Storepage::Getcash(), Storepage::kDefaultTotalcash + 2 * kEach);
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The stress switch (`play --traffic N`): N AI cars spread along the level's routes, every
+// template used, and the traffic keeps flowing: no car stands still for long while nothing holds
+// it (no red light or held car ahead, nothing close ahead, its wheels driving).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "level/Autopilot.h"
+#include "level/UIcontrol.h"
+#include "tests/support/InProcessGame.h"
+#include "traffic/CreateAIplayers.h"
+#include "traffic/MovingAICar.h"
+
+namespace {
+
+class TrafficStress : public kbtest::InProcessGame {
+protected:
+    TrafficStress() : InProcessGame(KB_TESTS_DIR, "kb_traffic_stress") {}
+    void TearDown() override {
+        CreateAIplayers::TrafficOverride = -1;
+        Autopilot::Engaged = false;
+        InProcessGame::TearDown();
+    }
+    static void start(int cars) {
+        CreateAIplayers::TrafficOverride = cars;
+        UIcontrol::Selectedlevelnumber = 1;
+        UIcontrol::Selectedbus = 1;
+        Autopilot::Engaged = true;
+        ASSERT_TRUE(kb::Engine::get().loadScene("LEVEL1_R"));
+        kb::Engine::get().frame(1 / 60.0f);
+    }
+};
+
+TEST_F(TrafficStress, CarsAreSpreadAlongTheRouteEveryTemplateUsed) {
+    start(40);
+    CreateAIplayers* spawner = CreateAIplayers::Obj.get();
+    ASSERT_TRUE(spawner);
+    ASSERT_EQ(spawner->Allmovingvehilces.size(), 40u);
+    std::set<std::string> templates;
+    std::vector<kb::Vec3> at;
+    for (auto& d : spawner->Allmovingvehilces) {
+        ASSERT_TRUE(d.get());
+        templates.insert(d->gameObject()->parent()->name);
+        at.push_back(d->transform().position());
+        EXPECT_TRUE(d->waypointContainer.get());
+    }
+    EXPECT_EQ(templates.size(), static_cast<size_t>(CreateAIplayers::kTemplateCount));
+    float closest = 1e9f;
+    for (size_t i = 0; i < at.size(); ++i)
+        for (size_t j = i + 1; j < at.size(); ++j) closest = std::min(closest, kb::distance(at[i], at[j]));
+    EXPECT_GT(closest, CreateAIplayers::kMinSpacing - 0.5f) << "forty cars fit the loop in one file";
+}
+
+// As many cars as the first level's loop carries while they keep flowing (they queue at its light
+// and behind each other, in lanes beside the route): every car gets somewhere, and none stands
+// still for long while nothing holds it.
+TEST_F(TrafficStress, EveryCarGetsSomewhereAndNoneStandsStillWhileNothingHoldsIt) {
+    constexpr int kCars = 120;
+    constexpr float kFrame = 1 / 60.0f, kRun = 90, kPatience = 6;
+    start(kCars);
+    auto& cars = CreateAIplayers::Obj->Allmovingvehilces;
+    ASSERT_EQ(cars.size(), static_cast<size_t>(kCars));
+    std::vector<float> idle(cars.size(), 0), travelled(cars.size(), 0);
+    std::vector<kb::Vec3> last(cars.size());
+    for (size_t k = 0; k < cars.size(); ++k) last[k] = cars[k]->transform().position();
+    std::vector<int> stuck;
+    for (int f = 0; f < static_cast<int>(kRun * 60); ++f) {
+        kb::Engine::get().frame(kFrame);
+        for (size_t k = 0; k < cars.size(); ++k) {
+            MovingAICar* c = cars[k].get();
+            if (!c) continue;
+            const kb::Vec3 p = c->transform().position();
+            travelled[k] += kb::distance(p, last[k]);
+            last[k] = p;
+            kb::WheelCollider* w = c->RearLeftWheel.get();
+            kb::Rigidbody* rb = c->gameObject()->getComponent<kb::Rigidbody>();
+            const bool free = c->Ismoving && !c->IsRedSignal && !c->Isslowdown && w && w->enabled();
+            const bool still = rb && kb::length(rb->velocity()) < 0.3f;
+            idle[k] = free && still && f > 5 * 60 ? idle[k] + kFrame : 0;
+            if (idle[k] > kPatience && std::find(stuck.begin(), stuck.end(), static_cast<int>(k)) == stuck.end())
+                stuck.push_back(static_cast<int>(k));
+        }
+    }
+    std::string which;
+    for (int k : stuck) {
+        const kb::Vec3 p = cars[static_cast<size_t>(k)]->transform().position();
+        char buf[64];
+        std::snprintf(buf, sizeof buf, " #%d(%.0f,%.0f)", k, p.x, p.z);
+        which += buf;
+    }
+    EXPECT_TRUE(stuck.empty()) << stuck.size() << " cars stood still with nothing holding them:" << which;
+    const float least = *std::min_element(travelled.begin(), travelled.end());
+    EXPECT_GT(least, 40) << "a car hardly moved in " << kRun << " s";
+}
+
+}  // namespace
