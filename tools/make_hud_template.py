@@ -153,13 +153,13 @@ button("lightsbtn", "buscontrols", "LIGHTS", [f"{B}.Headlights"], pos=(10, 0), s
 button("hornbtn", "buscontrols", "HORN", [f"{B}.Horn"], pos=(130, 0), size=(100, 44), fs=16, color=(0.2, 0.45, 0.85, 0.9), tcolor=(1, 1, 1, 1), name="Hornbutton", keys=["H"])
 # Route guidance: an arrow toward the next stop (then the finish), its name, distance and the
 # stop counter, under the pause button.
-obj("guide", "hud", [rt((0, 1), (175, -150), (310, 100)), img([0, 0, 0, 0.5], raycastTarget=False),
+obj("guide", "hud", [rt((0, 1), (165, -190), (290, 100)), img([0, 0, 0, 0.5], raycastTarget=False),
     {"type": "RouteGuide", "Arrow": "#guide_arrow", "Distancetext": "#guide_distance:Text",
      "Nametext": "#guide_name:Text", "Countertext": "#guide_counter:Text"}], name="Routeguide")
 obj("guide_arrow", "guide", [rt((0, 0.5), (50, 0), (60, 60)), img([0.98, 0.76, 0.12, 1], sprite="arrow", raycastTarget=False)], name="Arrow")
-label("guide_counter", "guide", "", anchor=(0, 0.5), pos=(195, 30), size=(200, 30), fs=18, color=(0.98, 0.76, 0.12, 1), align="MiddleLeft", name="Countertext")
-label("guide_name", "guide", "", anchor=(0, 0.5), pos=(195, 0), size=(200, 30), fs=22, align="MiddleLeft", name="Nametext")
-label("guide_distance", "guide", "", anchor=(0, 0.5), pos=(195, -30), size=(200, 30), fs=20, color=(0.8, 0.9, 1, 1), align="MiddleLeft", name="Distancetext")
+label("guide_counter", "guide", "", anchor=(0, 0.5), pos=(185, 30), size=(190, 30), fs=18, color=(0.98, 0.76, 0.12, 1), align="MiddleLeft", name="Countertext")
+label("guide_name", "guide", "", anchor=(0, 0.5), pos=(185, 0), size=(190, 30), fs=22, align="MiddleLeft", name="Nametext")
+label("guide_distance", "guide", "", anchor=(0, 0.5), pos=(185, -30), size=(190, 30), fs=20, color=(0.8, 0.9, 1, 1), align="MiddleLeft", name="Distancetext")
 # Remarks: on time or late at each stop, the fare of each passenger who sits down.
 obj("remarks", "hud", [rt(stretch=True), {"type": "StopRemark", "Remarktext": "#remark_text:Text", "Faretext": "#fare_text:Text"}], name="Remarks")
 label("remark_text", "remarks", "", anchor=(0.5, 0.5), pos=(0, 130), size=(600, 50), fs=38, color=(0.55, 0.95, 0.45, 1), name="Remarktext")
