@@ -140,6 +140,7 @@ private:
     void shortcut(const char* keyName);
     void applySleepTimeout();
     void applyFullScreen();
+    void applyGraphicsQuality();
     void announceScene();
 
     GameWindowOptions opt_;
@@ -151,6 +152,7 @@ private:
     SDL_GameController* pad_ = nullptr;
     int sleepState_ = -1;
     bool fullScreenState_ = false;
+    int qualityState_ = -1;
     std::string titledScene_;
 };
 
@@ -391,6 +393,15 @@ void WindowLoop::updateDriveInput() {
     d.handbrake = handbrake;
 }
 
+void WindowLoop::applyGraphicsQuality() {
+    const int want = Screen::graphicsQuality();
+    if (want == qualityState_) return;
+    qualityState_ = want;
+    // Low: no shadows and a nearer horizon; medium: coarser shadows; high: the renderer's best.
+    static constexpr RenderQuality kLevels[] = {{false, 1024, 220}, {true, 1024, 300}, {true, 2048, 400}};
+    display_.scene().setQuality(kLevels[std::clamp(want, 0, 2)]);
+}
+
 void WindowLoop::applyFullScreen() {
     const bool want = Screen::fullScreen();
     if (want == fullScreenState_) return;
@@ -446,6 +457,7 @@ int WindowLoop::run() {
         if (opt_.playerInput) updateDriveInput();
         applySleepTimeout();
         applyFullScreen();
+        applyGraphicsQuality();
         if (const Camera* cam = Camera::main())
             AudioSystem::get().setListener(cam->transform().position(), cam->transform().right());
 
