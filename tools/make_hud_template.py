@@ -209,6 +209,25 @@ c = card("pause", "pause", "PAUSED", (1, 1, 1, 1))
 button("pause_resume", c, "RESUME", [f"{H}.PauseResumeClicked"], pos=(0, 70), name="Resumebutton", keys=PAUSE_KEYS)
 button("pause_retry", c, "RETRY", [f"{H}.PauseRetryClicked"], pos=(0, -20), name="Retrybutton")
 button("pause_home", c, "HOME", [f"{H}.PauseHomeClicked"], pos=(0, -110), name="Homebutton")
+button("pause_help", c, "HELP", ["#helppage:Helppage.Open"], pos=(0, -185), size=(220, 56), fs=22, color=(0.2, 0.45, 0.85, 1), tcolor=(1, 1, 1, 1), name="Helpbutton", keys=["F1"])
+# The controls and help page, over the pause page; the same text as the main menu's.
+HELP_KEYS = ("KEYBOARD\n"
+             "W / Up  accelerate      S / Down  brake, reverse when stopped\n"
+             "A D / Left Right  steer      Space  handbrake\n"
+             "C  camera view      P / Escape  pause\n"
+             "H  horn      L  headlights      Q / E  indicators      X  hazards\n"
+             "Return  skip the boarding view\n\n"
+             "GAME CONTROLLER\n"
+             "Left stick  steer      Right trigger  accelerate      Left trigger  brake\n"
+             "A  handbrake      Y  camera view      Start  pause\n\n"
+             "Serve every bus stop: stand still in its zone until the bar fills.\n"
+             "Then reach the finish. A red light costs 20 seconds.")
+obj("helppage", "hud", [rt(stretch=True), {"type": "Helppage", "Page": "#helppage_page"}], name="Helppage")
+obj("helppage_page", "helppage", [rt(stretch=True), img([0, 0, 0, 0.6])], name="Page")
+obj("helppage_card", "helppage_page", [rt(size=(1000, 620)), img([0.12, 0.14, 0.2, 0.97])], name="Card")
+label("helppage_title", "helppage_card", "CONTROLS AND HELP", pos=(0, 265), size=(960, 60), fs=38, name="Title")
+label("helppage_text", "helppage_card", HELP_KEYS, pos=(0, 10), size=(900, 440), fs=22, align="UpperLeft", name="Text")
+button("helppage_back", "helppage_card", "BACK", ["#helppage:Helppage.Close"], pos=(0, -255), name="Backbutton", keys=["Escape"])
 
 # continue page: active in the data; it hides itself when created
 objs.append({"id": "resume", "name": "Resumepage", "parent": "hud", "components": [
