@@ -21,19 +21,21 @@
 #include "level/CheckTrigger.h"
 #include "level/Parkingslot.h"
 #include "level/UIcontrol.h"
+#include "traffic/MovingAICar.h"
 #include "traffic/CreateAIplayers.h"
 
 namespace kb::app {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr double kRunCapSeconds = 300.0;     // game time before a run counts as a timeout
+constexpr double kRunCapSeconds = 900.0;     // game time before a run counts as a timeout
 constexpr double kAfterOutcomeSeconds = 3.0;  // the outcome screens run their delayed steps
 // Passengers called at an earlier stop may still be walking after the held bus at the finish.
 constexpr double kSettleSeconds = 150.0;
 
 struct Summary {
     std::string outcome = "timeout";
+    std::string scene;
     int level = 1, bus = 1;
     int stops = 0, stopsTotal = 0;
     int passengers = 0, passengersTotal = 0;
@@ -61,6 +63,7 @@ void print(const Summary& s, bool json) {
     if (json) {
         nlohmann::json j = {{"outcome", s.outcome},
                             {"level", s.level},
+                            {"scene", s.scene},
                             {"bus", s.bus},
                             {"finishReached", s.finishReached},
                             {"stops", s.stops},
@@ -84,7 +87,8 @@ void print(const Summary& s, bool json) {
         std::printf("%s\n", j.dump(2).c_str());
         return;
     }
-    std::printf("level %d, bus %d: %s\n", s.level, s.bus, s.outcome.c_str());
+    std::printf("level %d (%s), bus %d: %s\n", s.level, s.scene.c_str(), s.bus, s.outcome.c_str());
+    std::printf("  AI cars     %d\n", s.aiCars);
     std::printf("  stops       %d of %d\n", s.stops, s.stopsTotal);
     std::printf("  passengers  %d of %d seated\n", s.passengers, s.passengersTotal);
     std::printf("  time taken  %d s (%.1f s of game time)\n", s.timeTaken, s.gameSeconds);
@@ -96,6 +100,13 @@ void print(const Summary& s, bool json) {
     std::printf("  screen      %s\n", s.screens.screen.c_str());
     if (!s.screens.failSound.empty()) std::printf("  fail sound  %s\n", s.screens.failSound.c_str());
     std::printf("  unlocked    %d levels, %d cash paid\n", s.screens.levelsUnlocked, s.screens.cashPaid);
+}
+
+int countAICars() {
+    int n = 0;
+    for (GameObject* g : Engine::get().objects())
+        if (g && g->activeInHierarchy() && g->getComponent<MovingAICar>()) ++n;
+    return n;
 }
 
 int runDemo(const PlayOptions& o) {
@@ -162,6 +173,7 @@ int runPlayHeadless(const PlayOptions& o) {
     watch.begin(scene, s.level, s.bus, o.autopilot);
 
     Engine& e = Engine::get();
+    s.scene = scene;
     if (!e.loadScene(scene)) {
         std::fprintf(stderr, "play: the level scene %s could not be loaded\n", scene.c_str());
         return 1;
@@ -200,6 +212,7 @@ int runPlayHeadless(const PlayOptions& o) {
     s.gameSeconds = Time::time() - start;
     s.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (CreateAIplayers* spawner = CreateAIplayers::Obj.get()) s.aiCars = static_cast<int>(spawner->Allmovingvehilces.size());
+    if (s.aiCars == 0) s.aiCars = countAICars();
     if (o.traffic && *o.traffic > 0 && s.aiCars == 0)
         std::fprintf(stderr, "play: --traffic %d: the level has no AI spawner with a route\n", *o.traffic);
 

@@ -9,6 +9,8 @@
 // dynamic on a solid pair), the same bounds settings (bounds of moved bodies refreshed before the
 // first ray) and the same trigger bookkeeping (contacts keyed, sorted and compared with the last
 // step). Ours goes through the engine: one frame of one fixed step, the rays from a component.
+// The ray algorithm is the engine's nearest-first broadphase walk over exact box tests, on both
+// sides.
 //
 //   Traffic/N        the two sides interleaved step by step; counters give each side's time per
 //                    step and their ratio. Before timing, both run the same steps from the same
@@ -32,6 +34,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/NearestRay.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -267,7 +270,7 @@ struct BareCaster : btVehicleRaycaster {
         q.solidsOnly = true;
         q.skipBody = body;
         q.rayLayer = kWheelLayer;
-        world->getBroadphase()->rayTest(from, to, q);
+        nearestRayTest(*static_cast<btDbvtBroadphase*>(world->getBroadphase()), from, q);
         if (!q.hit || q.length <= 0) return nullptr;
         result.m_hitPointInWorld = from + q.dir * q.hitT;
         result.m_hitNormalInWorld = q.hitNormal.normalized();
@@ -406,9 +409,8 @@ struct BareWorld {
     void cast(const btVector3& from, const btVector3& d, float len) {
         BareRay q;
         q.cars = &cars;
-        const btVector3 to = from + d * len;
         q.prepareUnit(from, d, len);
-        broadphase.rayTest(from, to, q);
+        nearestRayTest(broadphase, from, q);
         if (q.hit) ++hits;
     }
 

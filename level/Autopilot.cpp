@@ -7,11 +7,16 @@
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "level/Charactermove.h"
+#include "level/CheckObject.h"
 #include "level/CharactersHandler.h"
 #include "level/CheckTrigger.h"
 #include "level/UIcontrol.h"
+#include "traffic/CheckSignal.h"
+#include "traffic/CreateAIplayers.h"
+#include "traffic/MovingAICar.h"
 #include "vehicle/BusController.h"
 
 namespace {
@@ -20,6 +25,14 @@ constexpr float kWheelbase = 6.0f;       // m, for turning a path curvature into
 constexpr float kMaxSteerDeg = 35.0f;    // steer input 1 at this wheel angle
 constexpr float kComfortDecel = 2.0f;    // m/s^2 used to plan slowing for stops and turns
 constexpr float kStopRadius = 1.5f;      // a stop waypoint is reached within this distance
+constexpr float kHardDecel = 4.5f;       // m/s^2: a light closer than this braking distance is passed
+constexpr float kStopLine = 7.8f;        // m from the bus's centre to a light's zone when stopped at it
+constexpr float kCorridor = 2.7f;        // m either side of the bus's centre line that a car blocks
+constexpr float kFollowGap = 4.0f;       // m kept to the car ahead
+constexpr float kTrafficPatience = 6.0f; // s standing for traffic before creeping past a waiting car
+constexpr float kCargoAccel = 1.6f;      // m/s^2 the bus keeps to with loose cargo on the deck
+constexpr float kCargoBrake = 0.3f;      // brake input then
+constexpr float kCargoTurnSpeed = 1.8f;  // m/s through a sharp turn then
 
 bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
@@ -28,6 +41,7 @@ kb::Vec3 flat(kb::Vec3 v) { return {v.x, 0, v.z}; }
 
 void Autopilot::reflect(kb::ClassBuilder<Autopilot>& c) {
     c.field("Routes", &Autopilot::Routes)
+        .field("Signals", &Autopilot::Signals)
         .field("Vehicle", &Autopilot::Vehicle)
         .field("Pressbuttons", &Autopilot::Pressbuttons)
         .field("Holdwhileshown", &Autopilot::Holdwhileshown)
@@ -57,6 +71,9 @@ kb::GameObject* Autopilot::waypoint(int i) const {
 }
 
 void Autopilot::Start() {
+    for (kb::GameObject* g : kb::Engine::get().objects())
+        if (g && g->activeInHierarchy() && g->getComponent<CheckObject>())
+            if (auto* body = g->getComponent<kb::Rigidbody>(); body && !body->isKinematic) carriesLooseCargo_ = true;
     kb::GameObject* r = route();
     waypointCount = r ? r->transform().childCount() : 0;
     stopsTotal = 0;
@@ -81,6 +98,10 @@ void Autopilot::steerToward(kb::GameObject& bus, const kb::Vec3& target, float w
     const float err = wantSpeed - speed;
     float throttle = 0, brake = 0;
     bool handbrake = false;
+    // Loose cargo on the deck slides off when the bus speeds up or slows down hard.
+    const float accel = (speed - lastSpeed_) / std::max(kb::Time::deltaTime(), 1e-3f);
+    lastSpeed_ = speed;
+    if (carriesLooseCargo_) throttleCap_ = kb::clamp(throttleCap_ + (accel > kCargoAccel ? -0.05f : 0.01f), 0.05f, 1.0f);
     if (wantSpeed <= 0.01f) {
         // Full brake at a standstill would back the bus up; the handbrake keeps it.
         if (std::fabs(speed) < 0.5f) handbrake = true;
@@ -90,10 +111,61 @@ void Autopilot::steerToward(kb::GameObject& bus, const kb::Vec3& target, float w
     } else if (err < -0.7f) {
         brake = kb::clamp(-err * 0.4f, 0, 1);
     }
+    if (carriesLooseCargo_) {
+        throttle = std::min(throttle, throttleCap_);
+        brake = std::min(brake, kCargoBrake);
+    }
     if (asPlayer) drive->setPlayerStandIn(throttle, brake, steer, handbrake);
     else drive->setInputs(throttle, brake, steer, handbrake);
     if (throttle > 0)
         if (auto* body = bus.getComponent<kb::Rigidbody>(); body && body->isSleeping()) body->wakeUp();
+}
+
+float Autopilot::forLights(const kb::GameObject& bus, float speed, float want) const {
+    const float busYaw = bus.transform().eulerAngles().y;
+    for (const auto& ref : Signals) {
+        kb::GameObject* g = ref.get();
+        auto* light = g ? g->getComponent<CheckSignal>() : nullptr;
+        if (!light || !g->activeInHierarchy() || light->Trafficsignal == CheckSignal::Signalenum::Green) continue;
+        const kb::Vec3 local = bus.transform().inverseTransformPoint(g->transform().position());
+        if (std::fabs(local.x) > 5 || local.z < 0 || local.z > 60) continue;
+        // Only a light that faces the bus stops it.
+        const float facing = std::fabs(std::remainder(g->transform().eulerAngles().y - busYaw - 180.0f, 360.0f));
+        if (facing > 40) continue;
+        const float gap = local.z - kStopLine;
+        if (gap < speed * speed / (2 * kHardDecel) - 0.5f) continue;  // too late to stop: go on
+        want = std::min(want, gap < 0.4f ? 0.0f : std::sqrt(2 * kComfortDecel * gap));
+    }
+    return want;
+}
+
+float Autopilot::forTraffic(const kb::GameObject& bus, float speed, float want) const {
+    CreateAIplayers* spawner = CreateAIplayers::Obj.get();
+    if (!spawner) return want;
+    const kb::Transform& t = bus.transform();
+    for (const auto& ref : spawner->Allmovingvehilces) {
+        MovingAICar* car = ref.get();
+        if (!car) continue;
+        const kb::Vec3 local = t.inverseTransformPoint(car->transform().position());
+        if (local.z < -6 || local.z > 60 || std::fabs(local.x) > 40) continue;
+        auto* body = car->gameObject()->getComponent<kb::Rigidbody>();
+        const kb::Vec3 v = body ? t.inverseTransformDirection(body->velocity()) : kb::Vec3{};
+        // In the way now: keep a gap behind it.
+        if (std::fabs(local.x) < kCorridor && local.z > 0) {
+            const float gap = local.z - 5.3f - 2.5f - kFollowGap;
+            want = std::min(want, gap <= 0 ? 0.0f : std::sqrt(2 * kComfortDecel * gap));
+            continue;
+        }
+        // About to cross in front: wait for it.
+        for (float dt = 0.5f; dt <= 2.5f; dt += 0.5f) {
+            const kb::Vec3 q = local + v * dt - kb::Vec3{0, 0, speed * dt};
+            if (std::fabs(q.x) < kCorridor + 0.5f && q.z > -1 && q.z < 10) {
+                want = 0;
+                break;
+            }
+        }
+    }
+    return want;
 }
 
 bool Autopilot::walkerNear(const CheckTrigger& bus) const {
@@ -131,6 +203,11 @@ void Autopilot::Update() {
     const kb::Vec3 pos = bus.transform().position();
     const bool isStop = startsWith(wp->name, "Stop");
     const bool isFinish = startsWith(wp->name, "Finish");
+    // A failed run is over: the bus stands, as a player's would with the controls gone.
+    if (UIcontrol* ui = UIcontrol::Obj.get(); ui && ui->IsLevelfail) {
+        steerToward(bus, pos + bus.transform().forward() * 10.0f, 0);
+        return;
+    }
 
     if (phase_ == Phase::Waiting) {
         steerToward(bus, pos + bus.transform().forward() * 10.0f, 0);
@@ -188,8 +265,24 @@ void Autopilot::Update() {
     } else if (next) {
         const kb::Vec3 out = kb::normalize(flat(next->transform().position() - b));
         const float turn = std::acos(kb::clamp(kb::dot(dirLeg, out), -1, 1)) * kb::kRad2Deg;
-        const float turnSpeed = std::max(approachSpeed, cruiseSpeed * (1.0f - turn / 110.0f));
+        const float slowest = carriesLooseCargo_ ? kCargoTurnSpeed : approachSpeed;
+        const float turnSpeed = std::max(slowest, cruiseSpeed * (1.0f - turn / 110.0f));
         want = std::min(want, std::sqrt(turnSpeed * turnSpeed + 2 * kComfortDecel * toGo));
+    }
+    const float speed = kb::length(flat(bus.getComponent<kb::Rigidbody>() ? bus.getComponent<kb::Rigidbody>()->velocity()
+                                                                        : kb::Vec3{}));
+    want = forLights(bus, speed, want);
+    if (ignoreTraffic_ > 0) {
+        ignoreTraffic_ -= kb::Time::deltaTime();
+    } else {
+        const float free = want;
+        want = forTraffic(bus, speed, want);
+        // A car that waits for the bus while the bus waits for it: after a while the bus creeps on.
+        heldByTraffic_ = want < 0.5f && free > 0.5f && speed < 0.5f ? heldByTraffic_ + kb::Time::deltaTime() : 0;
+        if (heldByTraffic_ > kTrafficPatience) {
+            heldByTraffic_ = 0;
+            ignoreTraffic_ = 3;
+        }
     }
     if (kb::GameObject* hold = Holdwhileshown.get(); hold && hold->activeInHierarchy()) want = 0;
     steerToward(bus, aim, want);

@@ -1,7 +1,8 @@
 // Test and demo driver of our own (not one of the game's rules): steers the player bus along the
 // selected level's route (taking the bus's controller off player input), stops in each stop zone
 // on the route until boarding has released the bus and nearby passengers have sat down, and
-// stops in the finish zone.
+// stops in the finish zone. On the way it waits at red lights facing it (`Signals`) and for AI
+// cars in its way or about to cross it.
 //
 // Scene data: `Routes`, one route object per level (index = level number - 1); a route's direct
 // children are its waypoints in driving order. A waypoint named "Stop..." is a stop inside a
@@ -26,6 +27,7 @@ class CheckTrigger;
 class Autopilot : public kb::Component {
 public:
     std::vector<kb::Ref<kb::GameObject>> Routes;
+    std::vector<kb::Ref<kb::GameObject>> Signals;  // traffic lights of the scene
     kb::Ref<kb::GameObject> Vehicle;
     std::vector<kb::Ref<kb::GameObject>> Pressbuttons;
     kb::Ref<kb::GameObject> Holdwhileshown;
@@ -57,9 +59,16 @@ private:
     kb::GameObject* driven() const;
     void pressShownButtons();
     void steerToward(kb::GameObject& bus, const kb::Vec3& target, float wantSpeed);
+    float forLights(const kb::GameObject& bus, float speed, float want) const;
+    float forTraffic(const kb::GameObject& bus, float speed, float want) const;
 
     Phase phase_ = Phase::Driving;
     float waited_ = 0;
     bool sawBoarding_ = false;
+    float heldByTraffic_ = 0;  // seconds the traffic has kept the bus standing
+    float ignoreTraffic_ = 0;  // seconds left of creeping past a car that waits for the bus
+    bool carriesLooseCargo_ = false;  // crates with bodies of their own ride on the deck
+    float lastSpeed_ = 0;
+    float throttleCap_ = 1;
     bool hadControl_ = false;  // the driven car has been in the player's hands
 };

@@ -10,7 +10,11 @@ void CharactersHandler::reflect(kb::ClassBuilder<CharactersHandler>& c) {
 }
 KB_COMPONENT(CharactersHandler)
 
-void CharactersHandler::Start() { Obj = this; }
+void CharactersHandler::Start() {
+    Obj = this;
+    // The group is a static: a new level starts with the first group, whatever the last one served.
+    CheckCharacterLevel = 1;
+}
 
 void CharactersHandler::MoveCharactersIntoBhogie() {
     for (auto& ref : _Allchars)

@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
 #include "level/CheckTrigger.h"
 #include "level/Leveltarget.h"
 
@@ -15,6 +16,9 @@ void CheckObject::Awake() { Leveltarget::GoodsCount += 1; }
 void CheckObject::Start() { Invoke(&CheckObject::GetParent, 1); }
 
 void CheckObject::GetParent() {
+    // Cargo with a body of its own rides on the deck by friction: as a child of the bus it would be
+    // moved twice, by the bus and by the simulation, and thrown off at once.
+    if (auto* body = gameObject()->getComponent<kb::Rigidbody>(); body && !body->isKinematic) return;
     kb::GameObject* bus = Leveltarget::Instantiateplayerobj.get();
     CheckTrigger* trigger = bus ? bus->getComponent<CheckTrigger>() : nullptr;
     kb::GameObject* holder = trigger ? trigger->Trailer.get() : nullptr;

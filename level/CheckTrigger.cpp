@@ -60,7 +60,8 @@ void CheckTrigger::reflect(kb::ClassBuilder<CheckTrigger>& c) {
         .op("CheckNormalcammode", &CheckTrigger::CheckNormalcammode)
         .op("Parknow", &CheckTrigger::Parknow)
         .op("CheckFinishPoint", &CheckTrigger::CheckFinishPoint)
-        .op("ResetBus", &CheckTrigger::ResetBus);
+        .op("ResetBus", &CheckTrigger::ResetBus)
+        .op("Returntosavepose", &CheckTrigger::Returntosavepose);
 }
 KB_COMPONENT(CheckTrigger)
 
@@ -119,9 +120,28 @@ void CheckTrigger::LateUpdate() {
     map->transform().setEulerAngles(Maprot);
 }
 
+bool CheckTrigger::continuesContact(kb::GameObject* other) {
+    // A prop rattling under the body parts and meets again every few steps; each meeting within
+    // the grace time of the last one is the same bump.
+    const double now = kb::Time::time();
+    RecentContact* oldest = &recent_[0];
+    for (RecentContact& c : recent_) {
+        if (c.other.get() == other) {
+            const bool same = now - c.at <= kContactGrace;
+            c.at = now;
+            return same;
+        }
+        if (!c.other.get() || c.at < oldest->at) oldest = &c;
+    }
+    oldest->other = other;
+    oldest->at = now;
+    return false;
+}
+
 void CheckTrigger::OnCollisionEnter(kb::Collision& collision) {
     kb::GameObject* other = collision.gameObject;
     if (!other || other->compareTag("Goods") || other->compareTag("Trailer")) return;
+    if (continuesContact(other)) return;
     if (UIcontrol* ui = _UIcontrolref.get()) ui->Damagenow();
 }
 
@@ -211,6 +231,10 @@ void CheckTrigger::serveZone() {
 void CheckTrigger::Parknow() {
     CharactersHandler* passengers = CharactersHandler::Obj.get();
     if (!passengers) return;
+    // Only the passengers of the stop being served board; the others wait at their own stops.
+    if (kb::Collider* zone = Colliderobj.get())
+        if (auto* slot = zone->gameObject()->getComponent<Parkingslot>(); slot && slot->Boardinggroup > 0)
+            CharactersHandler::CheckCharacterLevel = slot->Boardinggroup;
     kb::log::info("Number :: {}", CharactersHandler::CheckCharacterLevel);
     IsPassengersBoarding = true;
     passengers->MoveCharactersIntoBhogie();
@@ -262,6 +286,13 @@ void CheckTrigger::ResetBusAfterCrash() {
     transform().setPosition(Savepos);
     transform().setEulerAngles(Saverot);
     ui->IsCrashed = false;
+}
+
+void CheckTrigger::Returntosavepose() {
+    const kb::Quat rot = kb::fromEuler(Saverot);
+    transform().setPositionAndRotation(Savepos, rot);
+    // The body keeps its speed unless told: a falling bus would go on falling from the save point.
+    if (kb::Rigidbody* body = _Thisrigidbody.get()) body->teleport(Savepos, rot);
 }
 
 void CheckTrigger::CheckFpscammode() {

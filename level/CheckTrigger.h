@@ -76,10 +76,22 @@ public:
     void Parknow();
     void CheckFinishPoint();
     void ResetBus();
+    // Puts the bus, standing still, at its save pose.
+    void Returntosavepose();
 
     static void reflect(kb::ClassBuilder<CheckTrigger>& c);
 
+    // A new contact with an object met again within this many seconds of the last meeting
+    // continues that contact and costs nothing more.
+    static constexpr float kContactGrace = 1.0f;
+
 private:
+    struct RecentContact {
+        kb::Ref<kb::GameObject> other;
+        double at = -1e9;
+    };
+    RecentContact recent_[8];
+    bool continuesContact(kb::GameObject* other);
     void zoneEntry(bool showPanel);
     void holdBus(bool held);
     void serveZone();

@@ -5,6 +5,7 @@
 void Parkingslot::reflect(kb::ClassBuilder<Parkingslot>& c) {
     c.field("Finishpointanim", &Parkingslot::Finishpointanim)
         .field("_Checkmapobjref", &Parkingslot::_Checkmapobjref)
+        .field("Boardinggroup", &Parkingslot::Boardinggroup)
         .op("Disablefinishpointanim", &Parkingslot::Disablefinishpointanim);
 }
 KB_COMPONENT(Parkingslot)

@@ -11,6 +11,9 @@ class Parkingslot : public kb::Component {
 public:
     kb::Ref<kb::GameObject> Finishpointanim;
     kb::Ref<CheckMapobject> _Checkmapobjref;
+    // The passengers (by their Level) who board when this stop is served. 0: the group that is
+    // already called, for zones that name none.
+    int Boardinggroup = 0;
 
     void Disablefinishpointanim();
 

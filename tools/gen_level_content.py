@@ -1,36 +1,47 @@
 #!/usr/bin/env python3
-"""Writes the bus templates content/templates/TRUCK_1..15.json and the level scene content/scenes/LEVEL1_R.json.
+"""Builds the game's level content from the level table content/levels.json:
 
-The JSON files are committed; run this (python3 tools/gen_level_content.py [REPO]) after changing it,
-not as part of the build."""
-import json, os, sys
+  content/templates/Prefabs/Busbase.json, TRUCK_1..15.json   the buses: one base, paint and power per slot
+  content/templates/Prefabs/AIbase.json, AI_Moving_Vehicle1..11.json   AI traffic: one base, shape and paints
+  content/scenes/LEVEL<theme>_R.json   one scene per theme with the level groups of its levels
 
-ROOT = sys.argv[1] if len(sys.argv) > 1 else "/work/main"
+python3 tools/gen_level_content.py [OUTDIR]  (OUTDIR defaults to the repository this file sits in).
+The output is committed; run this after editing the table or the generator. The same table gives the
+same bytes: every random choice is drawn from a generator seeded per theme."""
+import json, math, os, random, sys
+
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = sys.argv[1] if len(sys.argv) > 1 else REPO
+TABLE = json.load(open(os.path.join(REPO, "content", "levels.json")))
 
 GREY = [0.32, 0.33, 0.35, 1]
-GRASS = [0.30, 0.52, 0.28, 1]
 
-def box_visual(name, parent, size, color, pos=(0, 0, 0), oid=None, mesh="box", active=True, layer=0):
-    o = {"name": name, "parent": parent, "position": list(pos), "scale": list(size),
+def box_visual(name, parent, size, color, pos=(0, 0, 0), oid=None, mesh="box", active=True, layer=0, rot=None):
+    o = {"name": name, "parent": parent, "position": [round(v, 3) for v in pos], "scale": [round(v, 3) for v in size],
          "components": [{"type": "MeshRenderer", "mesh": mesh, "color": color}]}
+    if rot is not None: o["rotation"] = [round(v, 3) for v in rot]
     if oid: o["id"] = oid
     if not active: o["active"] = False
     if layer: o["layer"] = layer
     return o
 
 # ------------------------------------------------------------------ the bus
-def truck(n, body_color):
+SEATS = 12
+
+def bus_base():
     objs = []
     root = "bus"
-    seats = [f"seat{i}" for i in range(8)]
+    seats = [f"seat{i}" for i in range(SEATS)]
     wheels = [("WheelFL", -1.1, 3.5), ("WheelFR", 1.1, 3.5), ("WheelRL", -1.1, -3.0), ("WheelRR", 1.1, -3.0)]
     objs.append({
-        "id": root, "name": f"TRUCK_{n}", "tag": "Player", "layer": 0,
+        "id": root, "name": "TRUCK", "tag": "Player",
+        # The layer AI drivers collide with, so bus and traffic meet; the wheels stay on layer 0,
+        # which ignores AI parts, so the bus never rides up on a car.
+        "layer": 13,
         "components": [
             {"type": "Rigidbody", "mass": 6000, "drag": 0.05, "angularDrag": 0.5, "centerOfMass": [0, 0.7, 0]},
             {"type": "BoxCollider", "size": [2.5, 2.5, 10.5], "center": [0, 2.0, 0]},
-            {"type": "BusController", "playerControlled": True, "maxMotorTorque": 9000 + 400 * (n - 1),
-             "topSpeedKmh": 70 + 2 * (n - 1)},
+            {"type": "BusController", "playerControlled": True, "maxMotorTorque": 9000, "topSpeedKmh": 70},
             {"type": "CheckTrigger",
              "Seats": [f"#{s}" for s in seats], "Doorpoint": "#door",
              "Cameraposition": "#campos", "Mapset": "#mapset", "Smokeobj": "#smoke", "Fireobj": "#fire",
@@ -41,7 +52,7 @@ def truck(n, body_color):
     # The shell (layer 21) surrounds the driver's eye: the first-person view leaves it out and
     # shows the cab inside Playersteeringsetup instead.
     SHELL = 21
-    objs.append(box_visual("Body", root, [2.5, 2.5, 10.5], body_color, (0, 2.0, 0), oid="body", layer=SHELL))
+    objs.append(box_visual("Body", root, [2.5, 2.5, 10.5], [0.95, 0.75, 0.1, 1], (0, 2.0, 0), oid="body", layer=SHELL))
     objs.append(box_visual("Windscreen", root, [2.3, 1.0, 0.05], [0.2, 0.3, 0.4, 1], (0, 2.6, 5.26), layer=SHELL))
     objs.append(box_visual("Stripe", root, [2.52, 0.3, 10.52], [0.9, 0.9, 0.9, 1], (0, 1.4, 0), layer=SHELL))
     for name, x, z in wheels:
@@ -54,7 +65,7 @@ def truck(n, body_color):
     for i, s in enumerate(seats):
         row, side = divmod(i, 2)
         objs.append({"id": s, "name": f"Seat{i}", "parent": "seats",
-                     "position": [-0.7 if side == 0 else 0.7, 1.3, 2.0 - row * 1.6]})
+                     "position": [-0.7 if side == 0 else 0.7, 1.3, round(2.6 - row * 1.2, 2)]})
     objs.append({"id": "door", "name": "Doorpoint", "parent": root, "position": [1.6, 0, 4.2]})
     objs.append({"id": "doors", "name": "Door", "parent": root, "position": [1.26, 1.8, 4.2],
                  "components": [{"type": "Animator", "parameters": ["Open", "Close"]},
@@ -81,26 +92,33 @@ def truck(n, body_color):
            ("Roofedge", [2.5, 0.2, 0.4], (0.8, 1.15, 0.5), [0.15, 0.15, 0.17, 1])]
     for name, size, pos, color in cab:
         objs.append(box_visual(name, "fpsetup", size, color, pos))
-    # Cargo rides in a roof rack. It has no colliders of its own: every collider of the bus's
-    # shape reports its own trigger contacts, and a zone must see the bus once.
-    objs.append({"id": "trailer", "name": "Trailer", "parent": root, "tag": "Trailer", "position": [0, 3.3, -2.5]})
+    # The roof rack the level's cargo rides in (each level brings its own, see cargo()).
+    # Its rails are a kinematic body of their own that follows the bus: they hold sliding crates,
+    # and their trigger contacts are not the bus's (a zone must see the bus once).
+    objs.append({"id": "trailer", "name": "Trailer", "parent": root, "tag": "Trailer", "position": [0, 3.3, -2.5],
+                 "components": [{"type": "Rigidbody", "mass": 50, "isKinematic": True, "useGravity": False}]})
     objs.append(box_visual("Rack", "trailer", [2.2, 0.08, 4.0], [0.25, 0.25, 0.25, 1], (0, 0, 0)))
-    for k, x in enumerate([-0.5, 0.5]):
-        objs.append({"id": f"cargo{k}", "name": f"Cargo{k + 1}", "parent": "trailer", "tag": "Goods",
-                     "position": [x, 0.45, 0],
-                     "components": [{"type": "CheckObject"},
-                                    {"type": "MeshRenderer", "mesh": "box", "color": [0.6, 0.42, 0.2, 1]}],
-                     "scale": [1, 1, 1]})
-    return {"name": f"TRUCK_{n}", "objects": objs}
+    for k, (x, z, sx, sz) in enumerate([(-1.15, 0, 0.1, 4.4), (1.15, 0, 0.1, 4.4), (0, -2.15, 2.4, 0.1), (0, 2.15, 2.4, 0.1)]):
+        objs.append({"id": f"rail{k}", "name": "Rail", "parent": "trailer", "tag": "Trailer", "position": [x, 0.45, z],
+                     "components": [{"type": "BoxCollider", "size": [sx, 0.7, sz]}]})
+        objs.append(box_visual("Railbar", f"rail{k}", [sx, 0.7, sz], [0.3, 0.3, 0.32, 1]))
+    return {"name": "Prefabs/Busbase", "objects": objs}
+
+def truck(n, paint):
+    # The same coach in its own paint, a little stronger up the range.
+    return {"name": f"TRUCK_{n}", "objects": [{
+        "template": "Prefabs/Busbase", "id": "bus", "name": f"TRUCK_{n}",
+        "overrides": {"bus": {"BusController": {"maxMotorTorque": 9000 + 400 * (n - 1), "topSpeedKmh": 70 + 2 * (n - 1)}},
+                      "body": {"MeshRenderer": {"color": paint}}}}]}
 
 # ------------------------------------------------------------------ AI traffic
 # Eleven vehicles on one chassis: body shape and paints vary. The driver's object (the first
 # child) is on layer 8; its front ray origins stand ahead of every collider of its own, so the
 # rays never meet the vehicle itself.
-AI_SHAPES = {  # name: (body size, body centre height, cab)
-    "car": ([1.8, 1.0, 4.2], 1.0, ([1.6, 0.6, 2.0], 1.75, -0.3)),
-    "van": ([1.9, 1.9, 4.6], 1.45, None),
-    "truck": ([2.1, 2.2, 4.8], 1.6, None),
+AI_SHAPES = {  # name: (body size, body centre height, has a cab)
+    "car": ([1.8, 1.0, 4.2], 1.0, True),
+    "van": ([1.9, 1.9, 4.6], 1.45, False),
+    "truck": ([2.1, 2.2, 4.8], 1.6, False),
 }
 AI_KINDS = [("car", [[0.8, 0.1, 0.1, 1], [0.1, 0.3, 0.8, 1], [0.9, 0.9, 0.9, 1]]),
             ("car", [[0.1, 0.1, 0.12, 1], [0.6, 0.6, 0.62, 1]]),
@@ -114,14 +132,29 @@ AI_KINDS = [("car", [[0.8, 0.1, 0.1, 1], [0.1, 0.3, 0.8, 1], [0.9, 0.9, 0.9, 1]]
             ("car", [[0.95, 0.85, 0.1, 1]]),         # taxi
             ("car", [[0.1, 0.15, 0.35, 1]])]         # police, with a siren
 
-def ai_vehicle(n, kind, paints):
-    body, body_y, cab = AI_SHAPES[kind]
+def ai_parts(kind):
+    """Where the shape-dependent parts of a vehicle go: part id -> object keys and component fields."""
+    body, body_y, _ = AI_SHAPES[kind]
     half = body[2] / 2
     top = body_y + body[1] / 2
-    siren = n == 11
-    objs = [{"id": "root", "name": f"AI_Moving_Vehicle{n}"}]
-    wheels = [("FrontLeft", -0.8, 0.6, half - 0.8), ("FrontRight", 0.8, 0.6, half - 0.8),
-              ("RearLeft", -0.8, 0.45, -half + 0.8), ("RearRight", 0.8, 0.45, -half + 0.8)]
+    parts = {
+        "hull": {"BoxCollider": {"size": [body[0], round(top - 0.2, 3), body[2]], "center": [0, round((top + 0.2) / 2, 3), 0]}},
+        "body": {"position": [0, body_y, 0], "scale": body},
+        "FrontLeft": {"position": [-0.8, 0.6, round(half - 0.8, 3)]}, "FrontRight": {"position": [0.8, 0.6, round(half - 0.8, 3)]},
+        "RearLeft": {"position": [-0.8, 0.45, round(-half + 0.8, 3)]}, "RearRight": {"position": [0.8, 0.45, round(-half + 0.8, 3)]},
+        "brakeL": {"position": [-0.6, body_y, round(-half - 0.3, 3)]}, "brakeR": {"position": [0.6, body_y, round(-half - 0.3, 3)]},
+        "sirenbox": {"position": [0, round(top + 0.7, 3), 0]},
+        # The stop trigger stands a little out of the front, short of the ray origins.
+        "stoptrigger": {"position": [0, body_y, round(half + 0.1, 3)], "BoxCollider": {"size": [body[0], 0.8, 0.4]}},
+    }
+    for oid, x in (("rayleft", -0.7), ("raycenter", 0), ("rayright", 0.7)):
+        parts[oid] = {"position": [x, 0.9, round(half + 0.4, 3)]}
+    return parts
+
+def ai_base():
+    kind, paints = AI_KINDS[0]
+    parts = ai_parts(kind)
+    objs = [{"id": "root", "name": "AI_Moving_Vehicle"}]
     car = {"id": "car", "name": "Vehicle", "parent": "root", "tag": "AI", "layer": 8, "components": [
         {"type": "Rigidbody", "mass": 1200, "drag": 0, "angularDrag": 0.5, "centerOfMass": [0, 0.3, 0]},
         {"type": "MovingAICar",
@@ -129,94 +162,461 @@ def ai_vehicle(n, kind, paints):
          "RearLeftWheel": "#RearLeft:WheelCollider", "RearRightWheel": "#RearRight:WheelCollider",
          "vehicleCenterOfMass": 0.3, "steeringSharpness": 15, "Speedofvehicle": 3,
          "CarBody": "#body", "CarBodyMaterial": paints, "Vehiclesound": "engine",
-         "Sirensoundclip": "siren" if siren else None,
-         "Thisaudio": "#car:AudioSource", "Siresound": "#sirenbox:AudioSource" if siren else None,
+         # The siren's source is on every vehicle, silent without a clip; the police car has one.
+         "Sirensoundclip": None, "Thisaudio": "#car:AudioSource", "Siresound": "#sirenbox:AudioSource",
          "Raycastobj": "#raycenter", "RaycastobjLeft": "#rayleft", "RaycastobjRight": "#rayright",
-         "Brakelights": ["#brakeL:Light", "#brakeR:Light"], "Iscop": siren},
+         "Brakelights": ["#brakeL:Light", "#brakeR:Light"], "Iscop": False},
         {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1}]}
     objs.append(car)
     # The hull is a child of the driver's object, so another vehicle's stop trigger that runs into
     # it finds this driver on its parent. Down to 0.2 above the road: the vehicle rests on it while
     # its wheels are off (its first 2 s).
     objs.append({"id": "hull", "name": "Hull", "parent": "car", "layer": 8, "components": [
-        {"type": "BoxCollider", "size": [body[0], top - 0.2, body[2]], "center": [0, (top + 0.2) / 2, 0]}]})
-    objs.append(box_visual("Body", "car", body, paints[0], (0, body_y, 0), oid="body", layer=8))
-    if cab:
-        size, y, z = cab
-        objs.append(box_visual("Cab", "car", size, [0.2, 0.25, 0.3, 1], (0, y, z), layer=8))
-    for name, x, y, z in wheels:
-        objs.append({"id": name, "name": name, "parent": "car", "layer": 14, "position": [x, y, z],
+        {"type": "BoxCollider", **parts["hull"]["BoxCollider"]}]})
+    body = parts["body"]
+    objs.append(box_visual("Body", "car", body["scale"], paints[0], body["position"], oid="body", layer=8))
+    objs.append(box_visual("Cab", "car", [1.6, 0.6, 2.0], [0.2, 0.25, 0.3, 1], (0, 1.75, -0.3), oid="cab", layer=8))
+    for name in ("FrontLeft", "FrontRight", "RearLeft", "RearRight"):
+        objs.append({"id": name, "name": name, "parent": "car", "layer": 14, "position": parts[name]["position"],
                      "components": [{"type": "WheelCollider", "radius": 0.4, "suspensionDistance": 0.2, "mass": 20}]})
         objs.append({"name": "Tyre", "parent": name, "layer": 14, "position": [0, -0.2, 0], "rotation": [0, 0, 90],
                      "scale": [0.8, 0.12, 0.8],
                      "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": [0.08, 0.08, 0.08, 1]}]})
-    for oid, x in (("rayleft", -0.7), ("raycenter", 0), ("rayright", 0.7)):
-        objs.append({"id": oid, "name": {"rayleft": "RaycastLeft", "raycenter": "Raycast",
-                                         "rayright": "RaycastRight"}[oid], "parent": "car", "layer": 8,
-                     "position": [x, 0.9, half + 0.4]})
-    for oid, x in (("brakeL", -0.6), ("brakeR", 0.6)):
-        objs.append({"id": oid, "name": "Brakelight", "parent": "car", "layer": 8, "position": [x, body_y, -half - 0.3],
+    for oid, name in (("rayleft", "RaycastLeft"), ("raycenter", "Raycast"), ("rayright", "RaycastRight")):
+        objs.append({"id": oid, "name": name, "parent": "car", "layer": 8, "position": parts[oid]["position"]})
+    for oid in ("brakeL", "brakeR"):
+        objs.append({"id": oid, "name": "Brakelight", "parent": "car", "layer": 8, "position": parts[oid]["position"],
                      "components": [{"type": "Light", "lightType": "Point", "color": [1, 0.05, 0.05, 1],
                                      "intensity": 1.2, "range": 3}]})
-    if siren:
-        objs.append({"id": "sirenbox", "name": "Siren", "parent": "car", "layer": 8,
-                     "position": [0, body_y + body[1] / 2 + 0.7, 0], "scale": [1.0, 0.15, 0.3],
-                     "components": [{"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1},
-                                    {"type": "MeshRenderer", "mesh": "box", "color": [0.2, 0.3, 1.0, 1]}]})
-    # The stop trigger stands a little out of the front, short of the ray origins.
-    objs.append({"id": "stoptrigger", "name": "Stoptrigger", "parent": "car", "layer": 8,
-                 "position": [0, body_y, half + 0.1],
-                 "components": [{"type": "BoxCollider", "size": [body[0], 0.8, 0.4], "isTrigger": True},
+    objs.append({"id": "sirenbox", "name": "Siren", "parent": "car", "layer": 8, "active": False,
+                 "position": parts["sirenbox"]["position"], "scale": [1.0, 0.15, 0.3],
+                 "components": [{"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1},
+                                {"type": "MeshRenderer", "mesh": "box", "color": [0.2, 0.3, 1.0, 1]}]})
+    st = parts["stoptrigger"]
+    objs.append({"id": "stoptrigger", "name": "Stoptrigger", "parent": "car", "layer": 8, "position": st["position"],
+                 "components": [{"type": "BoxCollider", "size": st["BoxCollider"]["size"], "isTrigger": True},
                                 {"type": "CheckAIplayers"}]})
-    return {"name": f"Prefabs/AI_Moving_Vehicle{n}", "objects": objs}
+    return {"name": "Prefabs/AIbase", "objects": objs}
 
-# ------------------------------------------------------------------ the level scene
+def ai_vehicle(n, kind, paints):
+    over = ai_parts(kind) if kind != AI_KINDS[0][0] else {}
+    over = {k: v for k, v in over.items()}
+    body = AI_SHAPES[kind]
+    over.setdefault("body", {})["MeshRenderer"] = {"color": paints[0]}
+    car = {"MovingAICar": {"CarBodyMaterial": paints}}
+    if not body[2]: over["cab"] = {"active": False}
+    if n == 11:
+        car["MovingAICar"].update({"Sirensoundclip": "siren", "Iscop": True})
+        over.setdefault("sirenbox", {})["active"] = True
+    over["car"] = car
+    return {"name": f"Prefabs/AI_Moving_Vehicle{n}", "objects": [{
+        "template": "Prefabs/AIbase", "id": "root", "name": f"AI_Moving_Vehicle{n}", "overrides": over}]}
+
+# ------------------------------------------------------------------ the level scenes
+ROAD_W = 12.0      # two lanes
+LANE = 3.0         # the right-hand lane's centre, from the road's centre line
+BAY = 7.0          # a stop's bay, beside the lane, so traffic passes a bus that serves a stop
+LIGHT_BACK = 16.0  # a red light's stop line stands this far before the junction's centre
+
+def sub(a, b): return (a[0] - b[0], a[1] - b[1])
+def add(a, b): return (a[0] + b[0], a[1] + b[1])
+def mul(a, k): return (a[0] * k, a[1] * k)
+def length(a): return math.hypot(a[0], a[1])
+def unit(a):
+    n = length(a)
+    return (a[0] / n, a[1] / n)
+def right(d): return (d[1], -d[0])  # world right of a heading, +Y up
+def yaw(d): return math.degrees(math.atan2(d[0], d[1])) % 360
+def r3(v): return round(v, 3)
+def p3(p, y=0.0): return [r3(p[0]), r3(y), r3(p[1])]
+
+def lane_point(a, b, at, off):
+    d = unit(sub(b, a))
+    return add(add(a, mul(d, at)), mul(right(d), off))
+
+def corner(a, b, c, off):
+    """Where the lane `off` right of a->b meets the lane `off` right of b->c."""
+    d1, d2 = unit(sub(b, a)), unit(sub(c, b))
+    p1, p2 = add(b, mul(right(d1), off)), add(b, mul(right(d2), off))
+    cross = d1[0] * d2[1] - d1[1] * d2[0]
+    if abs(cross) < 1e-3: return p1
+    t = ((p2[0] - p1[0]) * d2[1] - (p2[1] - p1[1]) * d2[0]) / cross
+    return add(p1, mul(d1, t))
+
+def seg_dist(p, a, b):
+    ab = sub(b, a)
+    t = max(0.0, min(1.0, ((p[0] - a[0]) * ab[0] + (p[1] - a[1]) * ab[1]) / (ab[0] ** 2 + ab[1] ** 2)))
+    return length(sub(p, add(a, mul(ab, t))))
+
 class Scene:
     def __init__(self):
         self.objs = []
+        self.ids = set()
     def add(self, o):
+        if "id" in o:
+            assert o["id"] not in self.ids, o["id"]
+            self.ids.add(o["id"])
         self.objs.append(o)
         return o
 
 def trigger_box(size, center_y=2.0):
     return {"type": "BoxCollider", "size": size, "center": [0, center_y, 0], "isTrigger": True}
 
-# AI traffic keeps to a loop of its own west of the bus's roads: south in the west lane of
-# RoadA, west along a connector, north along RoadD, east back along a second connector. The bus
-# never drives there, so traffic and its light neither block nor penalise the bus.
-AI_LOOP = [(-2.5, 240), (-2.5, 180), (-2.5, 120), (-2.5, 60), (-2.5, 0), (-2.5, -22), (-12, -35), (-27, -35),
-           (-37.5, -20), (-37.5, 40), (-37.5, 100), (-37.5, 215), (-37.5, 245), (-27, 256), (-12, 256)]
-AI_LIGHT = (-37.5, 160, 180)  # x, z, yaw: faces the northbound traffic on RoadD
-AI_MARKERS = [(-2.5, 210, 180), (-2.5, 90, 180), (-2.5, 30, 180), (-37.5, 10, 0), (-37.5, 70, 0)]
+def road_box(s, oid, parent, a, b, width, color=GREY):
+    """A straight stretch of drivable surface from a to b: tagged "Base" (cargo that lands on it is
+    dropped) on the road layer."""
+    mid, d = mul(add(a, b), 0.5), sub(b, a)
+    s.add({"id": oid, "name": "Road", "parent": parent, "tag": "Base", "layer": 15, "position": p3(mid),
+           "rotation": [0, r3(yaw(d)), 0],
+           "components": [{"type": "BoxCollider", "size": [width, 0.2, r3(length(d))], "center": [0, -0.1, 0]}]})
+    s.add(box_visual("Surface", oid, [width, 0.2, length(d)], color, (0, -0.1, 0), layer=15))
 
-def add_traffic(s):
-    s.add({"id": "airoads", "name": "Trafficroads"})
-    for name, x, z, sx, sz in [("RoadD", -40, 110, 12, 304), ("RoadS", -21, -35, 44, 12), ("RoadN", -21, 256, 44, 12)]:
-        s.add({"id": name, "name": name, "parent": "airoads", "tag": "Base", "layer": 15, "position": [x, 0, z],
-               "components": [{"type": "BoxCollider", "size": [sx, 0.2, sz], "center": [0, -0.1, 0]}]})
-        s.add(box_visual("Surface", name, [sx, 0.2, sz], GREY, (0, -0.1, 0), layer=15))
-    s.add({"id": "airoute", "name": "AIRoute"})
-    for k, (x, z) in enumerate(AI_LOOP):
-        s.add({"id": f"aiwp{k}", "name": f"AIWaypoint{k}", "parent": "airoute", "tag": "Waypoint",
-               "position": [x, 0, z],
+def streets_of(theme):
+    segs = []
+    for line in theme["streets"]:
+        for a, b in zip(line, line[1:]):
+            segs.append((tuple(a), tuple(b)))
+    return segs
+
+def nodes_of(theme):
+    seen = []
+    for line in theme["streets"]:
+        for p in line:
+            if tuple(p) not in seen: seen.append(tuple(p))
+    return seen
+
+def build_world(s, tn, theme, rng, keepout):
+    segs, nodes = streets_of(theme), nodes_of(theme)
+    x0, z0, x1, z1 = theme["bounds"]
+    s.add({"name": "Directional Light", "rotation": theme["sunRotation"],
+           "components": [{"type": "Light", "color": theme["sun"], "intensity": theme["sunIntensity"]}]})
+    # Ground: static, tagged "Base". Where water lies (a canal) the ground is split around it.
+    grounds = [(x0 - 20, z0 - 20, x1 + 20, z1 + 20)]
+    if "canal" in theme:
+        cz, cw = theme["canal"]
+        grounds = [(x0 - 20, z0 - 20, x1 + 20, cz - cw / 2), (x0 - 20, cz + cw / 2, x1 + 20, z1 + 20)]
+    s.add({"id": "world", "name": "World"})
+    for k, (gx0, gz0, gx1, gz1) in enumerate(grounds):
+        gid = f"ground{k}"
+        s.add({"id": gid, "name": "Ground", "parent": "world", "tag": "Base", "layer": 15,
+               "position": [r3((gx0 + gx1) / 2), -0.05, r3((gz0 + gz1) / 2)],
+               "components": [{"type": "BoxCollider", "size": [r3(gx1 - gx0), 0.1, r3(gz1 - gz0)], "center": [0, -0.05, 0]}]})
+        s.add(box_visual("Grass", gid, [gx1 - gx0, 0.1, gz1 - gz0], theme["ground"], (0, -0.05, 0)))
+    water = [0.12, 0.3, 0.55, 1]
+    if "sea" in theme:
+        sx0, sz0, sx1, sz1 = theme["sea"]
+        s.add(box_visual("Sea", "world", [sx1 - sx0, 0.1, sz1 - sz0 + 60], water, ((sx0 + sx1) / 2, -1.2, (sz0 + sz1) / 2)))
+        s.add(box_visual("Beach", "world", [14, 0.1, sz1 - sz0 + 40], [0.85, 0.78, 0.55, 1], (sx1 + 1, -0.03, (sz0 + sz1) / 2)))
+    if "canal" in theme:
+        cz, cw = theme["canal"]
+        s.add(box_visual("Canal", "world", [700 - x0 + 20, 0.1, cw], water, ((x0 - 20 + 690) / 2, -1.5, cz)))
+        for x in sorted({a[0] for a, b in segs if a[0] == b[0] and min(a[1], b[1]) < cz < max(a[1], b[1])}):
+            for side in (-1, 1):
+                s.add(box_visual("Railing", "world", [0.25, 1.0, cw + 6], [0.75, 0.75, 0.7, 1], (x + side * (ROAD_W / 2 + 0.3), 0.5, cz)))
+    # Roads: a surface per stretch and a square at every point of a street, so bends and
+    # junctions have no gaps.
+    s.add({"id": "roads", "name": "Roads"})
+    for k, (a, b) in enumerate(segs):
+        road_box(s, f"road{k}", "roads", a, b, ROAD_W)
+    for k, p in enumerate(nodes):
+        incoming = [sub(b, a) for a, b in segs if b == p] + [sub(b, a) for a, b in segs if a == p]
+        road_box(s, f"junction{k}", "roads", add(p, mul(unit(incoming[0]), -ROAD_W / 2)),
+                 add(p, mul(unit(incoming[0]), ROAD_W / 2)), ROAD_W + 0.5)
+    # Markings, kerbs and pavements: looks only.
+    s.add({"id": "markings", "name": "Markings"})
+    white, kerb, pave = [0.92, 0.92, 0.88, 1], [0.7, 0.7, 0.68, 1], [0.62, 0.6, 0.56, 1]
+    for k, (a, b) in enumerate(segs):
+        d = unit(sub(b, a))
+        L = length(sub(b, a))
+        y = r3(yaw(d))
+        inset = ROAD_W / 2 + 2
+        t = inset
+        while t + 4 < L - inset:
+            c = add(a, mul(d, t + 2))
+            s.add(box_visual("Dash", "markings", [0.15, 0.02, 4], white, (c[0], 0.01, c[1]), rot=(0, y, 0)))
+            t += 10
+        for side in (-1, 1):
+            for off, size, h, col in ((ROAD_W / 2 - 0.4, 0.12, 0.02, white), (ROAD_W / 2 + 0.15, 0.3, 0.16, kerb),
+                                      (ROAD_W / 2 + 1.95, 3.3, 0.12, pave)):
+                c = add(mul(add(a, b), 0.5), mul(right(d), side * off))
+                run = L - 2 * inset if col is white else L - ROAD_W - 1
+                s.add(box_visual("Edge" if col is white else "Kerb" if col is kerb else "Pavement", "markings",
+                                 [size, h, max(run, 1)],
+                                 col, (c[0], h / 2 - 0.01, c[1]), rot=(0, y, 0)))
+    # Buildings line the streets beyond the pavement; none stands on a road, a stop or a route.
+    bs = theme["buildings"]
+    s.add({"id": "buildings", "name": "Buildings"})
+    placed = []
+    def clear(p, r):
+        if not (x0 + r < p[0] < x1 - r and z0 + r < p[1] < z1 - r): return False
+        if any(seg_dist(p, a, b) < ROAD_W / 2 + 4 + r for a, b in segs): return False
+        if any(length(sub(p, q)) < r + rq for q, rq in placed): return False
+        if any(length(sub(p, q)) < r + rk for q, rk in keepout): return False
+        return True
+    nb = 0
+    for a, b in segs:
+        d = unit(sub(b, a))
+        L = length(sub(b, a))
+        for side in (-1, 1):
+            t = 8.0
+            while t < L - 8:
+                w = rng.uniform(*bs["width"])
+                dep = rng.uniform(*bs["depth"])
+                h = rng.uniform(*bs["height"])
+                c = add(add(a, mul(d, t + w / 2)), mul(right(d), side * (ROAD_W / 2 + bs["setback"] + dep / 2)))
+                r = math.hypot(w, dep) / 2
+                if clear(c, r * 0.8):
+                    placed.append((c, r * 0.8))
+                    shade = rng.uniform(0.55, 0.85)
+                    tint = [r3(shade * rng.uniform(0.85, 1.05)), r3(shade * 0.95), r3(shade * rng.uniform(0.8, 1.0)), 1]
+                    bid = f"bld{nb}"
+                    nb += 1
+                    s.add({"id": bid, "name": "Building", "parent": "buildings", "position": p3(c),
+                           "rotation": [0, r3(yaw(d)), 0],
+                           "components": [{"type": "BoxCollider", "size": [r3(w), r3(h), r3(dep)], "center": [0, r3(h / 2), 0]}]})
+                    s.add(box_visual("Block", bid, [w, h, dep], tint, (0, h / 2, 0)))
+                    if tn == 2:  # a pitched roof on the houses
+                        s.add(box_visual("Roof", bid, [w * 0.75, w * 0.75, dep + 0.4], [0.55, 0.2, 0.15, 1],
+                                         (0, h, 0), rot=(0, 0, 45)))
+                    else:
+                        s.add(box_visual("Windows", bid, [w + 0.05, h * 0.7, dep + 0.05], [0.25, 0.32, 0.4, 1], (0, h * 0.5, 0)))
+                        s.add(box_visual("Floors", bid, [w + 0.1, h * 0.72, dep * 0.7], tint, (0, h * 0.5, 0)))
+                t += w + rng.uniform(2, 6)
+    # Trees, lamps and signs along the pavements.
+    s.add({"id": "street", "name": "Streetfurniture"})
+    spots = []
+    for a, b in segs:
+        d = unit(sub(b, a))
+        L = length(sub(b, a))
+        t = 14.0
+        while t < L - 14:
+            for side in (-1, 1):
+                spots.append((add(add(a, mul(d, t)), mul(right(d), side * (ROAD_W / 2 + 3.0))), yaw(d), side))
+            t += 24
+    rng.shuffle(spots)
+    spots = [sp for sp in spots if all(length(sub(sp[0], q)) > rk + 2 for q, rk in keepout)]
+    for k, (p, y, side) in enumerate(spots[: theme["trees"]]):
+        tid = f"tree{k}"
+        s.add({"id": tid, "name": "Tree", "parent": "street", "position": p3(p)})
+        s.add(box_visual("Trunk", tid, [0.35, 1.6, 0.35], [0.35, 0.22, 0.12, 1], (0, 1.6, 0), mesh="cylinder"))
+        s.add(box_visual("Crown", tid, [2.8, 2.8, 2.8], [0.18, 0.45, 0.2, 1], (0, 4.0, 0), mesh="sphere"))
+    night = theme.get("night", False)
+    for k, (p, y, side) in enumerate(spots[theme["trees"]: theme["trees"] + theme["lamps"]]):
+        lid = f"lamp{k}"
+        s.add({"id": lid, "name": "Lamp", "parent": "street", "position": p3(p), "rotation": [0, r3(y), 0]})
+        s.add(box_visual("Post", lid, [0.18, 3.5, 0.18], [0.25, 0.25, 0.27, 1], (0, 3.5, 0), mesh="cylinder"))
+        s.add(box_visual("Head", lid, [0.5, 0.25, 0.9], [0.95, 0.9, 0.7, 1], (-side * 0.6, 7.0, 0)))
+        if night:
+            s.add({"name": "Glow", "parent": lid, "position": [r3(-side * 0.6), 6.6, 0],
+                   "components": [{"type": "Light", "lightType": "Point", "color": [1, 0.8, 0.5, 1], "intensity": 1.4, "range": 14}]})
+    for k, p in enumerate(nodes):
+        incoming = [sub(b, a) for a, b in segs if b == p] + [sub(b, a) for a, b in segs if a == p]
+        d = unit(incoming[0])
+        q = add(add(p, mul(d, -(ROAD_W / 2 + 3))), mul(right(d), ROAD_W / 2 + 3))
+        sid = f"sign{k}"
+        s.add({"id": sid, "name": "Streetsign", "parent": "street", "position": p3(q), "rotation": [0, r3(yaw(d)), 0]})
+        s.add(box_visual("Pole", sid, [0.1, 1.4, 0.1], [0.5, 0.5, 0.5, 1], (0, 1.4, 0), mesh="cylinder"))
+        s.add(box_visual("Plate", sid, [1.4, 0.35, 0.05], [0.1, 0.35, 0.2, 1], (0, 2.7, 0)))
+    # The world's edge: a striped fence a bus can see, and the bounds past which it is put back.
+    s.add({"id": "edge", "name": "Worldedge", "components": [{"type": "Worldedge", "Worldmin": [x0 - 4, -3, z0 - 4],
+                                                                         "Worldmax": [x1 + 4, 0, z1 + 4]}]})
+    for (ax, az), (bx, bz) in (((x0, z0), (x1, z0)), ((x1, z0), (x1, z1)), ((x1, z1), (x0, z1)), ((x0, z1), (x0, z0))):
+        L = math.hypot(bx - ax, bz - az)
+        d = ((bx - ax) / L, (bz - az) / L)
+        n = int(L // 8)
+        for i in range(n + 1):
+            p = (ax + d[0] * L * i / n, az + d[1] * L * i / n)
+            s.add(box_visual("Fencepost", "edge", [0.4, 1.4, 0.4], [0.9, 0.15, 0.1, 1] if i % 2 else [0.95, 0.95, 0.95, 1],
+                             (p[0], 0.7, p[1])))
+        s.add(box_visual("Fencerail", "edge", [0.15, 0.2, L], [0.9, 0.9, 0.9, 1], ((ax + bx) / 2, 1.1, (az + bz) / 2),
+                         rot=(0, yaw(d), 0)))
+    s.add({"id": "mapbase", "name": "Mapbase", "active": False, "layer": 20})
+    # The minimap looks straight down on the level, so its backdrop lies under the ground: it shows
+    # only where there is no ground, and never hides the roads and the icons.
+    s.add(box_visual("Mapplane", "mapbase", [x1 - x0 + 400, 0.1, z1 - z0 + 400], [0.15, 0.2, 0.15, 1],
+                     ((x0 + x1) / 2, -2, (z0 + z1) / 2), layer=20))
+
+def leg_length(route, i): return length(sub(tuple(route[i + 1]), tuple(route[i])))
+
+def route_plan(lv):
+    """The bus's way through a level, in driving order: (kind, point, heading, extra)."""
+    route = [tuple(p) for p in lv["route"]]
+    last = len(route) - 2
+    events = {i: [] for i in range(last + 1)}
+    for k, st in enumerate(lv["stops"]):
+        events[st["leg"]].append((st["at"], "Stop", k + 1, st))
+    assert lv["finish"]["leg"] == last, f"level {lv['number']}: the finish is on the last leg"
+    events[last].append((lv["finish"]["at"], "Finish", 0, lv["finish"]))
+    plan = []
+    for i in range(last + 1):
+        a, b = route[i], route[i + 1]
+        L = leg_length(route, i)
+        d = unit(sub(b, a))
+        for at, kind, no, ev in sorted(events[i], key=lambda e: e[0]):
+            assert 24 <= at <= L - (6 if kind == "Finish" else 24), f"level {lv['number']}: {kind} at {at} of leg {i} ({L:.0f} m)"
+            plan.append(("W", lane_point(a, b, at - 20, LANE), d, None))
+            plan.append((kind, lane_point(a, b, at, BAY), d, no))
+            if kind == "Finish": return plan
+            plan.append(("W", lane_point(a, b, at + 20, LANE), d, None))
+        plan.append(("W", corner(a, b, route[i + 2], LANE), d, None))
+    return plan
+
+def ai_loop(loop):
+    """The AI lane round a loop, in waypoints at most 40 m apart; and the stretches a car can start on."""
+    pts = [tuple(p) for p in loop]
+    n = len(pts)
+    corners = [corner(pts[i - 1], pts[i], pts[(i + 1) % n], LANE) for i in range(n)]
+    wps, starts = [], []
+    for i in range(n):
+        a, b = corners[i], corners[(i + 1) % n]
+        L = length(sub(b, a))
+        pieces = max(1, math.ceil(L / 40))
+        for k in range(1, pieces + 1):
+            p = add(a, mul(sub(b, a), k / pieces))
+            if L / pieces >= 24: starts.append((add(p, mul(unit(sub(b, a)), -20)), yaw(sub(b, a))))
+            wps.append(p)
+    return wps, starts
+
+def level_group(s, lv, theme, scene_signals):
+    n = lv["number"]
+    route = [tuple(p) for p in lv["route"]]
+    L = f"Level{n}"
+    s.add({"id": L, "name": L, "active": False})
+    rid = f"Route{n}"
+    s.add({"id": rid, "name": rid, "parent": L})
+    seat = 0
+    pas = []
+    stop_no = 0
+    for k, (kind, p, d, no) in enumerate(route_plan(lv)):
+        wname = {"W": f"Waypoint{k}", "Stop": f"Stop{no}", "Finish": "Finish"}[kind]
+        s.add({"id": f"L{n}_wp{k}", "name": wname, "parent": rid, "position": p3(p)})
+        if kind == "W": continue
+        zid = f"L{n}_{'stop%d' % no if kind == 'Stop' else 'finish'}"
+        zname = f"L{n}Busstop{no}" if kind == "Stop" else f"L{n}Finishpoint"
+        y = r3(yaw(d))
+        s.add({"id": zid, "name": zname, "parent": L, "tag": "Parkingslot" if kind == "Stop" else "Finishpoint",
+               "position": p3(p), "rotation": [0, y, 0],
+               "components": [trigger_box([5, 4, 14]),
+                              {"type": "Parkingslot", "Finishpointanim": f"#{zid}_marker",
+                               "Boardinggroup": no if kind == "Stop" else 0,
+                               "_Checkmapobjref": f"#{zid}_icon:CheckMapobject"}]})
+        # The bay: paved beside the lane, on the road layer.
+        road_box(s, f"{zid}_bay", L, add(add(p, mul(d, -20)), right(d)), add(add(p, mul(d, 20)), right(d)), 4.5)
+        color = [0.1, 0.9, 0.2, 0.5] if kind == "Stop" else [1.0, 0.8, 0.1, 0.5]
+        s.add(box_visual("Marker", zid, [4.4, 0.06, 13], color, (0, 0, 0), oid=f"{zid}_marker"))
+        s.add({"id": f"{zid}_icon", "name": "Mapicon", "parent": zid,
+               "components": [{"type": "CheckMapobject", "Playerobj": "#playerdummy", "Iconobj": f"#{zid}_iconimg"}]})
+        s.add(box_visual("Icon", f"{zid}_icon", [8, 0.1, 8], color[:3] + [1], (0, 30, 0), oid=f"{zid}_iconimg", layer=20))
+        if kind != "Stop": continue
+        s.add(box_visual("Shelter", zid, [1.6, 2.6, 5], [0.55, 0.6, 0.7, 0.8], (5.6, 1.3, 2)))
+        s.add(box_visual("Shelterroof", zid, [2.4, 0.15, 5.6], [0.3, 0.35, 0.45, 1], (5.2, 2.7, 2)))
+        s.add(box_visual("Bench", zid, [0.6, 0.5, 2.4], [0.45, 0.3, 0.15, 1], (5.2, 0.25, 2)))
+        s.add(box_visual("Stopsign", zid, [0.9, 0.9, 0.08], [0.1, 0.4, 0.9, 1], (4.0, 2.6, -5)))
+        for q in range(lv["stops"][no - 1]["passengers"]):
+            pid = f"L{n}_s{no}_p{q}"
+            s.add({"id": pid, "name": f"L{n}Passenger{no}_{q + 1}", "parent": zid,
+                   "position": [4.2, 0, r3(-3 + 2 * q)],
+                   "components": [{"type": "Animator", "parameters": ["Idle", "Walk", "Sit"]},
+                                  {"type": "Charactermove", "Level": no, "SeatNumber": seat, "Speed": 3}]})
+            s.add({"name": "Figure", "parent": pid, "position": [0, 0.9, 0], "scale": [0.5, 0.9, 0.5],
+                   "components": [{"type": "MeshRenderer", "mesh": "capsule", "color": [0.8, r3(0.3 + 0.15 * (q % 4)), 0.2, 1]}]})
+            pas.append(f"#{pid}:Charactermove")
+            seat += 1
+    assert seat <= SEATS, f"level {n}: {seat} passengers for {SEATS} seats"
+    cargo(s, lv, L)
+    s.add({"id": f"L{n}_passengers", "name": "Passengers", "parent": L,
+           "components": [{"type": "CharactersHandler", "_Allchars": pas}]})
+    # A light before each listed junction, facing the bus, so AI traffic driving the same way stops
+    # at it too. Green first: the bus pays only on red.
+    for k, j in enumerate(lv["lights"]):
+        a, b = route[j - 1], route[j]
+        d = unit(sub(b, a))
+        p = lane_point(a, b, leg_length(route, j - 1) - LIGHT_BACK, LANE)
+        lid = f"L{n}_red{k}"
+        s.add({"template": "Prefabs/TrafficLight", "id": lid, "name": f"Redsignal{k + 1}", "parent": L,
+               "position": p3(p), "rotation": [0, r3((yaw(d) + 180) % 360), 0],
+               "overrides": {"light": {"CheckSignal": {"Trafficsignal": "Green" if k % 2 == 0 else "Red"}}}})
+        scene_signals.append(f"#{lid}")
+    for k, st in enumerate(lv["stars"]):
+        p = lane_point(route[st["leg"]], route[st["leg"] + 1], st["at"], LANE)
+        s.add({"id": f"L{n}_star{k}", "name": f"Star{k + 1}", "parent": L, "tag": "Star", "position": p3(p),
+               "components": [{"type": "SphereCollider", "radius": 1.5, "center": [0, 1.5, 0], "isTrigger": True}]})
+        s.add(box_visual("Shape", f"L{n}_star{k}", [1, 1, 1], [1, 0.85, 0.1, 1], (0, 1.5, 0), mesh="sphere"))
+    for k, sv in enumerate(lv["saves"]):
+        a, b = route[sv["leg"]], route[sv["leg"] + 1]
+        p = lane_point(a, b, sv["at"], LANE)
+        s.add({"id": f"L{n}_save{k}", "name": f"Savepoint{k + 1}", "parent": L, "tag": "Savepoint",
+               "position": p3(p), "rotation": [0, r3(yaw(sub(b, a))), 0], "components": [trigger_box([6, 4, 2])]})
+    cx, cz = lv["crash"]
+    s.add({"id": f"L{n}_crash", "name": "Crashpoint", "parent": L, "tag": "Crashpoint", "position": [cx, 0, cz],
+           "components": [trigger_box([10, 4, 4])]})
+    s.add(box_visual("Barrier", f"L{n}_crash", [10, 1, 0.5], [0.9, 0.5, 0.1, 1], (0, 0.5, 0)))
+    # Traffic: a loop of the theme's streets in the right-hand lane, crossing or sharing the
+    # bus's route, and the cars that start on it.
+    wps, starts = ai_loop(theme["aiLoops"][lv["ai"]["loop"]])
+    aid = f"L{n}_airoute"
+    s.add({"id": aid, "name": "AIRoute", "parent": L})
+    for k, p in enumerate(wps):
+        s.add({"id": f"L{n}_aiwp{k}", "name": f"AIWaypoint{k}", "parent": aid, "tag": "Waypoint", "position": p3(p),
                "components": [{"type": "SphereCollider", "radius": 1.5, "center": [0, 1, 0], "isTrigger": True}]})
     # The loop wraps one waypoint before the end of the list, so the last one is never a target.
-    s.add({"id": "aiwpend", "name": "AIWaypointEnd", "parent": "airoute", "position": [AI_LOOP[0][0], 0, AI_LOOP[0][1]]})
-    x, z, yaw = AI_LIGHT
-    s.add({"template": "Prefabs/TrafficLight", "id": "ailight", "name": "Trafficlight", "position": [x, 0, z],
-           "rotation": [0, yaw, 0]})
-    s.add({"id": "aimarkers", "name": "AIMarkers"})
-    for k, (x, z, yaw) in enumerate(AI_MARKERS):
-        s.add({"id": f"aimarker{k}", "name": f"AIMarker{k}", "parent": "aimarkers", "position": [x, 0, z],
-               "rotation": [0, yaw, 0]})
-    s.add({"id": "aispawner", "name": "AIspawner",
-           "components": [{"type": "CreateAIplayers", "Allvehicles": [f"#aimarker{k}" for k in range(len(AI_MARKERS))],
-                           "Waypointscontainers": ["#airoute"]}]})
+    s.add({"id": f"L{n}_aiwpend", "name": "AIWaypointEnd", "parent": aid, "position": p3(wps[0])})
+    start = lane_point(route[0], route[1], 0, LANE)
+    starts = [st for st in starts if length(sub(st[0], start)) > 40]
+    cars = lv["ai"]["cars"]
+    assert cars <= len(starts), f"level {n}: {cars} cars for {len(starts)} places on loop {lv['ai']['loop']}"
+    chosen = [starts[int(i * len(starts) / cars)] for i in range(cars)]
+    s.add({"id": f"L{n}_aimarkers", "name": "AIMarkers", "parent": L})
+    for k, (p, y) in enumerate(chosen):
+        s.add({"id": f"L{n}_aimarker{k}", "name": f"AIMarker{k}", "parent": f"L{n}_aimarkers", "position": p3(p),
+               "rotation": [0, r3(y), 0]})
+    s.add({"id": f"L{n}_aispawner", "name": "AIspawner", "parent": L,
+           "components": [{"type": "CreateAIplayers", "Allvehicles": [f"#L{n}_aimarker{k}" for k in range(cars)],
+                           "Waypointscontainers": [f"#{aid}"]}]})
+    return f"#{rid}"
 
-def level_scene():
+ROOF = 3.3  # the rack's floor above the bus's origin
+
+def cargo(s, lv, L):
+    """The level's cargo, on the rack of the bus standing at the start point: luggage that cannot
+    fall (no collider; a level needs cargo not to fail at once) or, in a cargo level, crates with
+    bodies of their own that slide and fall, and count as lost on the ground ("Base")."""
+    route = [tuple(p) for p in lv["route"]]
+    start, d = lane_point(route[0], route[1], 0, LANE), unit(sub(route[1], route[0]))
+    def on_roof(x, z):
+        return add(add(start, mul(right(d), x)), mul(d, z - 2.5))
+    y = r3(yaw(d))
+    n = lv["number"]
+    if lv.get("cargo"):
+        for k, (x, z) in enumerate([(-0.5, -0.9), (0.5, -0.9), (0, 0.9)]):
+            cid = f"L{n}_crate{k}"
+            s.add({"id": cid, "name": f"Crate{k + 1}", "parent": L, "tag": "Goods", "position": p3(on_roof(x, z), ROOF + 0.5),
+                   "rotation": [0, y, 0],
+                   "components": [{"type": "Rigidbody", "mass": 60, "drag": 0.05, "angularDrag": 0.5},
+                                  {"type": "BoxCollider", "size": [1, 1, 1]},
+                                  {"type": "CheckObject"},
+                                  {"type": "MeshRenderer", "mesh": "box", "color": [0.62, 0.44, 0.22, 1]}],
+                   "scale": [0.9, 0.9, 0.9]})
+        return
+    for k, x in enumerate([-0.5, 0.5]):
+        s.add({"id": f"L{n}_luggage{k}", "name": f"Cargo{k + 1}", "parent": L, "tag": "Goods",
+               "position": p3(on_roof(x, 0), ROOF + 0.45), "rotation": [0, y, 0],
+               "components": [{"type": "CheckObject"}, {"type": "MeshRenderer", "mesh": "box", "color": [0.6, 0.42, 0.2, 1]}]})
+
+def keepout_of(levels):
+    """Places buildings and trees keep clear of: stops with their bays and shelters, start points."""
+    out = []
+    for lv in levels:
+        route = [tuple(p) for p in lv["route"]]
+        out.append((lane_point(route[0], route[1], 0, LANE), 12))
+        for kind, p, d, no in route_plan(lv):
+            if kind != "W": out.append((p, 24))
+    return out
+
+def level_scene(tn, theme, levels):
     s = Scene()
-    s.add({"name": "Directional Light", "rotation": [50, -30, 0],
-           "components": [{"type": "Light", "color": [1, 0.97, 0.9, 1], "intensity": 1.1}]})
+    rng = random.Random(1000 + tn)
+    build_world(s, tn, theme, rng, keepout_of(levels))
     s.add({"id": "camera", "name": "Main Camera", "position": [2.5, 4, -10],
            # Everything but layer 20, the minimap's backdrop, which only the map camera shows.
            "components": [{"type": "Camera", "fieldOfView": 60, "cullingMask": -1048577},
@@ -224,152 +624,131 @@ def level_scene():
                           # The orbit view: the player drags around the bus and zooms; left alone it circles.
                           {"type": "OrbitCamera", "distance": 16, "minDistance": 9, "maxDistance": 35, "pitch": 16,
                            "minPitch": 3, "maxPitch": 70, "smoothing": 8, "autoRotateSpeed": 20}]})
-    # Ground and roads: static colliders on the drivable layer, tagged "Base" (cargo that falls
-    # onto them counts as dropped).
-    s.add({"id": "ground", "name": "Ground", "tag": "Base", "layer": 15, "position": [150, -0.05, 200],
-           "components": [{"type": "BoxCollider", "size": [900, 0.1, 900], "center": [0, -0.05, 0]}]})
-    s.add(box_visual("Grass", "ground", [900, 0.1, 900], GRASS, (0, -0.05, 0)))
-    roads = [("RoadA", 0, 110, 12, 300), ("RoadB", 150, 200, 312, 12), ("RoadC", 300, 317, 12, 246)]
-    s.add({"id": "roads", "name": "Roads"})
-    for name, x, z, sx, sz in roads:
-        s.add({"id": name, "name": name, "parent": "roads", "tag": "Base", "layer": 15, "position": [x, 0, z],
-               "components": [{"type": "BoxCollider", "size": [sx, 0.2, sz], "center": [0, -0.1, 0]}]})
-        s.add(box_visual("Surface", name, [sx, 0.2, sz], GREY, (0, -0.1, 0), layer=15))
-    s.add({"id": "mapbase", "name": "Mapbase", "active": False, "layer": 20})
-    # The minimap looks straight down on the level, so its backdrop lies under the ground: it shows
-    # only where there is no ground, and never hides the roads and the icons.
-    s.add(box_visual("Mapplane", "mapbase", [900, 0.1, 900], [0.15, 0.2, 0.15, 1], (150, -2, 200), layer=20))
     s.add({"id": "playerdummy", "name": "Playerdummy"})
-    # Loose traffic cones on the verge: still until something knocks them.
+    s.add({"id": "starts", "name": "Startpoints"})
+    for lv in levels:
+        route = [tuple(p) for p in lv["route"]]
+        p = lane_point(route[0], route[1], 0, LANE)
+        s.add({"id": f"Playerpos{lv['number']}", "name": f"Playerpos{lv['number']}", "parent": "starts",
+               "position": p3(p), "rotation": [0, r3(yaw(sub(route[1], route[0]))), 0]})
+    # Loose traffic cones on the far verge near the first start, resting until something knocks them. They start as
+    # dynamic bodies at rest: a kinematic one weighs as much as a wall at the moment of the hit.
+    route = [tuple(p) for p in levels[0]["route"]]
     s.add({"id": "cones", "name": "Cones"})
-    for k, (x, z) in enumerate([(-8, 24), (-8, 28), (-8, 32), (-8, 36)]):
-        s.add({"id": f"cone{k}", "name": f"Cone{k + 1}", "parent": "cones", "position": [x, 0, z],
-               "components": [{"type": "Rigidbody", "mass": 4, "isKinematic": True},
+    for k in range(4):
+        p = lane_point(route[0], route[1], 30 + 4 * k, -ROAD_W / 2 - 1.2)
+        s.add({"id": f"cone{k}", "name": f"Cone{k + 1}", "parent": "cones", "position": p3(p),
+               "components": [{"type": "Rigidbody", "mass": 4},
                               {"type": "BoxCollider", "size": [0.5, 0.8, 0.5], "center": [0, 0.4, 0]},
                               {"type": "TriggerEnter"}]})
         s.add(box_visual("Shape", f"cone{k}", [0.45, 0.4, 0.45], [1.0, 0.45, 0.05, 1], (0, 0.4, 0), mesh="cylinder"))
-
-    levels = {
-        1: {"start": (2.5, 0, 0, 0),
-            "route": [("W", 2.5, 20), ("Stop", 2.5, 60), ("Stop", 2.5, 130), ("Finish", 2.5, 232)],
-            "red": [(2.5, 185)], "stars": [(2.5, 40), (2.5, 100), (2.5, 165)],
-            "save": [(2.5, 95)], "crash": (0, -32)},
-        2: {"start": (2.5, 0, 100, 0),
-            "route": [("Stop", 2.5, 150), ("W", 2.5, 197.5), ("Stop", 80, 197.5), ("Stop", 160, 197.5),
-                      ("Finish", 250, 197.5)],
-            "red": [(120, 197.5)], "stars": [(2.5, 175), (60, 197.5), (200, 197.5)],
-            "save": [(40, 197.5)], "crash": (0, 250)},
-        3: {"start": (2.5, 0, -20, 0),
-            "route": [("Stop", 2.5, 70), ("W", 2.5, 197.5), ("Stop", 110, 197.5), ("W", 302.5, 197.5),
-                      ("Stop", 302.5, 290), ("Finish", 302.5, 405)],
-            "red": [(200, 197.5), (302.5, 340)], "stars": [(2.5, 130), (250, 197.5), (302.5, 250), (302.5, 370)],
-            "save": [(2.5, 110), (302.5, 230)], "crash": (300, 432)},
-    }
-    s.add({"id": "starts", "name": "Startpoints"})
-    for n, lv in levels.items():
-        x, y, z, yaw = lv["start"]
-        s.add({"id": f"Playerpos{n}", "name": f"Playerpos{n}", "parent": "starts", "position": [x, y, z],
-               "rotation": [0, yaw, 0]})
-
-    routes = []
-    for n, lv in levels.items():
-        L = f"Level{n}"
-        s.add({"id": L, "name": L, "active": False})
-        pas = []
-        route_id = f"Route{n}"
-        routes.append("#" + route_id)
-        s.add({"id": route_id, "name": route_id, "parent": L})
-        stop_no = 0
-        seat = 0
-        for k, (kind, x, z) in enumerate(lv["route"]):
-            wid = f"L{n}_wp{k}"
-            if kind == "Stop":
-                stop_no += 1
-                wname = f"Stop{stop_no}"
-            elif kind == "Finish":
-                wname = "Finish"
-            else:
-                wname = f"Waypoint{k}"
-            s.add({"id": wid, "name": wname, "parent": route_id, "position": [x, 0, z]})
-            if kind not in ("Stop", "Finish"):
-                continue
-            # Heading of the leg into this zone decides which side the kerb is on.
-            px, pz = (lv["route"][k - 1][1], lv["route"][k - 1][2]) if k > 0 else (lv["start"][0], lv["start"][2])
-            along_x = abs(x - px) > abs(z - pz)
-            yaw = 90 if along_x else 0
-            zid = f"L{n}_{'stop%d' % stop_no if kind == 'Stop' else 'finish'}"
-            zname = f"L{n}Busstop{stop_no}" if kind == "Stop" else f"L{n}Finishpoint"
-            s.add({"id": zid, "name": zname, "parent": L, "tag": "Parkingslot" if kind == "Stop" else "Finishpoint",
-                   "position": [x, 0, z], "rotation": [0, yaw, 0],
-                   "components": [trigger_box([7, 4, 14]),
-                                  {"type": "Parkingslot", "Finishpointanim": f"#{zid}_marker",
-                                   "_Checkmapobjref": f"#{zid}_icon:CheckMapobject"}]})
-            color = [0.1, 0.9, 0.2, 0.5] if kind == "Stop" else [1.0, 0.8, 0.1, 0.5]
-            s.add(box_visual("Marker", zid, [6, 0.06, 13], color, (0, 0, 0), oid=f"{zid}_marker"))
-            s.add({"id": f"{zid}_icon", "name": "Mapicon", "parent": zid,
-                   "components": [{"type": "CheckMapobject", "Playerobj": "#playerdummy",
-                                   "Iconobj": f"#{zid}_iconimg"}]})
-            s.add(box_visual("Icon", f"{zid}_icon", [4, 0.1, 4], color[:3] + [1], (0, 30, 0), oid=f"{zid}_iconimg", layer=20))
-            if kind == "Stop":
-                s.add(box_visual("Shelter", zid, [1.5, 2.6, 4], [0.55, 0.6, 0.7, 1], (7.5, 1.3, 0)))
-                for p in range(2):
-                    pid = f"L{n}_s{stop_no}_p{p}"
-                    s.add({"id": pid, "name": f"L{n}Passenger{stop_no}_{p + 1}", "parent": zid,
-                           "position": [6.0, 0, -2 + 3 * p],
-                           "components": [{"type": "Animator", "parameters": ["Idle", "Walk", "Sit"]},
-                                          {"type": "Charactermove", "Level": 1, "SeatNumber": seat, "Speed": 3}]})
-                    s.add({"name": "Figure", "parent": pid, "position": [0, 0.9, 0], "scale": [0.5, 0.9, 0.5],
-                           "components": [{"type": "MeshRenderer", "mesh": "capsule",
-                                           "color": [0.8, 0.3 + 0.2 * p, 0.2, 1]}]})
-                    pas.append(f"#{pid}:Charactermove")
-                    seat += 1
-        s.add({"id": f"L{n}_passengers", "name": "Passengers", "parent": L,
-               "components": [{"type": "CharactersHandler", "_Allchars": pas}]})
-        # A traffic light at each red-light zone, turned to face the bus's heading there, so
-        # AI traffic driving the same way also stops at it. Green first: the bus pays only on red.
-        for k, (x, z) in enumerate(lv["red"]):
-            heading = 90 if abs(z - 197.5) < 1 and x > 10 else 0
-            s.add({"template": "Prefabs/TrafficLight", "id": f"L{n}_red{k}", "name": f"Redsignal{k + 1}", "parent": L,
-                   "position": [x, 0, z], "rotation": [0, (heading + 180) % 360, 0],
-                   "overrides": {"light": {"CheckSignal": {"Trafficsignal": "Green"}}}})
-        for k, (x, z) in enumerate(lv["stars"]):
-            s.add({"id": f"L{n}_star{k}", "name": f"Star{k + 1}", "parent": L, "tag": "Star", "position": [x, 0, z],
-                   "components": [{"type": "SphereCollider", "radius": 1.5, "center": [0, 1.5, 0], "isTrigger": True}]})
-            s.add(box_visual("Shape", f"L{n}_star{k}", [1, 1, 1], [1, 0.85, 0.1, 1], (0, 1.5, 0), mesh="sphere"))
-        for k, (x, z) in enumerate(lv["save"]):
-            s.add({"id": f"L{n}_save{k}", "name": f"Savepoint{k + 1}", "parent": L, "tag": "Savepoint",
-                   "position": [x, 0, z], "rotation": [0, 90 if abs(z - 197.5) < 1 and x > 10 else 0, 0],
-                   "components": [trigger_box([10, 4, 2])]})
-        cx, cz = lv["crash"]
-        s.add({"id": f"L{n}_crash", "name": "Crashpoint", "parent": L, "tag": "Crashpoint", "position": [cx, 0, cz],
-               "components": [trigger_box([10, 4, 4])]})
-        s.add(box_visual("Barrier", f"L{n}_crash", [10, 1, 0.5], [0.9, 0.5, 0.1, 1], (0, 0.5, 0)))
-
+    routes, signals = [], []
+    for lv in levels:
+        routes.append(level_group(s, lv, theme, signals))
     s.add({"id": "leveltarget", "name": "Leveltarget",
-           "components": [{"type": "Leveltarget", "Levels": [f"#Level{n}" for n in levels],
-                           "Playerpositions": [f"#Playerpos{n}" for n in levels],
+           "components": [{"type": "Leveltarget", "Levels": [f"#Level{lv['number']}" for lv in levels],
+                           "Playerpositions": [f"#Playerpos{lv['number']}" for lv in levels],
                            "Playerobj": "#playerdummy", "Mapbaseset": "#mapbase"}]})
-    add_traffic(s)
-    s.add({"id": "autopilot", "name": "Autopilot", "components": [{"type": "Autopilot", "Routes": routes}]})
+    # The autopilot's routes are indexed by level number; a level of another theme has none here.
+    by_number = {lv["number"]: r for lv, r in zip(levels, routes)}
+    s.add({"id": "autopilot", "name": "Autopilot",
+           "components": [{"type": "Autopilot", "Routes": [by_number.get(k) for k in range(1, max(by_number) + 1)],
+                           "Signals": signals}]})
     # The HUD template cannot name this scene's camera, so its view button is bound here.
-    hud = {"template": "HUD", "id": "hud",
-           "overrides": {"camerabtn": {"Button": {"onClick": ["#hud:UIcontrol.Buttonsound",
-                                                              "#camera:ChaseCamera.SwitchView"]}}}}
-    s.add(hud)
-    return {"name": "LEVEL1_R", "objects": s.objs}
+    s.add({"template": "HUD", "id": "hud",
+           "overrides": {"camerabtn": {"Button": {"onClick": ["#hud:UIcontrol.Buttonsound", "#camera:ChaseCamera.SwitchView"]}}}})
+    return {"name": f"LEVEL{tn}_R", "objects": s.objs}
 
-def write(path, data):
+# ------------------------------------------------------------------ the menu's level list
+def menu_levels(menu, levels):
+    """The level page of the menu scene: one card per level of the table, its lock and theme."""
+    objs = menu["objects"]
+    card_ids = set()
+    for o in objs:
+        if o.get("parent") == "levels" and o.get("id", "")[5:].isdigit() and o["id"].startswith("level"):
+            card_ids.add(o["id"])
+    gone = set(card_ids)
+    changed = True
+    while changed:
+        changed = False
+        for o in objs:
+            if o.get("parent") in gone and o.get("id") not in gone:
+                gone.add(o.get("id", o.get("name")))
+                changed = True
+    keep = [o for o in objs if o.get("id", o.get("name")) not in gone and o.get("parent") not in gone]
+    theme_tint = {1: [0.95, 0.8, 0.3, 1], 2: [0.4, 0.75, 0.95, 1], 3: [0.9, 0.55, 0.35, 1]}
+    cards = []
+    for k, lv in enumerate(levels):
+        n = lv["number"]
+        col, row = k % 5, k // 5
+        name = TABLE["themes"][str(lv["theme"])]["name"].upper()
+        cards += [
+            {"id": f"level{n}", "name": f"Level{n}", "parent": "levels", "components": [
+                {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [-360 + 180 * col, 110 - 125 * row, 0], "size": [168, 112, 0]},
+                {"type": "Image", "color": theme_tint[lv["theme"]], "sprite": "panel"},
+                {"type": "Button", "onClick": [["#levels:Levelselection.ClikedOnLevel", n]]}]},
+            {"id": f"level{n}_label", "name": "Text", "parent": f"level{n}", "components": [
+                {"type": "RectTransform", "anchor": [0.5, 0, 0], "position": [0, 22, 0], "size": [168, 36, 0]},
+                {"type": "Text", "text": f"LEVEL {n}", "fontSize": 24, "color": [0.1, 0.1, 0.1, 1], "alignment": "MiddleCenter"}]},
+            {"id": f"level{n}_theme", "name": "Theme", "parent": f"level{n}", "components": [
+                {"type": "RectTransform", "anchor": [0.5, 1, 0], "position": [0, -15, 0], "size": [168, 24, 0]},
+                {"type": "Text", "text": name, "fontSize": 15, "color": [0.15, 0.15, 0.15, 1], "alignment": "MiddleCenter"}]},
+            {"id": f"lock{n}", "name": "Lock", "parent": f"level{n}", "components": [
+                {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, -2, 0], "size": [56, 56, 0]},
+                {"type": "Image", "color": [0.1, 0.1, 0.1, 0.85], "sprite": "button_round", "raycastTarget": False}]},
+            {"id": f"lock{n}_label", "name": "Text", "parent": f"lock{n}", "components": [
+                {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, 0, 0], "size": [56, 56, 0]},
+                {"type": "Text", "text": "LOCKED", "fontSize": 11, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}]}]
+    # Cards go where the old ones were, so the draw order of the page is kept.
+    idx = next(i for i, o in enumerate(keep) if o.get("id") == "levelscroll")
+    keep[idx:idx] = cards
+    for o in keep:
+        if o.get("id") == "levels":
+            for c in o["components"]:
+                if c["type"] == "Levelselection":
+                    c["Lockobj"] = [f"#lock{lv['number']}" for lv in levels]
+                    c["Themeimages"] = [f"#level{lv['number']}:Image" for lv in levels]
+                    c["Themenumbers"] = [lv["theme"] for lv in levels]
+    menu["objects"] = keep
+    return menu
+
+def scene_text(d):
+    """The hand-kept scene layout: one object a line, each component on a line of its own."""
+    def obj(o):
+        if "components" not in o: return "    " + json.dumps(o)
+        head = json.dumps({k: v for k, v in o.items() if k != "components"})[:-1]
+        if not o["components"]: return "    " + head + ', "components": [\n ] }'
+        return "    " + head + ', "components": [\n' + ",\n".join("        " + json.dumps(c) for c in o["components"]) + " ] }"
+    return '{ "name": ' + json.dumps(d["name"]) + ',\n  "objects": [\n' + ",\n".join(obj(o) for o in d["objects"]) + " ] }\n"
+
+def write(rel, data):
+    path = os.path.join(OUT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         json.dump(data, f, indent=1)
         f.write("\n")
 
-# One bus per garage slot: the same coach in its own paint, a little stronger up the range.
 PAINT = [[0.95, 0.75, 0.1, 1], [0.85, 0.15, 0.12, 1], [0.15, 0.45, 0.85, 1], [0.2, 0.65, 0.3, 1],
          [0.9, 0.9, 0.9, 1], [0.55, 0.25, 0.7, 1], [0.95, 0.5, 0.1, 1], [0.1, 0.6, 0.65, 1],
          [0.3, 0.3, 0.32, 1], [0.75, 0.6, 0.45, 1], [0.9, 0.35, 0.55, 1], [0.45, 0.7, 0.1, 1],
          [0.1, 0.2, 0.45, 1], [0.6, 0.1, 0.2, 1], [0.95, 0.85, 0.55, 1]]
+
+write("content/templates/Prefabs/Busbase.json", bus_base())
 for n, paint in enumerate(PAINT, start=1):
-    write(os.path.join(ROOT, f"content/templates/TRUCK_{n}.json"), truck(n, paint))
+    write(f"content/templates/TRUCK_{n}.json", truck(n, paint))
+write("content/templates/Prefabs/AIbase.json", ai_base())
 for n, (kind, paints) in enumerate(AI_KINDS, start=1):
-    write(os.path.join(ROOT, f"content/templates/Prefabs/AI_Moving_Vehicle{n}.json"), ai_vehicle(n, kind, paints))
-write(os.path.join(ROOT, "content/scenes/LEVEL1_R.json"), level_scene())
+    write(f"content/templates/Prefabs/AI_Moving_Vehicle{n}.json", ai_vehicle(n, kind, paints))
+levels = TABLE["levels"]
+for tn, theme in sorted(TABLE["themes"].items()):
+    write(f"content/scenes/LEVEL{tn}_R.json", level_scene(int(tn), theme, [lv for lv in levels if lv["theme"] == int(tn)]))
+menu = menu_levels(json.load(open(os.path.join(REPO, "content/scenes/Menupage.json"))), levels)
+with open(os.path.join(OUT, "content/scenes/Menupage.json"), "w") as f:
+    f.write(scene_text(menu))
+build = json.load(open(os.path.join(REPO, "content/build.json")))
+names = [s["name"] for s in build["scenes"]]
+for tn in sorted(TABLE["themes"]):
+    if f"LEVEL{tn}_R" not in names:
+        build["scenes"].append({"name": f"LEVEL{tn}_R", "file": f"scenes/LEVEL{tn}_R.json"})
+with open(os.path.join(OUT, "content/build.json"), "w") as f:
+    f.write("{ \"scenes\": [\n" + ",\n".join(f'    {{ "name": "{s["name"]}", "file": "{s["file"]}" }}' for s in build["scenes"]) + " ] }\n")

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Makes the game's sound clips under content/audio/ with sox's synthesiser. The build does not
-# run this; the clips are committed. Re-run after changing a recipe: tools/make_audio.sh
+# run this; the clips are committed. Re-run after changing a recipe: tools/make_audio.sh [OUTDIR]
+# (OUTDIR defaults to the repository; the content check regenerates into a temporary one).
 set -euo pipefail
-out="$(cd "$(dirname "$0")/.." && pwd)/content/audio"
+out="${1:-$(cd "$(dirname "$0")/.." && pwd)}/content/audio"
+# Repeatable mode: noise, dither and the stream's serial number come from a fixed seed, so the
+# same recipe gives the same bytes.
+sox() { command sox -R "$@"; }
 mkdir -p "$out"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT

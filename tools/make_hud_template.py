@@ -6,7 +6,12 @@ changing it, not as part of the build. Ids are the parts a level scene may overr
 import json
 import os
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "templates", "HUD.json")
+import sys
+REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+# An output folder other than the repository (the content check regenerates into a temporary one).
+OUT = os.path.join(sys.argv[1] if len(sys.argv) > 1 else REPO, "content", "templates", "HUD.json")
+# Time limits, star targets and rewards come from the level table.
+LEVELS = json.load(open(os.path.join(REPO, "content", "levels.json")))["levels"]
 
 objs = []
 def rt(anchor=(0.5,0.5), pos=(0,0), size=(100,100), pivot=None, stretch=False):
@@ -45,22 +50,22 @@ def stat_block(prefix, parent, y0):
 
 H = "#hud:UIcontrol"
 PAUSE_KEYS = ["P", "Escape", "Start"]  # pause while driving, resume on the pause page
-levels = 15
+levels = len(LEVELS)
 ui = {"type": "UIcontrol",
       "Resumepage": "#resume", "Canvasdashboard": "#dashboard", "Controllerbuttons": "#controls",
       "Topbuttons": "#topbuttons", "Cinematicview": "#cinematic", "Pausebtn": "#pausebtn",
       "Healthsetup": "#health", "Signaljump": "#signaljump", "Targetnotachieved": "#targetnotachieved",
       "Parkpropery": "#parkproperly", "Levelcompletobj": "#complete", "Levelfailobj": "#fail",
       "Prelevelcompleteobj": "#precomplete", "Pausepage": "#pause", "Loadingpage": "#loading",
-      "Totaltimervalues": [240 + 20 * i for i in range(levels)],
+      "Totaltimervalues": [lv["time"] for lv in LEVELS],
       "Rewardtext": "#complete_reward:Text",
       "Lfstopstext": "#lf_stops:Text", "Lfpassengerstext": "#lf_passengers:Text", "LfTimetakentext": "#lf_time:Text",
       "LCstopstext": "#lc_stops:Text", "LCpassengerstext": "#lc_passengers:Text", "LCtimetakentext": "#lc_time:Text",
       "Timertext": "#timertext:Text", "_Checktriggerobj": None,
       "Mapcamimage": "#minimap:Image", "Steeringcontrol": "#steering:Image", "Steeringimgdummy": "#steering_dummy:Image",
       "Smokeobj": None, "Fireobj": None, "Helpset": "#help", "_Boardtext": "#boardtext:Text",
-      "Allleveltargets": [min(2 + i // 3, 4) for i in range(levels)],
-      "Totalrewardvalues": [500 + 100 * i for i in range(levels)],
+      "Allleveltargets": [lv["target"] for lv in LEVELS],
+      "Totalrewardvalues": [lv["reward"] for lv in LEVELS],
       "Healthimg": "#healthbar:Image", "Staranim": "#stars:Animator",
       "Stars": ["#star1", "#star2", "#star3", "#star4"],
       "Assignstars": ["#lc_star1:Image", "#lc_star2:Image", "#lc_star3:Image", "#lc_star4:Image"],

@@ -4,10 +4,12 @@ signed-distance shapes. The build does not run this; the sprites are committed.
 Re-run after changing a shape: tools/make_sprites.py"""
 import math
 import os
+import sys
 import struct
 import zlib
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "sprites")
+OUT = os.path.join(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."),
+                   "content", "sprites")
 
 
 def png(path, w, h, pixels):

@@ -4,12 +4,14 @@ template state names), content/scenes/Menu.json (the template menu, on to the bu
 and content/scenes/TemplateLevel.json (a straight road through two template lights with their
 signal volumes, the template car and the template HUD, and a finish volume).
 
-The JSON files are committed; re-run this (python3 tools/make_template_content.py) after
-changing it, not as part of the build."""
+The JSON files are committed; re-run this (python3 tools/make_template_content.py [OUTDIR]) after
+changing it, not as part of the build (OUTDIR defaults to the repository this file sits in)."""
 import json
 import os
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "scenes")
+ROOT = os.path.join(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."),
+                    "content", "scenes")
 
 YELLOW = [0.98, 0.76, 0.12, 1]
 DARK = [0.1, 0.1, 0.1, 1]
@@ -51,6 +53,7 @@ class Scene:
                                    {"type": "GraphicRaycaster"}, *extra], name=name)
 
     def write(self):
+        os.makedirs(ROOT, exist_ok=True)
         path = os.path.join(ROOT, self.name + ".json")
         out = '{ "name": "%s",\n  "objects": [\n' % self.name + ",\n".join(dump(o) for o in self.objs) + " ] }\n"
         with open(path, "w") as f:

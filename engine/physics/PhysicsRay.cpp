@@ -1,5 +1,6 @@
 // Ray casts: the scene query and the wheels' suspension rays.
 #include "engine/core/GameObject.h"
+#include "engine/physics/NearestRay.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
@@ -176,7 +177,7 @@ void* PerVehicleRaycaster::castRay(const btVector3& from, const btVector3& to, b
     q.skipBody = body;
     const size_t n = body->wheels.size();
     q.rayLayer = n ? body->wheels[next++ % n]->layer : body->rb->gameObject()->layer;
-    world->getBroadphase()->rayTest(from, to, q);
+    nearestRayTest(*static_cast<btDbvtBroadphase*>(world->getBroadphase()), from, q);
     if (!q.hit || q.length <= 0) return nullptr;
     result.m_hitPointInWorld = from + q.dir * q.hitT;
     result.m_hitNormalInWorld = q.hitNormal.normalized();
@@ -191,10 +192,10 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& dir, float maxDistanc
     if (!(maxDistance > 0) || (d.x == 0 && d.y == 0 && d.z == 0)) return false;
     if (m.boundsStale) m.refreshStaleBounds();
     RayQuery q;
-    const btVector3 from = toBt(origin), to = toBt(origin + d * maxDistance);
+    const btVector3 from = toBt(origin);
     q.prepareUnit(from, toBt(d), maxDistance);
     q.layerMask = layerMask;
-    m.world.getBroadphase()->rayTest(from, to, q);
+    nearestRayTest(m.broadphase, from, q);
     if (!q.hit) return false;
     out.point = fromBt(from + q.dir * q.hitT);
     out.distance = static_cast<float>(q.hitT);

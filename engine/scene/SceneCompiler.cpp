@@ -81,6 +81,9 @@ void Compiler::run(const json& doc) {
         return;
     }
     entries_.reserve(objs->size());
+    // Templates are the files under a "templates" folder (scenes never are).
+    const bool isTemplate = file_.find("/templates/") != std::string::npos;
+    singleInstance_ = isTemplate && objs->size() == 1 && (*objs)[0].is_object() && (*objs)[0].contains("template");
     for (size_t k = 0; k < objs->size(); ++k) {
         current_ = static_cast<int>(k);
         collect((*objs)[k], k);
@@ -233,6 +236,10 @@ bool Compiler::collectInstance(const json& j, Entry& e, const std::string& expli
         for (const auto& [local, idx] : tpl->ids) registerId(prefix + "/" + local, e.base + idx, !explicitId.empty(), e.name);
         for (const std::string& amb : tpl->ambiguous) plan_.ambiguous.insert(prefix + "/" + amb);
     }
+    // A file that is only an instance of another template (a variant with a few overrides) keeps
+    // that template's part ids, so whoever overrides the variant's parts needs no prefix.
+    if (singleInstance_)
+        for (const auto& [local, idx] : tpl->ids) registerId(local, e.base + idx, false, e.name);
 
     e.firstExtra = rootObj.components.size();
     if (auto it = j.find("components"); it != j.end()) collectComponents(*it, e, rootObj, "components");

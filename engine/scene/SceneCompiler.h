@@ -71,6 +71,7 @@ private:
     int current_ = -1;
     std::unordered_map<std::string, int> explicitIds_;
     std::unordered_map<std::string, int> implicitIds_;
+    bool singleInstance_ = false;  // the file is one template instance: a variant of that template
     // Stand-ins for instances whose template is missing or faulty, and the "id/" prefixes of their
     // parts: references into them are not reported again.
     std::unordered_set<int> broken_;

@@ -179,8 +179,8 @@ TEST(CountingAllocator, Counts) {
     EXPECT_EQ(gAllocations, 5u);
 }
 
-// The shipped level, its bus standing at the start, fifty AI cars driving the loop and queueing
-// at its light, the HUD counting down, engine sounds mixing.
+// A shipped level, its bus standing at the start, thirty AI cars driving their loops and queueing
+// at the lights, the HUD counting down, engine sounds mixing.
 class LevelSteadyFrame : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -193,10 +193,11 @@ protected:
         std::filesystem::remove(store_);
         PlayerPrefs::close();
         ASSERT_TRUE(PlayerPrefs::open(store_));
-        UIcontrol::Selectedlevelnumber = 1;
+        // The downtown's busiest level: its own thirty cars on loops through four lights.
+        UIcontrol::Selectedlevelnumber = 5;
         UIcontrol::Selectedbus = 1;
         Autopilot::Engaged = false;
-        CreateAIplayers::TrafficOverride = 50;
+        CreateAIplayers::TrafficOverride = -1;
     }
     void TearDown() override {
         CreateAIplayers::TrafficOverride = -1;
@@ -209,15 +210,16 @@ protected:
     std::filesystem::path previous_, store_;
 };
 
-TEST_F(LevelSteadyFrame, FiftyCarsAtTheLightsAllocateNothing) {
+TEST_F(LevelSteadyFrame, ThirtyCarsAtTheLightsAllocateNothing) {
     Engine& e = Engine::get();
     ASSERT_TRUE(e.loadScene("LEVEL1_R"));
     for (int k = 0; k < 60 * 20; ++k) e.frame(1 / 60.0f);  // cars released, queues formed, buffers grown
     CreateAIplayers* spawner = CreateAIplayers::Obj.get();
     ASSERT_TRUE(spawner);
-    ASSERT_EQ(spawner->Allmovingvehilces.size(), 50u);
+    ASSERT_EQ(spawner->Allmovingvehilces.size(), 30u);
 
-    constexpr int kFrames = 600;
+    // Longer than a light's whole cycle (green 40 s, red 20 s), so every queue forms and clears.
+    constexpr int kFrames = 60 * 65;
     int framesWithQueue = 0, framesWithTraffic = 0;
     gAllocations = 0;
     gCounting = true;

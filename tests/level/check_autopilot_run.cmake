@@ -1,12 +1,18 @@
-# Runs kerbside play --headless --autopilot for one level with a throwaway store and checks the JSON
-# summary: the finish was reached, every stop zone was served and every passenger is seated.
+# Runs kerbside play --headless --autopilot for one level and bus with a throwaway store and checks
+# the JSON summary: the finish was reached, every stop zone was served and every passenger is
+# seated, in the level's theme scene from the level table, with its traffic, and with the share of
+# the time limit left that the table's limits are tuned for. TRAFFIC, when given, puts that many AI
+# cars on the level's routes instead (a stress run: the traffic and time checks are left out).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(extra)
 if(DEFINED TRAFFIC)
   set(extra --traffic ${TRAFFIC})
 endif()
-execute_process(COMMAND ${KERBSIDE} play --headless --level ${LEVEL} --bus 1 --autopilot --json
+if(NOT DEFINED BUS)
+  set(BUS 1)
+endif()
+execute_process(COMMAND ${KERBSIDE} play --headless --level ${LEVEL} --bus ${BUS} --autopilot --json
                         ${extra}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
 message("${out}")
@@ -33,7 +39,14 @@ field(level level)
 if(NOT level EQUAL LEVEL)
   message(FATAL_ERROR "played level ${level}, wanted ${LEVEL}")
 endif()
-if(NOT outcome STREQUAL "complete" OR NOT finish)
+# A stress run's extra cars slow the bus past a limit tuned for the level's own traffic: there
+# every stop must still be served, but the clock may run out before the finish.
+if(DEFINED TRAFFIC AND outcome STREQUAL "fail")
+  field(health health)
+  if(health LESS 1)
+    message(FATAL_ERROR "level ${LEVEL}: wrecked in the traffic")
+  endif()
+elseif(NOT outcome STREQUAL "complete" OR NOT finish)
   message(FATAL_ERROR "level ${LEVEL}: outcome ${outcome}, finish reached ${finish}")
 endif()
 if(stopsTotal LESS 2 OR NOT stops EQUAL stopsTotal)
@@ -42,15 +55,42 @@ endif()
 if(passengersTotal LESS 1 OR NOT passengers EQUAL passengersTotal)
   message(FATAL_ERROR "level ${LEVEL}: ${passengers} of ${passengersTotal} passengers seated")
 endif()
+
+field(scene scene)
+field(aiCars aiCars)
+field(timeTaken taken)
+file(READ ${TABLE} table)
+string(JSON count LENGTH "${table}" levels)
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON n GET "${table}" levels ${i} number)
+  if(n EQUAL LEVEL)
+    string(JSON theme GET "${table}" levels ${i} theme)
+    string(JSON limit GET "${table}" levels ${i} time)
+    string(JSON cars GET "${table}" levels ${i} ai cars)
+  endif()
+endforeach()
+if(NOT scene STREQUAL "LEVEL${theme}_R")
+  message(FATAL_ERROR "level ${LEVEL}: played in ${scene}, the table's theme is ${theme}")
+endif()
 if(DEFINED TRAFFIC)
-  field(aiCars cars)
   field(frames frames)
   field(wallSeconds wall)
   field(simSeconds sim)
-  if(NOT cars EQUAL TRAFFIC)
-    message(FATAL_ERROR "level ${LEVEL}: ${cars} AI cars, asked for ${TRAFFIC}")
+  if(NOT aiCars EQUAL TRAFFIC)
+    message(FATAL_ERROR "level ${LEVEL}: ${aiCars} AI cars, asked for ${TRAFFIC}")
   endif()
   if(frames LESS 60 OR NOT wall GREATER 0 OR NOT sim GREATER 1)
     message(FATAL_ERROR "level ${LEVEL}: run figures ${frames} frames, ${wall} s wall, ${sim} s simulated")
   endif()
+  return()
+endif()
+if(aiCars LESS 10 OR aiCars GREATER 40 OR NOT aiCars EQUAL cars)
+  message(FATAL_ERROR "level ${LEVEL}: ${aiCars} AI cars, the table has ${cars}")
+endif()
+# Tuned for 20-35 % left; the guard is a little wider, as a light met on red by one bus and on
+# green by another moves a run by up to 20 s.
+math(EXPR left_pct "(${limit} - ${taken}) * 100 / ${limit}")
+if(left_pct LESS 15 OR left_pct GREATER 40)
+  message(FATAL_ERROR "level ${LEVEL}, bus ${BUS}: ${taken} s of ${limit} s taken, ${left_pct} % left")
 endif()

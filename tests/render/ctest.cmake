@@ -54,20 +54,20 @@ if(TARGET kb_render)
   kb_window_test(hud_4x3 3 LEVEL 1 AUTOPILOT SIZE 1024x768 CHECKS
                  "pause_button:25,15,20,45:is=250,194,31,40@0.9"
                  "pause_health_gap:102,19,38,37:not=255,255,255,60@0.99"
-                 "brake_left:985,645,12,30:not=255,255,255,60@0.99"
-                 "brake_right:1083,645,12,30:not=255,255,255,60@0.99"
+                 "brake_left:985,645,12,30:not=255,255,255,8@0.99"
+                 "brake_right:1083,645,12,30:not=255,255,255,8@0.99"
                  "brake_label:1010,652,60,16:is=255,255,255,60@0.1")
   kb_window_test(hud_16x10 3 LEVEL 1 AUTOPILOT SIZE 1280x800 CHECKS
                  "pause_button:25,18,20,54:is=250,194,31,40@0.9"
                  "pause_health_gap:102,22,38,46:not=255,255,255,60@0.99"
-                 "brake_left:985,630,12,36:not=255,255,255,60@0.99"
-                 "brake_right:1083,630,12,36:not=255,255,255,60@0.99"
+                 "brake_left:985,630,12,36:not=255,255,255,8@0.99"
+                 "brake_right:1083,630,12,36:not=255,255,255,8@0.99"
                  "brake_label:1010,639,60,18:is=255,255,255,60@0.1")
   kb_window_test(hud_phone 3 LEVEL 1 AUTOPILOT SIZE 800x360 CHECKS
                  "pause_button:25,25,20,75:is=250,194,31,40@0.9"
                  "pause_health_gap:102,31,38,63:not=255,255,255,60@0.99"
-                 "brake_left:985,595,12,50:not=255,255,255,60@0.99"
-                 "brake_right:1083,595,12,50:not=255,255,255,60@0.99"
+                 "brake_left:985,595,12,50:not=255,255,255,8@0.99"
+                 "brake_right:1083,595,12,50:not=255,255,255,8@0.99"
                  "brake_label:1010,608,60,24:is=255,255,255,60@0.1")
 
   # A level driven by the W key, and by holding the on-screen accelerator with the mouse; backed

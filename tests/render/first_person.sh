@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The first-person view in a window: level 1, the bus standing at its start, C pressed once.
-# Through the windscreen the sky (a gradient, bluer upward) fills the middle of the view and the road lies ahead below
+# Through the windscreen the street (sky, buildings) fills the middle of the view and the road lies ahead below
 # it; the bus's own body must not hide either.
 #   first_person.sh KERBSIDE WORKDIR PNG_REGIONS   (inside xvfb-run)
 set -euo pipefail
@@ -15,5 +15,5 @@ sleep 1
 xdotool key c
 wait "$pid"
 "$regions" "$work/first_person.png" \
-  "sky_ahead:500,220,280,100:is=110,155,220,32@0.9" \
+  "view_ahead:400,150,480,200:varied=12" \
   "road_ahead:600,430,80,40:is=103,106,111,20@0.8"
