@@ -85,15 +85,7 @@ void RouteGuide::LateUpdate() {
     Bearing = std::atan2(x, y) * kb::kRad2Deg;
     if (arrow) arrow->transform().setLocalEulerAngles({0, 0, -Bearing});
 
-    if (units_ == 1) {
-        const float feet = Distance * 3.28084f;
-        if (feet < 1000) std::snprintf(buf, sizeof buf, "%d ft", static_cast<int>(std::lround(feet / 10) * 10));
-        else std::snprintf(buf, sizeof buf, "%.1f mi", static_cast<double>(Distance / 1609.344f));
-    } else if (Distance < 1000) {
-        std::snprintf(buf, sizeof buf, "%d m", static_cast<int>(std::lround(Distance / 5) * 5));
-    } else {
-        std::snprintf(buf, sizeof buf, "%.1f km", static_cast<double>(Distance / 1000));
-    }
+    distanceText(Distance, units_, buf, sizeof buf);
     setText(Distancetext.get(), buf);
     if (changed) setText(Nametext.get(), goalName(goal).c_str());
 }

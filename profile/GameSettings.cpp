@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -44,4 +45,17 @@ void applyLaunchSettings() {
     applyVolumeSettings();
     if (readSetting(Setting::Fullscreen) == 1) kb::Screen::setFullScreen(true);
     kb::Screen::setGraphicsQuality(readSetting(Setting::Graphicsquality));
+}
+
+void distanceText(float metres, int units, char* buf, int size) {
+    const size_t n = static_cast<size_t>(size);
+    if (units == 1) {
+        const float feet = metres * 3.28084f;
+        if (feet < 1000) std::snprintf(buf, n, "%d ft", static_cast<int>(std::lround(feet / 10) * 10));
+        else std::snprintf(buf, n, "%.1f mi", static_cast<double>(metres / 1609.344f));
+    } else if (metres < 1000) {
+        std::snprintf(buf, n, "%d m", static_cast<int>(std::lround(metres / 5) * 5));
+    } else {
+        std::snprintf(buf, n, "%.1f km", static_cast<double>(metres / 1000));
+    }
 }

@@ -54,3 +54,5 @@ inline constexpr int kTimeAssistSeconds = 60;
 // The speed in the player's units, rounded for a read-out.
 int speedInUnits(float kmh, int units);
 const char* unitsLabel(int units);
+// A distance for the guidance read-out: "60 m" / "1.2 km", or "200 ft" / "1.3 mi".
+void distanceText(float metres, int units, char* buf, int size);

@@ -45,4 +45,18 @@ TEST_F(GameSettingsTest, SpeedReadsInEitherUnitWithoutSign) {
     for (const Case& c : cases) EXPECT_EQ(speedInUnits(c.kmh, c.units), c.want) << c.kmh << " " << c.units;
 }
 
+TEST_F(GameSettingsTest, DistanceReadsInMetresOrFeetAndSwitchesToTheLongUnit) {
+    struct Case {
+        float metres;
+        int units;
+        const char* want;
+    } cases[] = {{0, 0, "0 m"}, {62.4f, 0, "60 m"}, {999, 0, "1000 m"}, {1234, 0, "1.2 km"},
+                 {60, 1, "200 ft"}, {304, 1, "1000 ft"}, {305, 1, "0.2 mi"}, {2100, 1, "1.3 mi"}};
+    char buf[32];
+    for (const Case& c : cases) {
+        distanceText(c.metres, c.units, buf, sizeof buf);
+        EXPECT_STREQ(buf, c.want) << c.metres << " " << c.units;
+    }
+}
+
 }  // namespace
