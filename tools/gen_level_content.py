@@ -48,6 +48,7 @@ def bus_base():
              "Driver": "#driver", "Playersteeringsetup": "#fpsetup", "Lookposition": "#lookpos",
              "_Thisrigidbody": "#bus:Rigidbody", "Dooranim": "#doors:Animator", "Trailer": "#trailer"},
             {"type": "Tyrecheck"},
+            {"type": "BusLamps", "tick": "#lampstick:AudioSource"},
         ]})
     # The shell (layer 21) surrounds the driver's eye: the first-person view leaves it out and
     # shows the cab inside Playersteeringsetup instead.
@@ -55,6 +56,17 @@ def bus_base():
     objs.append(box_visual("Body", root, [2.5, 2.5, 10.5], [0.95, 0.75, 0.1, 1], (0, 2.0, 0), oid="body", layer=SHELL))
     objs.append(box_visual("Windscreen", root, [2.3, 1.0, 0.05], [0.2, 0.3, 0.4, 1], (0, 2.6, 5.26), layer=SHELL))
     objs.append(box_visual("Stripe", root, [2.52, 0.3, 10.52], [0.9, 0.9, 0.9, 1], (0, 1.4, 0), layer=SHELL))
+    # Lamps, dark until BusLamps lights them: headlights and brake lamps at the corners of each
+    # end, indicators outside them front and back.
+    DARK = [0.15, 0.15, 0.15, 1]
+    for x in (-0.8, 0.8):
+        objs.append(box_visual("lamp_head", root, [0.45, 0.25, 0.06], [0.85, 0.85, 0.8, 1], (x, 1.15, 5.27), layer=SHELL))
+        objs.append(box_visual("lamp_brake", root, [0.45, 0.25, 0.06], [0.45, 0.05, 0.05, 1], (x, 1.15, -5.27), layer=SHELL))
+    for side, x in (("L", -1.12), ("R", 1.12)):
+        for z in (5.27, -5.27):
+            objs.append(box_visual(f"lamp_indicator_{side}", root, [0.22, 0.2, 0.06], DARK, (x, 1.15, z), layer=SHELL))
+    objs.append({"id": "lampstick", "name": "Indicatortick", "parent": root,
+                 "components": [{"type": "AudioSource", "clip": "indicator_tick", "playOnAwake": False, "volume": 0.5}]})
     for name, x, z in wheels:
         objs.append({"id": name, "name": name, "parent": root, "position": [x, 0.8, z],
                      "components": [{"type": "WheelCollider", "radius": 0.5, "suspensionDistance": 0.3, "mass": 60}]})

@@ -143,7 +143,7 @@ label("parkproperly_text", "parkproperly", "PARK PROPERLY", size=(600, 80), fs=4
 # Bus switches above the dashboard, each with its key: indicators as arrows at either end (shape
 # and place tell them apart, not only colour), hazards, headlights and the horn between.
 B = "#buscontrols:Buscontrols"
-obj("buscontrols", "hud", [rt((0.5, 0), (0, 112), (520, 52)),
+obj("buscontrols", "hud", [rt((0.5, 0), (0, 112), (540, 56)), img([0, 0, 0, 0.35], raycastTarget=False),
     {"type": "Buscontrols", "Hornsound": "#hornsound:AudioSource", "Ticksound": "#ticksound:AudioSource",
      "Lefticon": "#ind_left:Image", "Righticon": "#ind_right:Image", "Headlighticon": "#lightsbtn:Image",
      "Hazardicon": "#hazardbtn:Image"}], name="Buscontrols")
