@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "level/UIcontrol.h"
+#include "vehicle/ChaseCamera.h"
 
 void HitFeedback::reflect(kb::ClassBuilder<HitFeedback>& c) {
     c.field("Flash", &HitFeedback::Flash)
@@ -13,6 +14,8 @@ void HitFeedback::reflect(kb::ClassBuilder<HitFeedback>& c) {
         .field("Hitsound", &HitFeedback::Hitsound)
         .field("Flashseconds", &HitFeedback::Flashseconds)
         .field("Flashalpha", &HitFeedback::Flashalpha)
+        .field("Shakeseconds", &HitFeedback::Shakeseconds)
+        .field("Shakemetres", &HitFeedback::Shakemetres)
         .field("Hits", &HitFeedback::Hits);
 }
 KB_COMPONENT(HitFeedback)
@@ -30,6 +33,7 @@ void HitFeedback::Update() {
         Hits += lastHealth_ - health;
         flashLeft_ = Flashseconds;
         if (kb::AudioSource* s = Hitsound.get()) s->play();
+        kb::ChaseCamera::shake(Shakeseconds, Shakemetres);
     }
     lastHealth_ = health;
 

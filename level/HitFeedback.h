@@ -1,4 +1,5 @@
-// Feedback on a hit: a red flash over the screen that fades in a third of a second, a thud, and
+// Feedback on a hit: a red flash over the screen that fades in a third of a second, a jolt of the
+// camera, a thud, and
 // the health bar's colour going from green through amber to red as the health runs down.
 #pragma once
 
@@ -18,6 +19,8 @@ public:
     kb::Ref<kb::AudioSource> Hitsound;
     float Flashseconds = 0.35f;
     float Flashalpha = 0.45f;
+    float Shakeseconds = 0.3f;          // the chase camera's jolt
+    float Shakemetres = 0.25f;
 
     int Hits = 0;                       // read-out: hits seen this run
 

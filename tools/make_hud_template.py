@@ -172,7 +172,7 @@ label("fare_text", "remarks", "", anchor=(0.5, 0.5), pos=(0, 85), size=(600, 40)
 # A hit flashes the screen red; the health bar's colour follows the health.
 obj("hitflash", "hud", [rt(stretch=True), img([0.9, 0.1, 0.05, 0], raycastTarget=False),
     {"type": "HitFeedback", "Flash": "#hitflash:Image", "Healthbar": "#healthbar:Image", "Hitsound": "#hitsound:AudioSource"}], name="Hitflash")
-obj("hitsound", "hitflash", [{"type": "AudioSource", "clip": None, "playOnAwake": False, "volume": 0.7}], name="Hitsound")
+obj("hitsound", "hitflash", [{"type": "AudioSource", "clip": "hit", "playOnAwake": False, "volume": 0.7}], name="Hitsound")
 obj("cinematic", "hud", [rt(stretch=True)], name="Cinematicview", active=False)
 obj("cinematic_top", "cinematic", [rt((0.5, 1), (0, -45), (1280, 90)), img([0, 0, 0, 1], raycastTarget=False)], name="Topbar")
 obj("cinematic_bottom", "cinematic", [rt((0.5, 0), (0, 45), (1280, 90)), img([0, 0, 0, 1], raycastTarget=False)], name="Bottombar")
