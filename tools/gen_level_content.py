@@ -10,15 +10,32 @@ The output is committed; run this after editing the table or the generator. The 
 same bytes: every random choice is drawn from a generator seeded per theme."""
 import json, math, os, random, sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import looks  # noqa: E402  the generated models on buses, vehicles, people and the street
+
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = sys.argv[1] if len(sys.argv) > 1 else REPO
 TABLE = json.load(open(os.path.join(REPO, "content", "levels.json")))
 
 GREY = [0.32, 0.33, 0.35, 1]
+# The building models each theme's blocks are made of (downtown, seafront, industrial).
+BUILDING_KINDS = {1: ["building_office", "building_brick", "building_shop"],
+                  2: ["building_house", "building_shop", "building_brick"],
+                  3: ["building_warehouse", "building_brick", "building_office"]}
+
+# Surfaces that wear a texture (tiled in world space, metres a tile); their colour then tints it.
+SURFACE_TEXTURES = {"Surface": ("asphalt", 6), "Grass": ("grass", 8), "Pavement": ("pavement", 3),
+                    "Beach": ("sand", 6), "Sea": ("water", 12), "Canal": ("water", 8), "Kerb": ("concrete", 2)}
 
 def box_visual(name, parent, size, color, pos=(0, 0, 0), oid=None, mesh="box", active=True, layer=0, rot=None):
+    renderer = {"type": "MeshRenderer", "mesh": mesh, "color": color}
+    if name in SURFACE_TEXTURES:
+        tex, tile = SURFACE_TEXTURES[name]
+        # The textures carry their own shade: the colour only leans the surface toward it.
+        renderer.update({"texture": tex, "textureScale": tile,
+                         "color": [round(min(1.0, 0.55 + c), 3) for c in color[:3]] + [color[3] if len(color) > 3 else 1]})
     o = {"name": name, "parent": parent, "position": [round(v, 3) for v in pos], "scale": [round(v, 3) for v in size],
-         "components": [{"type": "MeshRenderer", "mesh": mesh, "color": color}]}
+         "components": [renderer]}
     if rot is not None: o["rotation"] = [round(v, 3) for v in rot]
     if oid: o["id"] = oid
     if not active: o["active"] = False
@@ -48,47 +65,43 @@ def bus_base():
              "Driver": "#driver", "Playersteeringsetup": "#fpsetup", "Lookposition": "#lookpos",
              "_Thisrigidbody": "#bus:Rigidbody", "Dooranim": "#doors:Animator", "Trailer": "#trailer"},
             {"type": "Tyrecheck"},
-            {"type": "BusLamps", "tick": "#lampstick:AudioSource"},
         ]})
-    # The shell (layer 21) surrounds the driver's eye: the first-person view leaves it out and
-    # shows the cab inside Playersteeringsetup instead.
-    SHELL = 21
-    objs.append(box_visual("Body", root, [2.5, 2.5, 10.5], [0.95, 0.75, 0.1, 1], (0, 2.0, 0), oid="body", layer=SHELL))
-    objs.append(box_visual("Windscreen", root, [2.3, 1.0, 0.05], [0.2, 0.3, 0.4, 1], (0, 2.6, 5.26), layer=SHELL))
-    objs.append(box_visual("Stripe", root, [2.52, 0.3, 10.52], [0.9, 0.9, 0.9, 1], (0, 1.4, 0), layer=SHELL))
-    # Lamps, dark until BusLamps lights them: headlights and brake lamps at the corners of each
-    # end, indicators outside them front and back.
-    DARK = [0.15, 0.15, 0.15, 1]
-    for x in (-0.8, 0.8):
-        objs.append(box_visual("lamp_head", root, [0.45, 0.25, 0.06], [0.85, 0.85, 0.8, 1], (x, 1.15, 5.27), layer=SHELL))
-        objs.append(box_visual("lamp_brake", root, [0.45, 0.25, 0.06], [0.45, 0.05, 0.05, 1], (x, 1.15, -5.27), layer=SHELL))
-    for side, x in (("L", -1.12), ("R", 1.12)):
-        for z in (5.27, -5.27):
-            objs.append(box_visual(f"lamp_indicator_{side}", root, [0.22, 0.2, 0.06], DARK, (x, 1.15, z), layer=SHELL))
-    objs.append({"id": "lampstick", "name": "Indicatortick", "parent": root,
-                 "components": [{"type": "AudioSource", "clip": "indicator_tick", "playOnAwake": False, "volume": 0.5}]})
+    # The look: the slot's model (its shell on layer 21, which the first-person view leaves out
+    # for the cab inside Playersteeringsetup), its saloon, lamps, door and a model wheel on each
+    # wheel collider.
     for name, x, z in wheels:
         objs.append({"id": name, "name": name, "parent": root, "position": [x, 0.8, z],
                      "components": [{"type": "WheelCollider", "radius": 0.5, "suspensionDistance": 0.3, "mass": 60}]})
-        objs.append({"name": "Tyre", "id": name + "_tyre", "parent": name, "position": [0, -0.3, 0],
-                     "rotation": [0, 0, 90], "scale": [1.0, 0.35, 1.0],
-                     "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": [0.08, 0.08, 0.08, 1]}]})
+    objs += looks.bus_visuals(root, BUS_WHEELS, "doors")
+    sounds, listeners = looks.bus_sounds(root)
+    objs[0]["components"] += listeners
+    objs += sounds
+    # The lamps' switches (headlights, indicators, hazards; the brake lamps follow the brake).
+    objs[0]["components"].append({"type": "BusLamps", "tick": "#lampstick:AudioSource"})
+    objs.append({"id": "lampstick", "name": "Indicatortick", "parent": root,
+                 "components": [{"type": "AudioSource", "clip": "indicator_tick", "playOnAwake": False, "volume": 0.5}]})
     objs.append({"id": "seats", "name": "Seats", "parent": root})
     for i, s in enumerate(seats):
         row, side = divmod(i, 2)
         objs.append({"id": s, "name": f"Seat{i}", "parent": "seats",
                      "position": [-0.7 if side == 0 else 0.7, 1.3, round(2.6 - row * 1.2, 2)]})
     objs.append({"id": "door", "name": "Doorpoint", "parent": root, "position": [1.6, 0, 4.2]})
-    objs.append({"id": "doors", "name": "Door", "parent": root, "position": [1.26, 1.8, 4.2],
-                 "components": [{"type": "Animator", "parameters": ["Open", "Close"]},
-                                {"type": "MeshRenderer", "mesh": "box", "color": [0.15, 0.2, 0.25, 1]}],
-                 "scale": [0.05, 2.0, 1.1]})
+    objs.append({"id": "doors", "name": "Door", "parent": root, "position": [1.26, 0, 4.2],
+                 "components": [{"type": "Animator", "parameters": ["Open", "Close"]}] + looks.door_animation()})
+    objs += looks.door_sounds()
     objs.append({"id": "campos", "name": "Cameraposition", "parent": root, "position": [11, 4.5, 14]})
     objs.append({"id": "lookpos", "name": "Lookposition", "parent": root, "position": [1.6, 1.2, 4.2]})
     objs.append({"id": "mapset", "name": "Mapset", "parent": root, "active": False, "layer": 20})
     objs.append(box_visual("Marker", "mapset", [3, 0.1, 6], [0.1, 0.4, 1, 1], (0, 30, 0), layer=20))
-    objs.append(box_visual("Smoke", root, [1.2, 1.2, 1.2], [0.4, 0.4, 0.4, 0.6], (0, 3.6, 4.6), oid="smoke", mesh="sphere", active=False))
-    objs.append(box_visual("Fire", root, [1.0, 1.0, 1.0], [1.0, 0.4, 0.05, 1], (0, 3.4, 4.9), oid="fire", mesh="sphere", active=False))
+    # Damage: smoke from the engine, then fire (the damage rule switches them on).
+    objs.append({"id": "smoke", "name": "Smoke", "parent": root, "position": [0, 3.4, 4.2], "active": False,
+                 "components": [{"type": "ParticleSystem", "rate": 18, "lifetime": 2.2, "velocity": [0, 1.4, 0],
+                                 "spread": 0.5, "startSize": 0.6, "endSize": 2.4,
+                                 "startColor": [0.3, 0.3, 0.3, 0.75], "endColor": [0.55, 0.55, 0.55, 0]}]})
+    objs.append({"id": "fire", "name": "Fire", "parent": root, "position": [0, 3.3, 4.6], "active": False,
+                 "components": [{"type": "ParticleSystem", "additive": True, "rate": 40, "lifetime": 0.6,
+                                 "velocity": [0, 1.6, 0], "spread": 0.4, "buoyancy": 1, "startSize": 0.8,
+                                 "endSize": 0.2, "startColor": [1, 0.6, 0.1, 0.9], "endColor": [1, 0.15, 0, 0]}]})
     objs.append({"id": "driver", "name": "Driver", "parent": root, "position": [-0.8, 1.3, 4.3],
                  "components": [{"type": "MeshRenderer", "mesh": "capsule", "color": [0.2, 0.3, 0.6, 1]}],
                  "scale": [0.5, 0.6, 0.5]})
@@ -116,12 +129,28 @@ def bus_base():
         objs.append(box_visual("Railbar", f"rail{k}", [sx, 0.7, sz], [0.3, 0.3, 0.32, 1]))
     return {"name": "Prefabs/Busbase", "objects": objs}
 
+BUS_WHEELS = {"FL": "WheelFL", "FR": "WheelFR", "RL": "WheelRL", "RR": "WheelRR"}
+
 def truck(n, paint):
-    # The same coach in its own paint, a little stronger up the range.
+    # The slot's own model on the one base, its collider and wheels where that model has them,
+    # a little stronger up the range. Slots past the models' count repeat them in a lighter tint.
+    over = looks.bus_overrides(n, BUS_WHEELS, "doors")
+    lay = looks.bus_layout(n)
+    L, W, H, floor = lay["length"], lay["width"], lay["height"], lay["floor"]
+    over["bus"] = {"BusController": {"maxMotorTorque": 9000 + 400 * (n - 1), "topSpeedKmh": 70 + 2 * (n - 1)},
+                   # Its underside at the base's 0.75 m whatever the model: clear of kerbs and ramps,
+                   # low enough that the AI drivers' sensor rays (0.9 m up their cars) meet it.
+                   "BoxCollider": {"size": [round(W, 3), round(H - 0.75, 3), round(L, 3)],
+                                   "center": [0, round((0.75 + H) / 2, 3), 0]}}
+    dx, _, dz = lay["door"]
+    over["door"] = {"position": [round(dx + 0.4, 3), 0, round(dz - 0.55, 3)]}
+    over["lookpos"] = {"position": [round(dx + 0.4, 3), 1.2, round(dz - 0.55, 3)]}
+    # The roof rack rides just above this slot's roof, clear of its body.
+    over["trailer"] = {"position": [0, round(H + 0.05, 3), -2.5]}
+    if n > len(looks.mm.BUSES):
+        over["shell"]["MeshRenderer"]["color"] = [0.85, 0.92, 1.0, 1]
     return {"name": f"TRUCK_{n}", "objects": [{
-        "template": "Prefabs/Busbase", "id": "bus", "name": f"TRUCK_{n}",
-        "overrides": {"bus": {"BusController": {"maxMotorTorque": 9000 + 400 * (n - 1), "topSpeedKmh": 70 + 2 * (n - 1)}},
-                      "body": {"MeshRenderer": {"color": paint}}}}]}
+        "template": "Prefabs/Busbase", "id": "bus", "name": f"TRUCK_{n}", "overrides": over}]}
 
 # ------------------------------------------------------------------ AI traffic
 # Eleven vehicles on one chassis: body shape and paints vary. The driver's object (the first
@@ -151,7 +180,6 @@ def ai_parts(kind):
     top = body_y + body[1] / 2
     parts = {
         "hull": {"BoxCollider": {"size": [body[0], round(top - 0.2, 3), body[2]], "center": [0, round((top + 0.2) / 2, 3), 0]}},
-        "body": {"position": [0, body_y, 0], "scale": body},
         "FrontLeft": {"position": [-0.8, 0.6, round(half - 0.8, 3)]}, "FrontRight": {"position": [0.8, 0.6, round(half - 0.8, 3)]},
         "RearLeft": {"position": [-0.8, 0.45, round(-half + 0.8, 3)]}, "RearRight": {"position": [0.8, 0.45, round(-half + 0.8, 3)]},
         "brakeL": {"position": [-0.6, body_y, round(-half - 0.3, 3)]}, "brakeR": {"position": [0.6, body_y, round(-half - 0.3, 3)]},
@@ -173,7 +201,7 @@ def ai_base():
          "FrontLeftWheel": "#FrontLeft:WheelCollider", "FrontRightWheel": "#FrontRight:WheelCollider",
          "RearLeftWheel": "#RearLeft:WheelCollider", "RearRightWheel": "#RearRight:WheelCollider",
          "vehicleCenterOfMass": 0.3, "steeringSharpness": 15, "Speedofvehicle": 3,
-         "CarBody": "#body", "CarBodyMaterial": paints, "Vehiclesound": "engine",
+         "CarBody": "#body", "CarBodyMaterial": [[1, 1, 1, 1]], "Vehiclesound": "engine_car",
          # The siren's source is on every vehicle, silent without a clip; the police car has one.
          "Sirensoundclip": None, "Thisaudio": "#car:AudioSource", "Siresound": "#sirenbox:AudioSource",
          "Raycastobj": "#raycenter", "RaycastobjLeft": "#rayleft", "RaycastobjRight": "#rayright",
@@ -185,15 +213,19 @@ def ai_base():
     # its wheels are off (its first 2 s).
     objs.append({"id": "hull", "name": "Hull", "parent": "car", "layer": 8, "components": [
         {"type": "BoxCollider", **parts["hull"]["BoxCollider"]}]})
-    body = parts["body"]
-    objs.append(box_visual("Body", "car", body["scale"], paints[0], body["position"], oid="body", layer=8))
-    objs.append(box_visual("Cab", "car", [1.6, 0.6, 2.0], [0.2, 0.25, 0.3, 1], (0, 1.75, -0.3), oid="cab", layer=8))
-    for name in ("FrontLeft", "FrontRight", "RearLeft", "RearRight"):
+    # The look: vehicle 1's model over the hull's footprint (each vehicle's override puts on its
+    # own), its brake lamps, and a model wheel on each wheel collider.
+    model = looks.car_model_name(1)
+    objs.append({"id": "body", "name": "Body", "parent": "car", "layer": 8, "scale": ai_fit(1, kind),
+                 "components": [looks.mesh(model, "body")]})
+    objs.append({"id": "brakelamps", "name": "Brakelamps", "parent": "body", "layer": 8,
+                 "components": [looks.mesh(model, "lamp_brake")]})
+    for name, label in (("FrontLeft", "FL"), ("FrontRight", "FR"), ("RearLeft", "RL"), ("RearRight", "RR")):
         objs.append({"id": name, "name": name, "parent": "car", "layer": 14, "position": parts[name]["position"],
                      "components": [{"type": "WheelCollider", "radius": 0.4, "suspensionDistance": 0.2, "mass": 20}]})
-        objs.append({"name": "Tyre", "parent": name, "layer": 14, "position": [0, -0.2, 0], "rotation": [0, 0, 90],
-                     "scale": [0.8, 0.12, 0.8],
-                     "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": [0.08, 0.08, 0.08, 1]}]})
+        objs.append({"id": f"{name}_model", "name": "Tyre", "parent": "car", "layer": 8,
+                     "components": [{"type": "WheelModel", "wheel": f"#{name}:WheelCollider"},
+                                    looks.mesh(model, f"wheel_{label}")]})
     for oid, name in (("rayleft", "RaycastLeft"), ("raycenter", "Raycast"), ("rayright", "RaycastRight")):
         objs.append({"id": oid, "name": name, "parent": "car", "layer": 8, "position": parts[oid]["position"]})
     for oid in ("brakeL", "brakeR"):
@@ -210,16 +242,24 @@ def ai_base():
                                 {"type": "CheckAIplayers"}]})
     return {"name": "Prefabs/AIbase", "objects": objs}
 
+def ai_fit(n, kind):
+    body = AI_SHAPES[kind][0]
+    return looks.car_fit(n, body[0], body[2])
+
 def ai_vehicle(n, kind, paints):
     over = ai_parts(kind) if kind != AI_KINDS[0][0] else {}
     over = {k: v for k, v in over.items()}
-    body = AI_SHAPES[kind]
-    over.setdefault("body", {})["MeshRenderer"] = {"color": paints[0]}
-    car = {"MovingAICar": {"CarBodyMaterial": paints}}
-    if not body[2]: over["cab"] = {"active": False}
+    model = looks.car_model_name(n)
+    # The model carries the paint; the driver's colour pick leaves it as it is.
+    over["body"] = {"position": [0, 0, 0], "scale": ai_fit(n, kind), "MeshRenderer": {"model": model}}
+    over["brakelamps"] = {"MeshRenderer": {"model": model}}
+    for name in ("FrontLeft", "FrontRight", "RearLeft", "RearRight"):
+        over[f"{name}_model"] = {"MeshRenderer": {"model": model}}
+    car = {"MovingAICar": {"CarBodyMaterial": [[1, 1, 1, 1]]}}
     if n == 11:
-        car["MovingAICar"].update({"Sirensoundclip": "siren", "Iscop": True})
-        over.setdefault("sirenbox", {})["active"] = True
+        car["MovingAICar"].update({"Sirensoundclip": "siren_police", "Iscop": True})
+        over["sirenbox"] = {"active": True, "position": [0, 0, 0], "scale": [1, 1, 1],
+                            "MeshRenderer": {"model": model, "node": "lamp_siren", "color": [1, 1, 1, 1]}}
     over["car"] = car
     return {"name": f"Prefabs/AI_Moving_Vehicle{n}", "objects": [{
         "template": "Prefabs/AIbase", "id": "root", "name": f"AI_Moving_Vehicle{n}", "overrides": over}]}
@@ -386,13 +426,13 @@ def build_world(s, tn, theme, rng, keepout):
                     s.add({"id": bid, "name": "Building", "parent": "buildings", "position": p3(c),
                            "rotation": [0, r3(yaw(d)), 0],
                            "components": [{"type": "BoxCollider", "size": [r3(w), r3(h), r3(dep)], "center": [0, r3(h / 2), 0]}]})
-                    s.add(box_visual("Block", bid, [w, h, dep], tint, (0, h / 2, 0)))
-                    if tn == 2:  # a pitched roof on the houses
-                        s.add(box_visual("Roof", bid, [w * 0.75, w * 0.75, dep + 0.4], [0.55, 0.2, 0.15, 1],
-                                         (0, h, 0), rot=(0, 0, 45)))
-                    else:
-                        s.add(box_visual("Windows", bid, [w + 0.05, h * 0.7, dep + 0.05], [0.25, 0.32, 0.4, 1], (0, h * 0.5, 0)))
-                        s.add(box_visual("Floors", bid, [w + 0.1, h * 0.72, dep * 0.7], tint, (0, h * 0.5, 0)))
+                    # A unit building model of the theme's kinds, stretched to the block; its colour a
+                    # shade of the model's own.
+                    # (Picked by the block's number, not the shared random stream: the layout's draws stay as they are.)
+                    kind = BUILDING_KINDS[tn][(nb * 7 + 3) % len(BUILDING_KINDS[tn])]
+                    s.add({"name": "Block", "parent": bid, "scale": [r3(w), r3(h), r3(dep)],
+                           "components": [looks.mesh(kind, color=[r3(min(1.0, 0.35 + shade)), r3(min(1.0, 0.35 + shade)),
+                                                                  r3(min(1.0, 0.35 + shade)), 1])]})
                 t += w + rng.uniform(2, 6)
     # Trees, lamps and signs along the pavements.
     s.add({"id": "street", "name": "Streetfurniture"})
@@ -409,26 +449,22 @@ def build_world(s, tn, theme, rng, keepout):
     spots = [sp for sp in spots if all(length(sub(sp[0], q)) > rk + 2 for q, rk in keepout)]
     for k, (p, y, side) in enumerate(spots[: theme["trees"]]):
         tid = f"tree{k}"
-        s.add({"id": tid, "name": "Tree", "parent": "street", "position": p3(p)})
-        s.add(box_visual("Trunk", tid, [0.35, 1.6, 0.35], [0.35, 0.22, 0.12, 1], (0, 1.6, 0), mesh="cylinder"))
-        s.add(box_visual("Crown", tid, [2.8, 2.8, 2.8], [0.18, 0.45, 0.2, 1], (0, 4.0, 0), mesh="sphere"))
+        s.add(looks.prop(tid, "street", "tree_round" if k % 3 else "tree_conifer", (p[0], 0, p[1]), yaw=37 * k, name="Tree"))
     night = theme.get("night", False)
     for k, (p, y, side) in enumerate(spots[theme["trees"]: theme["trees"] + theme["lamps"]]):
         lid = f"lamp{k}"
-        s.add({"id": lid, "name": "Lamp", "parent": "street", "position": p3(p), "rotation": [0, r3(y), 0]})
-        s.add(box_visual("Post", lid, [0.18, 3.5, 0.18], [0.25, 0.25, 0.27, 1], (0, 3.5, 0), mesh="cylinder"))
-        s.add(box_visual("Head", lid, [0.5, 0.25, 0.9], [0.95, 0.9, 0.7, 1], (-side * 0.6, 7.0, 0)))
+        # The lamp's arm reaches over the road.
+        s.add(looks.prop(lid, "street", "lamp_post", (p[0], 0, p[1]), yaw=y + (90 if side > 0 else 270), name="Lamp"))
         if night:
-            s.add({"name": "Glow", "parent": lid, "position": [r3(-side * 0.6), 6.6, 0],
+            s.add({"name": "Glow", "parent": lid, "position": [0, 5.7, 1.1],
                    "components": [{"type": "Light", "lightType": "Point", "color": [1, 0.8, 0.5, 1], "intensity": 1.4, "range": 14}]})
     for k, p in enumerate(nodes):
         incoming = [sub(b, a) for a, b in segs if b == p] + [sub(b, a) for a, b in segs if a == p]
         d = unit(incoming[0])
         q = add(add(p, mul(d, -(ROAD_W / 2 + 3))), mul(right(d), ROAD_W / 2 + 3))
         sid = f"sign{k}"
-        s.add({"id": sid, "name": "Streetsign", "parent": "street", "position": p3(q), "rotation": [0, r3(yaw(d)), 0]})
-        s.add(box_visual("Pole", sid, [0.1, 1.4, 0.1], [0.5, 0.5, 0.5, 1], (0, 1.4, 0), mesh="cylinder"))
-        s.add(box_visual("Plate", sid, [1.4, 0.35, 0.05], [0.1, 0.35, 0.2, 1], (0, 2.7, 0)))
+        s.add(looks.prop(sid, "street", "sign_stop" if k % 2 else "sign_bus", (q[0], 0, q[1]), yaw=yaw(d) + 180,
+                         name="Streetsign"))
     # The world's edge: a striped fence a bus can see, and the bounds past which it is put back.
     s.add({"id": "edge", "name": "Worldedge", "components": [{"type": "Worldedge", "Worldmin": [x0 - 4, -3, z0 - 4],
                                                                          "Worldmax": [x1 + 4, 0, z1 + 4]}]})
@@ -520,18 +556,17 @@ def level_group(s, lv, theme, scene_signals):
                "components": [{"type": "CheckMapobject", "Playerobj": "#playerdummy", "Iconobj": f"#{zid}_iconimg"}]})
         s.add(box_visual("Icon", f"{zid}_icon", [8, 0.1, 8], color[:3] + [1], (0, 30, 0), oid=f"{zid}_iconimg", layer=20))
         if kind != "Stop": continue
-        s.add(box_visual("Shelter", zid, [1.6, 2.6, 5], [0.55, 0.6, 0.7, 0.8], (5.6, 1.3, 2)))
-        s.add(box_visual("Shelterroof", zid, [2.4, 0.15, 5.6], [0.3, 0.35, 0.45, 1], (5.2, 2.7, 2)))
-        s.add(box_visual("Bench", zid, [0.6, 0.5, 2.4], [0.45, 0.3, 0.15, 1], (5.2, 0.25, 2)))
-        s.add(box_visual("Stopsign", zid, [0.9, 0.9, 0.08], [0.1, 0.4, 0.9, 1], (4.0, 2.6, -5)))
+        s.add(looks.prop(f"{zid}_shelter", zid, "shelter", (5.4, 0, 2), name="Shelter"))
+        s.add(looks.prop(f"{zid}_sign", zid, "sign_bus", (4.0, 0, -5), yaw=270, name="Stopsign"))
         for q in range(lv["stops"][no - 1]["passengers"]):
             pid = f"L{n}_s{no}_p{q}"
+            figure, walk = looks.person_visuals(pid, n + no + q, pid)
             s.add({"id": pid, "name": f"L{n}Passenger{no}_{q + 1}", "parent": zid,
-                   "position": [4.2, 0, r3(-3 + 2 * q)],
+                   "position": [4.2, 0, r3(-3 + 2 * q)], "rotation": [0, 270, 0],
                    "components": [{"type": "Animator", "parameters": ["Idle", "Walk", "Sit"]},
-                                  {"type": "Charactermove", "Level": no, "SeatNumber": seat, "Speed": 3}]})
-            s.add({"name": "Figure", "parent": pid, "position": [0, 0.9, 0], "scale": [0.5, 0.9, 0.5],
-                   "components": [{"type": "MeshRenderer", "mesh": "capsule", "color": [0.8, r3(0.3 + 0.15 * (q % 4)), 0.2, 1]}]})
+                                  {"type": "Charactermove", "Level": no, "SeatNumber": seat, "Speed": 3}, walk]})
+            for o in figure:
+                s.add(o)
             pas.append(f"#{pid}:Charactermove")
             seat += 1
     assert seat <= SEATS, f"level {n}: {seat} passengers for {SEATS} seats"

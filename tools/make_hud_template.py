@@ -169,10 +169,11 @@ label("guide_distance", "guide", "", anchor=(0, 0.5), pos=(185, -30), size=(190,
 obj("remarks", "hud", [rt(stretch=True), {"type": "StopRemark", "Remarktext": "#remark_text:Text", "Faretext": "#fare_text:Text"}], name="Remarks")
 label("remark_text", "remarks", "", anchor=(0.5, 0.5), pos=(0, 130), size=(600, 50), fs=38, color=(0.55, 0.95, 0.45, 1), name="Remarktext")
 label("fare_text", "remarks", "", anchor=(0.5, 0.5), pos=(0, 85), size=(600, 40), fs=26, color=(0.98, 0.76, 0.12, 1), name="Faretext")
-# A hit flashes the screen red; the health bar's colour follows the health.
+# A hit flashes the screen red and jolts the camera; the health bar's colour follows the health.
+# The bus makes its own thud (ImpactSound), so the HUD's hit sound is left without a clip.
 obj("hitflash", "hud", [rt(stretch=True), img([0.9, 0.1, 0.05, 0], raycastTarget=False),
     {"type": "HitFeedback", "Flash": "#hitflash:Image", "Healthbar": "#healthbar:Image", "Hitsound": "#hitsound:AudioSource"}], name="Hitflash")
-obj("hitsound", "hitflash", [{"type": "AudioSource", "clip": "hit", "playOnAwake": False, "volume": 0.7}], name="Hitsound")
+obj("hitsound", "hitflash", [{"type": "AudioSource", "clip": None, "playOnAwake": False, "volume": 0.7}], name="Hitsound")
 obj("cinematic", "hud", [rt(stretch=True)], name="Cinematicview", active=False)
 obj("cinematic_top", "cinematic", [rt((0.5, 1), (0, -45), (1280, 90)), img([0, 0, 0, 1], raycastTarget=False)], name="Topbar")
 obj("cinematic_bottom", "cinematic", [rt((0.5, 0), (0, 45), (1280, 90)), img([0, 0, 0, 1], raycastTarget=False)], name="Bottombar")

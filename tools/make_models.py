@@ -257,6 +257,25 @@ BUSES = [
 ]
 
 
+def bus_layout(L, W, H, floor, kind):
+    """Where a bus's wheels and door are (game axes): what its model and its template share."""
+    fz, rz = L / 2, -L / 2
+    axle_f, axle_r = fz - max(1.6, L / 6), rz + max(2.0, L * 3 / 14)
+    track = 1.1 * W / 2.5
+    return {"wheels": {"FL": (-track, 0.5, axle_f), "FR": (track, 0.5, axle_f),
+                       "RL": (-track, 0.5, axle_r), "RR": (track, 0.5, axle_r)},
+            "wheel_radius": 0.5, "door": (W / 2 + 0.01, 0, fz - 1.1 + 0.55), "door_width": 1.1,
+            "steering_wheel": (-(W / 2 - 0.75), floor + 1.35, fz - 0.7)}
+
+
+def car_layout(L, W, H, kind):
+    r = 0.34 if kind not in ("truck", "van") else 0.45
+    ax = L / 2 - (0.8 if kind != "truck" else 1.2)
+    x = W / 2 - 0.12
+    return {"wheels": {"FL": (-x, r, ax), "FR": (x, r, ax), "RL": (-x, r, -ax + 0.1), "RR": (x, r, -ax + 0.1)},
+            "wheel_radius": r}
+
+
 def bus_model(name, L, W, H, floor, colour, stripe, kind):
     body = mat(name + "_paint", colour, rough=0.4)
     band = mat(name + "_stripe", stripe, rough=0.5)
@@ -271,7 +290,8 @@ def bus_model(name, L, W, H, floor, colour, stripe, kind):
     p.box(band, (0, floor + 0.55, 0), (W + 0.02, 0.28, L + 0.02))
     p.box(DARK, (0, floor + 0.06, 0), (W + 0.04, 0.12, L + 0.04))  # bumper line
     # Wheel arches (dark boxes behind the wheels).
-    axle_f, axle_r = fz - min(2.2, L * 0.2), rz + min(2.8, L * 0.27)
+    layout = bus_layout(L, W, H, floor, kind)
+    axle_f, axle_r = layout["wheels"]["FL"][2], layout["wheels"]["RL"][2]
     for z in (axle_f, axle_r) + ((rz + 1.6,) if kind == "articulated" else ()):
         for s in (-1, 1):
             p.box(DARK, (s * (W / 2 - 0.1), floor + 0.05, z), (0.24, 0.55, 1.35))
@@ -343,9 +363,8 @@ def bus_model(name, L, W, H, floor, colour, stripe, kind):
     p.box(DASH, (-(W / 2 - 0.75), floor + 0.95, fz - 0.45), (1.3, 0.35, 0.5))
     nodes.append(("interior", (0, 0, 0), p))
     # Movable parts.
-    r = 0.5
-    for label, x, z in (("FL", -1.1, axle_f), ("FR", 1.1, axle_f), ("RL", -1.1, axle_r), ("RR", 1.1, axle_r)):
-        nodes.append((f"wheel_{label}", (x * W / 2.5, r, z), wheel(r, 0.35)))
+    for label, at in layout["wheels"].items():
+        nodes.append((f"wheel_{label}", at, wheel(layout["wheel_radius"], 0.35)))
     door = Part()
     door.box(GLASS, (0, (floor + win_hi) / 2, -0.55), (0.04, win_hi - floor - 0.1, 1.0))
     door.box(body, (0, floor + 0.25, -0.55), (0.05, 0.45, 1.05))
@@ -356,7 +375,7 @@ def bus_model(name, L, W, H, floor, colour, stripe, kind):
         nodes.append(("door_rear", (W / 2 + 0.01, 0, 0.2), rear))
     sw = Part()
     sw.cylinder(DARK, (0, 0, 0), 0.22, 0.04, "z", seg=16)
-    nodes.append(("steering_wheel", (-(W / 2 - 0.75), floor + 1.35, fz - 0.7), sw))
+    nodes.append(("steering_wheel", layout["steering_wheel"], sw))
     lamps(nodes, fz, rz, W, floor + 0.5, floor + 0.7)
     return nodes
 
@@ -368,13 +387,13 @@ CARS = [
     ("saloon",     4.7, 1.80, 1.42, 1.2, (0.20, 0.30, 0.55), "car"),
     ("suv",        4.7, 1.95, 1.75, 1.1, (0.15, 0.15, 0.16), "suv"),
     ("van",        5.2, 2.0, 2.3, 0.8, (0.92, 0.92, 0.92), "van"),
-    ("truck",      7.5, 2.4, 3.2, 0.0, (0.25, 0.45, 0.70), "truck"),
+    ("truck",      4.9, 2.1, 2.6, 0.0, (0.25, 0.45, 0.70), "truck"),
     ("taxi",       4.7, 1.80, 1.45, 1.2, (0.98, 0.80, 0.10), "taxi"),
     ("police",     4.8, 1.85, 1.45, 1.2, (0.95, 0.95, 0.97), "police"),
-    ("pickup",     5.3, 1.95, 1.80, 1.2, (0.55, 0.35, 0.20), "pickup"),
+    ("pickup",     4.6, 1.90, 1.75, 1.1, (0.55, 0.35, 0.20), "pickup"),
     ("estate",     4.8, 1.80, 1.48, 1.1, (0.35, 0.55, 0.35), "car"),
     ("minivan",    4.9, 1.90, 1.75, 0.9, (0.55, 0.58, 0.62), "suv"),
-    ("lorry",      8.5, 2.5, 3.5, 0.0, (0.85, 0.30, 0.15), "truck"),
+    ("lorry",      5.0, 2.2, 2.8, 0.0, (0.85, 0.30, 0.15), "truck"),
 ]
 
 
@@ -386,7 +405,7 @@ def car_model(name, L, W, H, bonnet, colour, kind):
     sill = 0.3
     belt = 0.55 * H if kind not in ("van", "truck") else 0.5 * H
     if kind == "truck":
-        cab_l = 2.0
+        cab_l = min(2.0, L * 0.36)
         p.box(paint, (0, (sill + H * 0.85) / 2, fz - cab_l / 2), (W, H * 0.85 - sill, cab_l))
         p.box(GLASS, (0, H * 0.62, fz + 0.01), (W - 0.3, H * 0.3, 0.04))
         box_col = mat(name + "_box", (0.88, 0.88, 0.86))
@@ -421,10 +440,9 @@ def car_model(name, L, W, H, bonnet, colour, kind):
         siren.box(mat("siren_red", (1.0, 0.1, 0.1), emissive=(1.0, 0.1, 0.1)), (0.3, H + 0.12, -0.1), (0.45, 0.14, 0.25))
         nodes.append(("lamp_siren", (0, 0, 0), siren))
     nodes.insert(0, ("body", (0, 0, 0), p))
-    r = 0.34 if kind not in ("truck", "van") else 0.45
-    ax = L / 2 - (0.8 if kind != "truck" else 1.2)
-    for label, x, z in (("FL", -1, ax), ("FR", 1, ax), ("RL", -1, -ax + 0.1), ("RR", 1, -ax + 0.1)):
-        nodes.append((f"wheel_{label}", (x * (W / 2 - 0.12), r, z), wheel(r, 0.24)))
+    layout = car_layout(L, W, H, kind)
+    for label, at in layout["wheels"].items():
+        nodes.append((f"wheel_{label}", at, wheel(layout["wheel_radius"], 0.24)))
     lamps(nodes, fz, rz, W, sill + 0.3, sill + 0.35)
     return nodes
 

@@ -46,7 +46,7 @@ TEST_F(TrafficMute, EngineSoundsLoopFromTheFirstFrameAndFollowTheMuteFlag) {
             EXPECT_FLOAT_EQ(engine->dopplerLevel, 0);
             EXPECT_FLOAT_EQ(engine->minDistance, 20);
             EXPECT_FLOAT_EQ(engine->maxDistance, 25);
-            EXPECT_EQ(engine->clip.name, "engine");
+            EXPECT_EQ(engine->clip.name, "engine_car");
         }
     }
 }
