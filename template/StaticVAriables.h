@@ -10,71 +10,22 @@
 #include "engine/reflect/Reflect.h"
 #include "traffic/SignalType.h"
 
-enum class eCAR_MODELS : int32_t { Car01 = 0, Car02 = 1, Car03 = 2, Car04 = 3, Car05 = 4 };
-enum class eGAME_STATE : int32_t {
-    None = 0,
-    Instruction = 1,
-    Mission = 2,
-    Help = 3,
-    GamePlay = 4,
-    LevelFailed = 5,
-    LevelComplete = 6,
-    Pause = 7,
-    BuyHEalth = 8,
-    SkipLevel = 9,
-    Rate = 10,
-    Share = 11,
-    DiedAnimation = 12,
-    ExtraTime = 13,
-    Store = 14,
-    ExitLevel = 15,
-    Tutorial = 16,
-};
-enum class eMENU_STATE : int32_t {
-    None = 0,
-    Menu = 1,
-    Settings = 2,
-    Store = 3,
-    Shop = 4,
-    LevelSelection = 5,
-    CarSelection = 6,
-    UnblockCar = 7,
-    ExitGame = 8,
-    DailyBonus = 9,
-    CarDetails = 10,
-};
-enum class eSCENE_STATE : int32_t { None = 0, Menu = 1, CarSelection = 2, GamePlay = 3, Loading = 4 };
-enum class ePLAYER_STATE : int32_t { None = 0, Driving = 1, Gethit = 2, Crashed = 3 };
-enum class eLEVEL_TYPE : int32_t {
-    None = 0,
-    Parking = 1,
-    Score = 2,
-    Time_Based = 3,
-    Target_Based = 4,
-    Tailing = 5,
-    CheckPoint = 6,
-};
-enum class eTYPES_OF_TARGETS : int32_t { ParkingSlot = 0, CheckPoints = 1, Characters = 2, None = 3 };
-enum class eCAMARA_TYPE : int32_t {
-    None = 0,
-    ThirdPerson = 1,
-    Cockpit = 2,
-    TopViewCamera = 3,
-    FreeHand = 4,
-    Parking = 5,
-    Reverse = 6,
-};
-enum class eCONTROL_TYPE : int32_t { SteeringWheel = 0, TouchButton = 1 };
-
-KB_ENUM_DECL(eCAR_MODELS)
-KB_ENUM_DECL(eGAME_STATE)
-KB_ENUM_DECL(eMENU_STATE)
-KB_ENUM_DECL(eSCENE_STATE)
-KB_ENUM_DECL(ePLAYER_STATE)
-KB_ENUM_DECL(eLEVEL_TYPE)
-KB_ENUM_DECL(eTYPES_OF_TARGETS)
-KB_ENUM_DECL(eCAMARA_TYPE)
-KB_ENUM_DECL(eCONTROL_TYPE)
+KB_ENUM_CLASS_OF(eCAR_MODELS, int32_t, Car01 = 0, Car02 = 1, Car03 = 2, Car04 = 3, Car05 = 4)
+KB_ENUM_CLASS_OF(eGAME_STATE, int32_t,
+    None = 0, Instruction = 1, Mission = 2, Help = 3, GamePlay = 4, LevelFailed = 5, LevelComplete = 6,
+    Pause = 7, BuyHEalth = 8, SkipLevel = 9, Rate = 10, Share = 11, DiedAnimation = 12, ExtraTime = 13,
+    Store = 14, ExitLevel = 15, Tutorial = 16)
+KB_ENUM_CLASS_OF(eMENU_STATE, int32_t,
+    None = 0, Menu = 1, Settings = 2, Store = 3, Shop = 4, LevelSelection = 5, CarSelection = 6,
+    UnblockCar = 7, ExitGame = 8, DailyBonus = 9, CarDetails = 10)
+KB_ENUM_CLASS_OF(eSCENE_STATE, int32_t, None = 0, Menu = 1, CarSelection = 2, GamePlay = 3, Loading = 4)
+KB_ENUM_CLASS_OF(ePLAYER_STATE, int32_t, None = 0, Driving = 1, Gethit = 2, Crashed = 3)
+KB_ENUM_CLASS_OF(eLEVEL_TYPE, int32_t,
+    None = 0, Parking = 1, Score = 2, Time_Based = 3, Target_Based = 4, Tailing = 5, CheckPoint = 6)
+KB_ENUM_CLASS_OF(eTYPES_OF_TARGETS, int32_t, ParkingSlot = 0, CheckPoints = 1, Characters = 2, None = 3)
+KB_ENUM_CLASS_OF(eCAMARA_TYPE, int32_t,
+    None = 0, ThirdPerson = 1, Cockpit = 2, TopViewCamera = 3, FreeHand = 4, Parking = 5, Reverse = 6)
+KB_ENUM_CLASS_OF(eCONTROL_TYPE, int32_t, SteeringWheel = 0, TouchButton = 1)
 
 class StaticVAriables {
 public:

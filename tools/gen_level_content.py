@@ -789,7 +789,41 @@ for n, (kind, paints) in enumerate(AI_KINDS, start=1):
 levels = TABLE["levels"]
 for tn, theme in sorted(TABLE["themes"].items()):
     write(f"content/scenes/LEVEL{tn}_R.json", level_scene(int(tn), theme, [lv for lv in levels if lv["theme"] == int(tn)]))
-menu = menu_levels(json.load(open(os.path.join(REPO, "content/scenes/Menupage.json"))), levels)
+# ------------------------------------------------------------------ the garage's buses
+MENU_BUS_WHEELS = {"FL": "tyre_fl", "FR": "tyre_fr", "RL": "tyre_rl", "RR": "tyre_rr"}
+MENU_BUS_LAMPS = {"lamps_head": "lamp_head", "lamps_brake": "lamp_brake"}
+
+def menu_bus():
+    """The garage's display bus: bus 1's model standing on its wheels (each slot's instance wears
+    its own model, see menu_garage)."""
+    model, lay = looks.bus_model_name(1), looks.bus_layout(1)
+    objs = [{"id": "bus", "name": "MenuBus"},
+            {"id": "body", "name": "Body", "parent": "bus", "components": [looks.mesh(model, "body")]},
+            {"id": "saloon", "name": "Saloon", "parent": "bus", "components": [looks.mesh(model, "interior")]}]
+    for label, oid in MENU_BUS_WHEELS.items():
+        objs.append({"id": oid, "name": "Tyre" + label, "parent": "bus", "position": [r3(v) for v in lay["wheels"][label]],
+                     "components": [looks.mesh(model, f"wheel_{label}")]})
+    for oid, node in MENU_BUS_LAMPS.items():
+        objs.append({"id": oid, "name": oid.capitalize(), "parent": "bus", "components": [looks.mesh(model, node)]})
+    return {"name": "MenuBus", "objects": objs}
+
+def menu_garage(menu):
+    """Each garage slot's display bus wears that slot's model (slot k is bus k + 1)."""
+    for o in menu["objects"]:
+        if o.get("template") != "MenuBus" or not o.get("id", "").startswith("bus"):
+            continue
+        n = int(o["id"][3:]) + 1
+        model, lay = looks.bus_model_name(n), looks.bus_layout(n)
+        over = {"body": {"MeshRenderer": {"model": model}}, "saloon": {"MeshRenderer": {"model": model}}}
+        for label, oid in MENU_BUS_WHEELS.items():
+            over[oid] = {"position": [r3(v) for v in lay["wheels"][label]], "MeshRenderer": {"model": model}}
+        for oid in MENU_BUS_LAMPS:
+            over[oid] = {"MeshRenderer": {"model": model}}
+        o["overrides"] = over
+    return menu
+
+menu = menu_garage(menu_levels(json.load(open(os.path.join(REPO, "content/scenes/Menupage.json"))), levels))
+write("content/templates/MenuBus.json", menu_bus())
 with open(os.path.join(OUT, "content/scenes/Menupage.json"), "w") as f:
     f.write(scene_text(menu))
 build = json.load(open(os.path.join(REPO, "content/build.json")))

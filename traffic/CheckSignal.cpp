@@ -3,8 +3,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/view/Light.h"
 
-KB_ENUM(CheckSignal::Signalenum, {"Red", 0}, {"Green", 1}, {"Orange", 2})
-
 namespace {
 void switchOn(const kb::Ref<kb::Collider>& r, bool on) {
     if (kb::Collider* c = r.get()) c->setEnabled(on);

@@ -14,7 +14,7 @@ class Light;
 
 class CheckSignal : public kb::Component {
 public:
-    enum class Signalenum { Red = 0, Green = 1, Orange = 2 };
+    KB_MEMBER_ENUM_CLASS(CheckSignal, Signalenum, Red = 0, Green = 1, Orange = 2)
 
     Signalenum Trafficsignal = Signalenum::Red;  // the first state in scene data, then the current one
     kb::Ref<kb::Collider> Redsignal;
@@ -45,4 +45,3 @@ private:
     void enter(Signalenum state);
 };
 
-KB_ENUM_DECL(CheckSignal::Signalenum)

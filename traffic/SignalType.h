@@ -4,8 +4,7 @@
 
 #include "engine/reflect/Reflect.h"
 
-enum class Signals : int32_t { None = 0, Red = 1, Yellow = 2, Green = 3 };
-KB_ENUM_DECL(Signals)
+KB_ENUM_CLASS_OF(Signals, int32_t, None = 0, Red = 1, Yellow = 2, Green = 3)
 
 struct SignalType {
     Signals eSignalType = Signals::None;

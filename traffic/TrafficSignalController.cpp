@@ -1,7 +1,5 @@
 #include "traffic/TrafficSignalController.h"
 
-KB_ENUM(Signals, {"None", 0}, {"Red", 1}, {"Yellow", 2}, {"Green", 3})
-
 namespace {
 void setActive(const kb::Ref<kb::GameObject>& r, bool on) {
     if (kb::GameObject* g = r.get()) g->setActive(on);

@@ -4,8 +4,6 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 
-KB_ENUM(FadeEffectHandler::eFADE_MODE, {"FadeIn", 0}, {"fadeOut", 1})
-
 // RequestToFadeFrom takes three numbers, more than a reflected operation carries; only this
 // component calls it.
 void FadeEffectHandler::reflect(kb::ClassBuilder<FadeEffectHandler>& c) {

@@ -7,7 +7,7 @@
 
 class FadeEffectHandler : public kb::Component {
 public:
-    enum class eFADE_MODE { FadeIn = 0, fadeOut = 1 };
+    KB_MEMBER_ENUM_CLASS(FadeEffectHandler, eFADE_MODE, FadeIn = 0, fadeOut = 1)
 
     eFADE_MODE _fademode = eFADE_MODE::FadeIn;
     float fadeAmount = 0;
@@ -21,4 +21,3 @@ public:
 
     static void reflect(kb::ClassBuilder<FadeEffectHandler>& c);
 };
-KB_ENUM_DECL(FadeEffectHandler::eFADE_MODE)

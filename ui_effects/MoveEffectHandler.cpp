@@ -3,8 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "ui_effects/SlideIn.h"
 
-KB_ENUM(eMOVE_MODE, {"Up", 0}, {"Down", 1}, {"Left", 2}, {"Right", 3})
-
 void MoveEffectHandler::reflect(kb::ClassBuilder<MoveEffectHandler>& c) {
     c.field("_moveMode", &MoveEffectHandler::_moveMode)
         .field("moveTime", &MoveEffectHandler::moveTime)

@@ -6,8 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/reflect/Reflect.h"
 
-enum class eMOVE_MODE { Up = 0, Down = 1, Left = 2, Right = 3 };
-KB_ENUM_DECL(eMOVE_MODE)
+KB_ENUM_CLASS(eMOVE_MODE, Up = 0, Down = 1, Left = 2, Right = 3)
 
 class MoveEffectHandler : public kb::Component {
 public:

@@ -4,8 +4,6 @@
 #include "ui_effects/SlideIn.h"
 #include "engine/ui/RectTransform.h"
 
-KB_ENUM(MoveTweenAnim::eMOVE_MODE, {"Up", 0}, {"Down", 1}, {"Left", 2}, {"Right", 3})
-
 void MoveTweenAnim::reflect(kb::ClassBuilder<MoveTweenAnim>& c) {
     c.field("_moveMode", &MoveTweenAnim::_moveMode)
         .field("moveTime", &MoveTweenAnim::moveTime)

@@ -10,7 +10,7 @@
 
 class MoveTweenAnim : public kb::Component {
 public:
-    enum class eMOVE_MODE { Up = 0, Down = 1, Left = 2, Right = 3 };
+    KB_MEMBER_ENUM_CLASS(MoveTweenAnim, eMOVE_MODE, Up = 0, Down = 1, Left = 2, Right = 3)
 
     eMOVE_MODE _moveMode = eMOVE_MODE::Up;
     float moveTime = 0.5f;
@@ -27,4 +27,3 @@ private:
 public:
     kb::EaseType tweenType = kb::EaseType::spring;
 };
-KB_ENUM_DECL(MoveTweenAnim::eMOVE_MODE)

@@ -4,8 +4,11 @@
 //   KB_ENUM_CLASS(Mood, Calm, Angry = 3)                    // explicit numbers as in C++
 //
 // declares `enum class LightType { Directional, Point }` in the current namespace and, beside
-// it, the name table the reflection finds for it. Use it at namespace scope; an enumeration
-// nested in a class keeps KB_ENUM_DECL / KB_ENUM (Reflect.h).
+// it, the name table the reflection finds for it (by argument-dependent lookup). Two variants:
+//
+//   KB_ENUM_CLASS_OF(eGAME_STATE, int32_t, None = 0, Mission = 2)   // an underlying type
+//   class CheckSignal { KB_MEMBER_ENUM_CLASS(CheckSignal, Signalenum, Red, Green) ... };
+//                                       // in a class: named "CheckSignal::Signalenum"
 #pragma once
 
 #include "engine/reflect/Value.h"
@@ -18,11 +21,14 @@ EnumInfo enumInfoFromList(const char* enumName, const char* list);
 
 }  // namespace kb
 
-#define KB_ENUM_CLASS(E, ...) KB_ENUM_CLASS_EXPANDED(E, __VA_ARGS__)
-// A second step so a list built by another macro is expanded before it is written as text.
-#define KB_ENUM_CLASS_EXPANDED(E, ...)                                              \
-    enum class E { __VA_ARGS__ };                                                   \
-    inline const ::kb::EnumInfo& kbEnumInfo(E) {                                    \
-        static const ::kb::EnumInfo info = ::kb::enumInfoFromList(#E, #__VA_ARGS__); \
-        return info;                                                                \
+// Each goes through a second macro so a list built by another macro is expanded before it is
+// written as text.
+#define KB_ENUM_CLASS(E, ...) KB_ENUM_CLASS_EXPANDED(E, int, inline, #E, __VA_ARGS__)
+#define KB_ENUM_CLASS_OF(E, Underlying, ...) KB_ENUM_CLASS_EXPANDED(E, Underlying, inline, #E, __VA_ARGS__)
+#define KB_MEMBER_ENUM_CLASS(Owner, E, ...) KB_ENUM_CLASS_EXPANDED(E, int, friend, #Owner "::" #E, __VA_ARGS__)
+#define KB_ENUM_CLASS_EXPANDED(E, Underlying, Linkage, Name, ...)                    \
+    enum class E : Underlying { __VA_ARGS__ };                                       \
+    Linkage const ::kb::EnumInfo& kbEnumInfo(E) {                                    \
+        static const ::kb::EnumInfo info = ::kb::enumInfoFromList(Name, #__VA_ARGS__); \
+        return info;                                                                 \
     }

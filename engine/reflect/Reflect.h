@@ -97,8 +97,8 @@ bool coerceArgument(Kind want, const Value& in, Value& out);
 template <class T, class = void>
 struct Reflected;  // specialised below; an unsupported field type fails to compile here
 
-// An enumeration's name table: the one KB_ENUM_CLASS declares beside it (found by argument-
-// dependent lookup), or a KB_ENUM_DECL specialisation.
+// An enumeration's name table: the one KB_ENUM_CLASS (engine/reflect/Enum.h) declares beside it,
+// found by argument-dependent lookup.
 template <class E>
 struct EnumTraits {
     static const EnumInfo& info() { return kbEnumInfo(E{}); }
@@ -414,17 +414,3 @@ struct Registrar {
 #define KB_COMPONENT(Type) KB_COMPONENT_NAMED(Type, Type)
 #define KB_CLASS(Type) KB_COMPONENT_NAMED(Type, Type)
 #define KB_CLASS_NAMED(Type, Name) KB_COMPONENT_NAMED(Type, Name)
-
-// Names the values of an enumeration for scene data and printing:
-//   KB_ENUM(eGAME_STATE, {"Playing", 0}, {"Paused", 1})   (at global scope, in one source file
-//   per enum: the header declares it with KB_ENUM_DECL(eGAME_STATE))
-#define KB_ENUM_DECL(E)                           \
-    template <>                                   \
-    struct kb::EnumTraits<E> {                    \
-        static const ::kb::EnumInfo& info();      \
-    };
-#define KB_ENUM(E, ...)                                                  \
-    const ::kb::EnumInfo& kb::EnumTraits<E>::info() {                    \
-        static const ::kb::EnumInfo i{#E, {__VA_ARGS__}};                \
-        return i;                                                        \
-    }

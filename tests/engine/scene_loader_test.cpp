@@ -10,7 +10,6 @@
 
 #include "tests/engine/scene_test_support.h"
 
-KB_ENUM(SceneTestMood, {"Calm", 0}, {"Angry", 5})
 KB_COMPONENT(SceneTestLabel)
 KB_COMPONENT(SceneTestProbe)
 KB_COMPONENT(SceneTestButton)

@@ -13,8 +13,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneLoader.h"
 
-enum class SceneTestMood { Calm = 0, Angry = 5 };
-KB_ENUM_DECL(SceneTestMood)
+KB_ENUM_CLASS(SceneTestMood, Calm = 0, Angry = 5)
 
 class SceneTestLabel : public kb::Component {
 public:

@@ -11,6 +11,11 @@ foreach(i RANGE ${kb_last_level})
                      -DTABLE=${CMAKE_SOURCE_DIR}/content/levels.json
                      -DWORK=${CMAKE_CURRENT_BINARY_DIR}/level-work/autopilot${level}_${bus}
                      -P ${CMAKE_CURRENT_LIST_DIR}/check_autopilot_run.cmake)
+    # Under the sanitizers every level runs on the first bus only: ten times slower there, the
+    # other buses add time and no code.
+    if(NOT bus EQUAL 1)
+      set_tests_properties(level/autopilot_level${level}_bus${bus} PROPERTIES LABELS no-sanitize)
+    endif()
   endforeach()
 endforeach()
 # The stress switch: the first level with 300 AI cars on its routes: every stop is still served.

@@ -26,6 +26,11 @@ foreach(level RANGE 1 ${kb_levels})
            COMMAND ${CMAKE_COMMAND} -DKERBSIDE=$<TARGET_FILE:kerbside> -DMODE=autopilot -DLEVEL=${level}
                    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/replay-work/autopilot${level}
                    -P ${CMAKE_CURRENT_LIST_DIR}/record_replay.cmake)
+  # Under the sanitizers one level a theme (every fifth) is enough to run the same code.
+  math(EXPR kb_in_theme "(${level} - 1) % 5")
+  if(NOT kb_in_theme EQUAL 0)
+    set_tests_properties(replay/autopilot_level${level} PROPERTIES LABELS no-sanitize)
+  endif()
 endforeach()
 foreach(mode human broken)
   add_test(NAME replay/${mode}

@@ -5,8 +5,6 @@
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 
-KB_ENUM(HarnessMode, {"Idle", 0}, {"Driving", 1}, {"Parked", 2})
-
 namespace kb::harness::testing {
 
 void HarnessProbeBase::reflect(ClassBuilder<HarnessProbeBase>& c) { c.field("baseValue", &HarnessProbeBase::baseValue); }

@@ -10,8 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/reflect/Reflect.h"
 
-enum class HarnessMode { Idle, Driving, Parked };
-KB_ENUM_DECL(HarnessMode)
+KB_ENUM_CLASS(HarnessMode, Idle, Driving, Parked)
 
 namespace kb::harness::testing {
 
