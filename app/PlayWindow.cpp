@@ -23,6 +23,7 @@
 #include "level/Autopilot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Scrollbar.h"
+#include "profile/GameSettings.h"
 #endif
 
 namespace kb::app {
@@ -76,6 +77,7 @@ int runPlayWindow(const PlayOptions& o) {
     std::optional<RunProfile> profile;
     w.start = [&o, &profile, &watch]() {
         profile.emplace(o);
+        applyLaunchSettings();
         Input::reset();
         Engine& e = Engine::get();
         if (o.scene) {

@@ -36,6 +36,7 @@ void CheckTrigger::reflect(kb::ClassBuilder<CheckTrigger>& c) {
         .field("Doorpoint", &CheckTrigger::Doorpoint)
         .staticField("Obj", &CheckTrigger::Obj)
         .staticField("IsPassengersBoarding", &CheckTrigger::IsPassengersBoarding)
+        .staticField("Boardingviewskipped", &CheckTrigger::Boardingviewskipped)
         .field("Cameraposition", &CheckTrigger::Cameraposition)
         .field("Mapset", &CheckTrigger::Mapset)
         .field("Smokeobj", &CheckTrigger::Smokeobj)
@@ -68,7 +69,7 @@ void CheckTrigger::Awake() {
     Obj = this;
     // The camera asks the game, not the bus, whether boarding runs and where to look from.
     kb::ChaseCamera::setBoardingView(
-        [] { return IsPassengersBoarding && Obj.get() != nullptr; },
+        [] { return IsPassengersBoarding && !Boardingviewskipped && Obj.get() != nullptr; },
         []() -> kb::GameObject* { return Obj.get() ? Obj->Cameraposition.get() : nullptr; },
         []() -> kb::GameObject* { return Obj.get() ? Obj->Lookposition.get() : nullptr; });
 }

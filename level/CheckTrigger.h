@@ -25,6 +25,8 @@ public:
     kb::Ref<kb::GameObject> Doorpoint;
     static inline kb::Ref<CheckTrigger> Obj;               // the bus of the current level
     static inline bool IsPassengersBoarding = false;       // the camera shows the boarding view
+    // The player skipped the boarding view: the camera stays with the bus while boarding runs on.
+    static inline bool Boardingviewskipped = false;
     kb::Ref<kb::GameObject> Cameraposition;
     kb::Ref<kb::GameObject> Mapset;
     kb::Ref<kb::GameObject> Smokeobj;

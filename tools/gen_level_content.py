@@ -76,6 +76,10 @@ def bus_base():
     sounds, listeners = looks.bus_sounds(root)
     objs[0]["components"] += listeners
     objs += sounds
+    # The lamps' switches (headlights, indicators, hazards; the brake lamps follow the brake).
+    objs[0]["components"].append({"type": "BusLamps", "tick": "#lampstick:AudioSource"})
+    objs.append({"id": "lampstick", "name": "Indicatortick", "parent": root,
+                 "components": [{"type": "AudioSource", "clip": "indicator_tick", "playOnAwake": False, "volume": 0.5}]})
     objs.append({"id": "seats", "name": "Seats", "parent": root})
     for i, s in enumerate(seats):
         row, side = divmod(i, 2)

@@ -76,17 +76,27 @@ ui = {"type": "UIcontrol",
 objs.append({"id": "hud", "name": "HUD", "components": [
     {"type": "Canvas", "sortingOrder": 10},
     {"type": "CanvasScaler", "referenceResolution": [1280, 720, 0], "matchWidthOrHeight": 0},
-    {"type": "GraphicRaycaster"}, ui]})
+    {"type": "GraphicRaycaster"}, ui,
+    {"type": "Levelsettings", "Assistmark": "#lc_assist"}]})
 
 # sounds
-obj("playbg", "hud", [{"type": "AudioSource", "clip": "music_level", "loop": True, "playOnAwake": False, "volume": 0.6}], name="Playbg")
+obj("playbg", "hud", [{"type": "AudioSource", "clip": "music_level", "loop": True, "music": True, "playOnAwake": False, "volume": 0.6}], name="Playbg")
 obj("completebg", "hud", [{"type": "AudioSource", "clip": "complete", "playOnAwake": False}], name="Completebg")
 obj("failbg", "hud", [{"type": "AudioSource", "clip": None, "playOnAwake": False}], name="Failbg")
 obj("buttonsound", "hud", [{"type": "AudioSource", "clip": "click", "playOnAwake": False}], name="Buttonsound")
 
 # driving HUD
 obj("dashboard", "hud", [rt((0.5, 0), (0, 40), (520, 80)), img([0, 0, 0, 0.45], raycastTarget=False)], name="Canvasdashboard")
-label("dashboard_label", "dashboard", "CITY BUS", size=(520, 80), fs=22, color=(1, 1, 1, 0.8), name="Dashboardtitle")
+label("dashboard_label", "dashboard", "CITY BUS", pos=(-185, 0), size=(140, 80), fs=20, color=(1, 1, 1, 0.8), name="Dashboardtitle")
+# Speed in the player's units and the gear, in the dashboard.
+obj("speedometer", "dashboard", [rt(stretch=True), {"type": "Speedometer", "Speedtext": "#speed_text:Text",
+    "Unitstext": "#speed_units:Text", "Geartext": "#gear_text:Text", "Needle": "#speed_dial:Image"}], name="Speedometer")
+obj("speed_dialbg", "speedometer", [rt(pos=(-20, -30), size=(170, 8)), img([1, 1, 1, 0.2], raycastTarget=False)], name="Dialback")
+obj("speed_dial", "speed_dialbg", [rt(stretch=True), img([0.98, 0.76, 0.12, 1], fillAmount=0, fillMethod="Horizontal", raycastTarget=False)], name="Dial")
+label("speed_text", "speedometer", "0", pos=(-45, 6), size=(120, 56), fs=44, align="MiddleRight", name="Speedtext")
+label("speed_units", "speedometer", "KM/H", pos=(45, 0), size=(60, 30), fs=16, color=(1, 1, 1, 0.8), align="MiddleLeft", name="Unitstext")
+obj("gear", "speedometer", [rt(pos=(120, 0), size=(56, 56)), img([1, 1, 1, 0.15], raycastTarget=False)], name="Gearbox")
+label("gear_text", "gear", "N", size=(56, 56), fs=36, color=(0.98, 0.76, 0.12, 1), name="Geartext")
 obj("controls", "hud", [rt((1, 0), (-170, 130), (300, 220))], name="Controllerbuttons")
 obj("accelerator", "controls", [rt((1, 0), (-60, 80), (100, 150)), img([0.2, 0.75, 0.3, 1], sprite="pedal"), {"type": "DriveControl", "axis": "Throttle"}], name="Accelerator")
 label("accelerator_label", "accelerator", "GO", size=(100, 150), fs=26, name="Text")
@@ -130,10 +140,47 @@ panel("targetnotachieved", "Targetnotachieved")
 label("targetnotachieved_text", "targetnotachieved", "TARGET NOT ACHIEVED", size=(600, 80), fs=44, name="Title")
 panel("parkproperly", "Parkpropery")
 label("parkproperly_text", "parkproperly", "PARK PROPERLY", size=(600, 80), fs=44, name="Title")
+# Bus switches above the dashboard, each with its key: indicators as arrows at either end (shape
+# and place tell them apart, not only colour), hazards, headlights and the horn between.
+B = "#buscontrols:Buscontrols"
+obj("buscontrols", "hud", [rt((0.5, 0), (0, 112), (540, 56)), img([0, 0, 0, 0.35], raycastTarget=False),
+    {"type": "Buscontrols", "Hornsound": "#hornsound:AudioSource", "Ticksound": "#ticksound:AudioSource",
+     "Lefticon": "#ind_left:Image", "Righticon": "#ind_right:Image", "Headlighticon": "#lightsbtn:Image",
+     "Hazardicon": "#hazardbtn:Image"}], name="Buscontrols")
+obj("hornsound", "buscontrols", [{"type": "AudioSource", "clip": "horn", "playOnAwake": False}], name="Hornsound")
+obj("ticksound", "buscontrols", [{"type": "AudioSource", "clip": "indicator_tick", "playOnAwake": False, "volume": 0.6}], name="Ticksound")
+for side, x, turn, key in (("left", -230, 90, "Q"), ("right", 230, -90, "E")):
+    obj(f"ind_{side}", "buscontrols", [rt(pos=(x, 0), size=(48, 48)), img([1, 1, 1, 0.25], sprite="arrow"),
+        {"type": "Button", "onClick": [f"{B}.{side.capitalize()}indicator"], "shortcuts": [key]}], name=f"{side.capitalize()}indicator")
+    next(o for o in objs if o["id"] == f"ind_{side}")["rotation"] = [0, 0, turn]
+button("hazardbtn", "buscontrols", "HAZARD", [f"{B}.Hazards"], pos=(-115, 0), size=(120, 44), fs=16, color=(1, 1, 1, 0.25), tcolor=(1, 1, 1, 1), name="Hazardbutton", keys=["X"])
+button("lightsbtn", "buscontrols", "LIGHTS", [f"{B}.Headlights"], pos=(10, 0), size=(110, 44), fs=16, color=(1, 1, 1, 0.25), tcolor=(1, 1, 1, 1), name="Lightsbutton", keys=["L"])
+button("hornbtn", "buscontrols", "HORN", [f"{B}.Horn"], pos=(130, 0), size=(100, 44), fs=16, color=(0.2, 0.45, 0.85, 0.9), tcolor=(1, 1, 1, 1), name="Hornbutton", keys=["H"])
+# Route guidance: an arrow toward the next stop (then the finish), its name, distance and the
+# stop counter, under the pause button.
+obj("guide", "hud", [rt((0, 1), (165, -190), (290, 100)), img([0, 0, 0, 0.5], raycastTarget=False),
+    {"type": "RouteGuide", "Arrow": "#guide_arrow", "Distancetext": "#guide_distance:Text",
+     "Nametext": "#guide_name:Text", "Countertext": "#guide_counter:Text"}], name="Routeguide")
+obj("guide_arrow", "guide", [rt((0, 0.5), (50, 0), (60, 60)), img([0.98, 0.76, 0.12, 1], sprite="arrow", raycastTarget=False)], name="Arrow")
+label("guide_counter", "guide", "", anchor=(0, 0.5), pos=(185, 30), size=(190, 30), fs=18, color=(0.98, 0.76, 0.12, 1), align="MiddleLeft", name="Countertext")
+label("guide_name", "guide", "", anchor=(0, 0.5), pos=(185, 0), size=(190, 30), fs=22, align="MiddleLeft", name="Nametext")
+label("guide_distance", "guide", "", anchor=(0, 0.5), pos=(185, -30), size=(190, 30), fs=20, color=(0.8, 0.9, 1, 1), align="MiddleLeft", name="Distancetext")
+# Remarks: on time or late at each stop, the fare of each passenger who sits down.
+obj("remarks", "hud", [rt(stretch=True), {"type": "StopRemark", "Remarktext": "#remark_text:Text", "Faretext": "#fare_text:Text"}], name="Remarks")
+label("remark_text", "remarks", "", anchor=(0.5, 0.5), pos=(0, 130), size=(600, 50), fs=38, color=(0.55, 0.95, 0.45, 1), name="Remarktext")
+label("fare_text", "remarks", "", anchor=(0.5, 0.5), pos=(0, 85), size=(600, 40), fs=26, color=(0.98, 0.76, 0.12, 1), name="Faretext")
+# A hit flashes the screen red and jolts the camera; the health bar's colour follows the health.
+# The bus makes its own thud (ImpactSound), so the HUD's hit sound is left without a clip.
+obj("hitflash", "hud", [rt(stretch=True), img([0.9, 0.1, 0.05, 0], raycastTarget=False),
+    {"type": "HitFeedback", "Flash": "#hitflash:Image", "Healthbar": "#healthbar:Image", "Hitsound": "#hitsound:AudioSource"}], name="Hitflash")
+obj("hitsound", "hitflash", [{"type": "AudioSource", "clip": None, "playOnAwake": False, "volume": 0.7}], name="Hitsound")
 obj("cinematic", "hud", [rt(stretch=True)], name="Cinematicview", active=False)
 obj("cinematic_top", "cinematic", [rt((0.5, 1), (0, -45), (1280, 90)), img([0, 0, 0, 1], raycastTarget=False)], name="Topbar")
 obj("cinematic_bottom", "cinematic", [rt((0.5, 0), (0, 45), (1280, 90)), img([0, 0, 0, 1], raycastTarget=False)], name="Bottombar")
 label("boardtext", "cinematic_bottom", "", size=(1200, 90), fs=30, name="Boardtext")
+obj("boardingskip", "hud", [rt(stretch=True), {"type": "BoardingSkip", "Skipbutton": "#skipbtn"}], name="Boardingskip")
+button("skipbtn", "boardingskip", "SKIP", ["#boardingskip:BoardingSkip.Skipboardingview"], anchor=(1, 0), pos=(-110, 135), size=(160, 56), fs=24, color=(1, 1, 1, 0.85), name="Skipbutton", keys=["Return"])
+next(o for o in objs if o["id"] == "skipbtn")["active"] = False
 
 # outcome screens
 def card(id, parent, title, color):
@@ -147,7 +194,9 @@ for k in range(4):
     obj(f"lc_star{k+1}", f"lc_slot{k+1}", [rt(stretch=True), img([1, 0.85, 0.1, 1], sprite="star", raycastTarget=False)], name=f"Star{k+1}", active=False)
 stat_block("lc", c, 45)
 label("complete_reward", c, "Every passenger delivered!", pos=(0, -99), size=(500, 40), fs=22, color=(0.8, 0.85, 0.95, 1), name="Rewardtext")
-button("complete_next", c, "NEXT", [f"{H}.LevelcompleteNextclicked"], pos=(0, -180), name="Nextbutton")
+label("lc_assist", c, "TIME ASSIST ON", pos=(0, -130), size=(300, 24), fs=18, color=(0.6, 0.8, 1, 1), name="Assistmark")
+label("lc_best", c, "NEW BEST!", pos=(185, 185), size=(160, 30), fs=20, color=(0.55, 0.95, 0.45, 1), name="Bestmark")
+button("complete_next", c, "NEXT", ["#records:Levelrecords.Nextlevelchosen", f"{H}.LevelcompleteNextclicked"], pos=(0, -180), name="Nextbutton")
 
 panel("fail", "Levelfail")
 c = card("fail", "fail", "LEVEL FAILED", (0.95, 0.3, 0.25, 1))
@@ -166,6 +215,25 @@ c = card("pause", "pause", "PAUSED", (1, 1, 1, 1))
 button("pause_resume", c, "RESUME", [f"{H}.PauseResumeClicked"], pos=(0, 70), name="Resumebutton", keys=PAUSE_KEYS)
 button("pause_retry", c, "RETRY", [f"{H}.PauseRetryClicked"], pos=(0, -20), name="Retrybutton")
 button("pause_home", c, "HOME", [f"{H}.PauseHomeClicked"], pos=(0, -110), name="Homebutton")
+button("pause_help", c, "HELP", ["#helppage:Helppage.Open"], pos=(0, -185), size=(220, 56), fs=22, color=(0.2, 0.45, 0.85, 1), tcolor=(1, 1, 1, 1), name="Helpbutton", keys=["F1"])
+# The controls and help page, over the pause page; the same text as the main menu's.
+HELP_KEYS = ("KEYBOARD\n"
+             "W / Up  accelerate      S / Down  brake, reverse when stopped\n"
+             "A D / Left Right  steer      Space  handbrake\n"
+             "C  camera view      P / Escape  pause\n"
+             "H  horn      L  headlights      Q / E  indicators      X  hazards\n"
+             "Return  skip the boarding view\n\n"
+             "GAME CONTROLLER\n"
+             "Left stick  steer      Right trigger  accelerate      Left trigger  brake\n"
+             "A  handbrake      Y  camera view      Start  pause\n\n"
+             "Serve every bus stop: stand still in its zone until the bar fills.\n"
+             "Then reach the finish. A red light costs 20 seconds.")
+obj("helppage", "hud", [rt(stretch=True), {"type": "Helppage", "Page": "#helppage_page"}], name="Helppage")
+obj("helppage_page", "helppage", [rt(stretch=True), img([0, 0, 0, 0.6])], name="Page")
+obj("helppage_card", "helppage_page", [rt(size=(1000, 620)), img([0.12, 0.14, 0.2, 0.97])], name="Card")
+label("helppage_title", "helppage_card", "CONTROLS AND HELP", pos=(0, 265), size=(960, 60), fs=38, name="Title")
+label("helppage_text", "helppage_card", HELP_KEYS, pos=(0, 10), size=(900, 440), fs=22, align="UpperLeft", name="Text")
+button("helppage_back", "helppage_card", "BACK", ["#helppage:Helppage.Close"], pos=(0, -255), name="Backbutton", keys=["Escape"])
 
 # continue page: active in the data; it hides itself when created
 objs.append({"id": "resume", "name": "Resumepage", "parent": "hud", "components": [
@@ -179,6 +247,9 @@ button("resume_watch", c, "WATCH VIDEO TO CONTINUE", ["#resume:Resumepage.Watchv
 button("resume_reward", c, "BONUS: +1000 CASH", ["#resume:Resumepage.WatchvideoRewardclicked"], pos=(0, -125), size=(420, 60), fs=22, name="Rewardbutton")
 button("resume_close", c, "X", ["#resume:Resumepage.Closebtnclicked"], anchor=(1, 1), pos=(-30, -30), size=(50, 50), color=(0.85, 0.2, 0.2, 1), tcolor=(1, 1, 1, 1), name="Closebutton")
 
+# Run records and achievements; an unlocked achievement is announced here, over the end screens.
+obj("records", "hud", [rt((0.5, 1), (0, -40), (640, 50)), {"type": "Levelrecords", "Bestmark": "#lc_best", "Toasttext": "#toast_text:Text"}], name="Records")
+label("toast_text", "records", "", size=(640, 40), fs=24, color=(0.98, 0.76, 0.12, 1), name="Toasttext")
 panel("loading", "Loadingpage", active=True, color=(0.05, 0.05, 0.08, 1))
 label("loading_text", "loading", "LOADING...", size=(400, 60), fs=36, name="Text")
 

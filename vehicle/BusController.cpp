@@ -21,6 +21,7 @@ void BusController::reflect(ClassBuilder<BusController>& c) {
         .field("steerSpeed", &BusController::steerSpeed)
         .field("reverseSpeedKmh", &BusController::reverseSpeedKmh)
         .field("coastBrakeTorque", &BusController::coastBrakeTorque)
+        .field("autoCentre", &BusController::autoCentre)
         .field("speed", &BusController::speed)
         .field("steer", &BusController::steer)
         .field("trip", &BusController::trip)
@@ -112,7 +113,7 @@ void BusController::FixedUpdate() {
     lastPos_ = pos;
     hasLastPos_ = true;
 
-    steer = moveTowardsf(steer, steerIn_, steerSpeed * dt);
+    if (autoCentre || steerIn_ != 0) steer = moveTowardsf(steer, steerIn_, steerSpeed * dt);
     const float top = std::max(1.0f, topSpeedKmh);
     const float speedShare = clamp01(std::fabs(speed) / top);
     const float steerAngle = steer * lerpf(maxSteerAngle, highSpeedSteerAngle, speedShare);

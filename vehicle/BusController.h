@@ -37,6 +37,7 @@ public:
     float topSpeedKmh = 70;
     float steerSpeed = 3;            // steer input units per second toward the wanted value
     float reverseSpeedKmh = 15;      // a negative throttle backs up, up to this speed
+    bool autoCentre = true;          // off: with no steer input the wheel stays where it was
     float coastBrakeTorque = 300;    // N·m per wheel with neither throttle nor brake (rolling loss)
 
     // Read-outs, updated every fixed step (for the HUD and scripts).

@@ -15,6 +15,7 @@ namespace kb {
 
 void ChaseCamera::reflect(ClassBuilder<ChaseCamera>& c) {
     c.field("distance", &ChaseCamera::distance)
+        .staticField("shakeLeft", &ChaseCamera::shakeLeft_)
         .field("height", &ChaseCamera::height)
         .field("followSharpness", &ChaseCamera::followSharpness)
         .field("lookHeight", &ChaseCamera::lookHeight)
@@ -93,6 +94,12 @@ void ChaseCamera::Update() {
 
 void ChaseCamera::LateUpdate() {
     const float dt = Time::deltaTime();
+    Transform& self = transform();
+    if (shakeApplied_.x != 0 || shakeApplied_.y != 0 || shakeApplied_.z != 0) {
+        self.setPosition(self.position() - shakeApplied_);
+        shakeApplied_ = {};
+    }
+    shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
     if (boarding()) {
         boardingStep(dt);
         return;
@@ -104,6 +111,13 @@ void ChaseCamera::LateUpdate() {
         snapped_ = false;
     }
     follow(*t, dt, !target_.get());
+    if (shakeLeft_ > 0 && shakeSeconds_ > 0 && view_ != 2) {
+        // Two unrelated fast wobbles, so the jolt has no steady direction.
+        const float k = shakeMetres_ * shakeLeft_ / shakeSeconds_;
+        const float ph = shakeLeft_ * 60;
+        shakeApplied_ = self.right() * (std::sin(ph * 1.7f) * k) + Vec3::up() * (std::cos(ph * 2.3f) * k * 0.6f);
+        self.setPosition(self.position() + shakeApplied_);
+    }
 }
 
 void ChaseCamera::follow(GameObject& target, float dt, bool fallback) {

@@ -94,6 +94,15 @@ public:
     void Update() override;
     void LateUpdate() override;
 
+    // A brief shake of the chase and first-person views (a hit): the camera is jolted up to
+    // `metres` off its pose, fading out over `seconds`. The jolt is taken back before the next
+    // frame's follow, so the camera's own easing never sees it.
+    static void shake(float seconds, float metres) {
+        shakeSeconds_ = shakeLeft_ = seconds;
+        shakeMetres_ = metres;
+    }
+    static float shakeLeft() { return shakeLeft_; }
+
     static void reflect(ClassBuilder<ChaseCamera>& c);
 
 private:
@@ -109,6 +118,8 @@ private:
     int view_ = 0;
     float orbitAngle_ = 0;
     float appliedFov_ = 60;
+    Vec3 shakeApplied_{};
+    static inline float shakeSeconds_ = 0, shakeLeft_ = 0, shakeMetres_ = 0;
     bool orthographic_ = false;
     bool snapped_ = false;  // the chase view starts at its place, then eases
     int removedLayers_ = 0;    // the lens's layers this camera took away for the first-person view

@@ -62,6 +62,7 @@ void AudioSource::reflect(ClassBuilder<AudioSource>& c) {
         .field("minDistance", &AudioSource::minDistance)
         .field("maxDistance", &AudioSource::maxDistance)
         .field("spatialBlend", &AudioSource::spatialBlend)
+        .field("music", &AudioSource::music)
         .op("Play", &AudioSource::play)
         .op("Pause", &AudioSource::pause)
         .op("UnPause", &AudioSource::unPause)

@@ -26,6 +26,7 @@ public:
     float minDistance = 1;
     float maxDistance = 500;
     float spatialBlend = 0;  // 0: 2D, 1: fully 3D
+    bool music = false;      // follows the music volume, else the effects volume
 
     void play();
     void pause();

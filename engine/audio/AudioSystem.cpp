@@ -66,10 +66,15 @@ void AudioSystem::setListener(const Vec3& position, const Vec3& right) {
     listenerRight_ = right;
 }
 
+void AudioSystem::setVolumes(float music, float effects) {
+    musicVolume_ = clamp01(music);
+    effectsVolume_ = clamp01(effects);
+}
+
 float AudioSystem::gainOf(const AudioSource& s, float* pan) const {
     if (pan) *pan = 0;
     if (s.mute) return 0;
-    float gain = clamp01(s.volume);
+    float gain = clamp01(s.volume) * (s.music ? musicVolume_ : effectsVolume_);
     float blend = clamp01(s.spatialBlend);
     if (blend <= 0 || !s.gameObject()) return gain;
     Vec3 ears = listenerPos_;

@@ -25,7 +25,14 @@ public:
     // Where the ears are for this frame (the window sets it from the camera; else the listener).
     void setListener(const Vec3& position, const Vec3& right);
 
-    // The gain a source gets: volume, mute and distance from the ears.
+    // The player's two volume controls, 0..1: sources marked music follow the first, all
+    // others the second.
+    void setVolumes(float music, float effects);
+    float musicVolume() const { return musicVolume_; }
+    float effectsVolume() const { return effectsVolume_; }
+
+    // The gain a source gets: volume, the player's volume for its kind, mute and distance from
+    // the ears.
     float gainOf(const AudioSource& s, float* pan = nullptr) const;
     // The playback rate a source gets: its pitch, Doppler-shifted when it or the ears moved by
     // `sourceMove` / `earsMove` over `dt` seconds.
@@ -38,6 +45,8 @@ private:
     AudioSystem();
     std::vector<AudioSource*> sources_;
     bool paused_ = false;
+    float musicVolume_ = 1;
+    float effectsVolume_ = 1;
     bool hooked_ = false;
     bool listenerSet_ = false;
     Vec3 listenerPos_{};

@@ -4,7 +4,9 @@
 
 namespace kb {
 
-void Application::reflect(ClassBuilder<Application>& c) { c.staticField("focused", &Application::focused_); }
+void Application::reflect(ClassBuilder<Application>& c) { 
+    c.staticField("focused", &Application::focused_).staticField("quitRequested", &Application::quitRequested_);
+}
 
 }  // namespace kb
 

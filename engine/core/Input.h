@@ -70,6 +70,10 @@ public:
         if (held && !held_[i]) down_[i] = true;
         held_[i] = held;
     }
+    // Touch screens the window found: -1 not known (headless, scripts), else how many.
+    static int touchScreens() { return touchScreens_; }
+    static void setTouchScreens(int n) { touchScreens_ = n; }
+
     static void endFrame() {
         down_.fill(false);
         orbit_.dragX = orbit_.dragY = orbit_.zoom = 0;
@@ -103,6 +107,7 @@ public:
 private:
     static inline DriveInput drive_{};
     static inline int cameraSwitches_ = 0;
+    static inline int touchScreens_ = -1;
     static inline Orbit orbit_{};
     static inline std::array<bool, static_cast<size_t>(Key::Count)> held_{};
     static inline std::array<bool, static_cast<size_t>(Key::Count)> down_{};

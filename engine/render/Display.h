@@ -46,6 +46,7 @@ public:
     float lastUiMs() const { return uiMs_; }
     int lastDrawCalls() const { return drawCalls_; }
     const SceneRenderer& scene() const { return scene_; }
+    SceneRenderer& scene() { return scene_; }
 
 private:
     void renderCameraImages();

@@ -139,6 +139,8 @@ private:
     void pressButton(Button& b);
     void shortcut(const char* keyName);
     void applySleepTimeout();
+    void applyFullScreen();
+    void applyGraphicsQuality();
     void announceScene();
 
     GameWindowOptions opt_;
@@ -149,6 +151,8 @@ private:
     std::array<Pointer, 10> pointers_{};
     SDL_GameController* pad_ = nullptr;
     int sleepState_ = -1;
+    bool fullScreenState_ = false;
+    int qualityState_ = -1;
     std::string titledScene_;
 };
 
@@ -389,6 +393,22 @@ void WindowLoop::updateDriveInput() {
     d.handbrake = handbrake;
 }
 
+void WindowLoop::applyGraphicsQuality() {
+    const int want = Screen::graphicsQuality();
+    if (want == qualityState_) return;
+    qualityState_ = want;
+    // Low: no shadows and a nearer horizon; medium: coarser shadows; high: the renderer's best.
+    static constexpr RenderQuality kLevels[] = {{false, 1024, 220}, {true, 1024, 300}, {true, 2048, 400}};
+    display_.scene().setQuality(kLevels[std::clamp(want, 0, 2)]);
+}
+
+void WindowLoop::applyFullScreen() {
+    const bool want = Screen::fullScreen();
+    if (want == fullScreenState_) return;
+    fullScreenState_ = want;
+    SDL_SetWindowFullscreen(display_.window(), want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
 void WindowLoop::applySleepTimeout() {
     int want = Screen::sleepTimeout() == SleepTimeout::NeverSleep ? 1 : 0;
     if (want == sleepState_) return;
@@ -412,10 +432,13 @@ int WindowLoop::run() {
     d.width = opt_.width;
     d.height = opt_.height;
     d.fullscreen = opt_.fullscreen;
+    fullScreenState_ = opt_.fullscreen;
+    Screen::setFullScreen(opt_.fullscreen);
     d.title = opt_.title;
     d.vsync = opt_.screenshot.empty() && !opt_.fixedFrames;
     if (!display_.open(d)) return -1;
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    Input::setTouchScreens(SDL_GetNumTouchDevices());
     SDL_RaiseWindow(display_.window());
     if (!opt_.mute && audio_.open()) {
         audioOpen_ = true;
@@ -428,11 +451,13 @@ int WindowLoop::run() {
     auto last = clock::now(), began = last;
     double frames = 0, simMs = 0, drawMs = 0, played = 0;
     bool first = true;
-    while (rc == 0 && !quit_) {
+    while (rc == 0 && !quit_ && !Application::quitRequested()) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) handle(ev);
         if (opt_.playerInput) updateDriveInput();
         applySleepTimeout();
+        applyFullScreen();
+        applyGraphicsQuality();
         if (const Camera* cam = Camera::main())
             AudioSystem::get().setListener(cam->transform().position(), cam->transform().right());
 

@@ -6,7 +6,9 @@ namespace kb {
 void Screen::reflect(ClassBuilder<Screen>& c) {
     c.staticField("sleepTimeout", &Screen::sleepTimeout_)
         .staticField("width", &Screen::width_)
-        .staticField("height", &Screen::height_);
+        .staticField("height", &Screen::height_)
+        .staticField("fullScreen", &Screen::fullScreen_)
+        .staticField("graphicsQuality", &Screen::graphicsQuality_);
 }
 
 }  // namespace kb

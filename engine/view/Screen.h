@@ -1,5 +1,6 @@
 // The display as the game sees it: the sleep time-out switch (the window passes it to the
-// system's screensaver setting; headless it is only kept) and the window size in pixels.
+// system's screensaver setting; headless it is only kept), the window size in pixels, full screen
+// and the graphics quality.
 #pragma once
 
 #include "engine/reflect/Reflect.h"
@@ -20,12 +21,21 @@ public:
         height_ = h;
     }
 
+    // Full screen or windowed: the window follows this switch on its next frame.
+    static void setFullScreen(bool on) { fullScreen_ = on; }
+    static bool fullScreen() { return fullScreen_; }
+    // 0 low, 1 medium, 2 high: how much the renderer draws beyond the scene itself.
+    static void setGraphicsQuality(int q) { graphicsQuality_ = q < 0 ? 0 : (q > 2 ? 2 : q); }
+    static int graphicsQuality() { return graphicsQuality_; }
+
     static void reflect(ClassBuilder<Screen>& c);
 
 private:
     static inline SleepTimeout sleepTimeout_ = SleepTimeout::SystemSetting;
     static inline int width_ = 1280;
     static inline int height_ = 720;
+    static inline bool fullScreen_ = false;
+    static inline int graphicsQuality_ = 2;
 };
 
 }  // namespace kb

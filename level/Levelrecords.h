@@ -1,0 +1,42 @@
+// Keeps the run's records: when the complete screen opens it stores the run (stars, time, time
+// assist) among the level's best, marks a new best on the screen, and unlocks the achievements
+// the run earned, each announced once. NEXT on the complete screen asks the level list to select
+// the following level.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/reflect/Reflect.h"
+
+namespace kb {
+class Text;
+}
+
+class Levelrecords : public kb::Component {
+public:
+    kb::Ref<kb::GameObject> Bestmark;   // "NEW BEST!" on the complete screen
+    kb::Ref<kb::Text> Toasttext;        // "ACHIEVEMENT: ..." for a few seconds
+    float Toastseconds = 3;
+
+    // Read-outs.
+    int Redlights = 0;                  // red lights run this run
+    bool Recorded = false;
+    bool Newbest = false;
+
+    void Start() override;
+    void Update() override;
+    void Nextlevelchosen();
+
+    static void reflect(kb::ClassBuilder<Levelrecords>& c);
+
+private:
+    void unlock(const char* id);
+    void recordCompletion();
+
+    int levelStars_ = 0;
+    bool redShown_ = false;
+    float toastLeft_ = 0;
+    std::string toastQueue_;
+};

@@ -1,0 +1,28 @@
+// The player's settings as a level uses them: on-screen controls shown or hidden, the chase
+// camera's distance, steering speed and auto-centre, larger HUD text and the time assist (extra
+// seconds on the countdown, marked on the complete screen by Assistmark).
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/reflect/Reflect.h"
+
+class Levelsettings : public kb::Component {
+public:
+    kb::Ref<kb::GameObject> Assistmark;  // shown while the time assist is on
+    float Largetextscale = 1.3f;
+
+    static inline bool Timeassisted = false;  // the current run got the assist's extra time
+    bool Controlshidden = false;              // read-out
+
+    void Awake() override;
+    void LateUpdate() override;
+
+    static void reflect(kb::ClassBuilder<Levelsettings>& c);
+
+private:
+    void applyOnce();
+    bool applied_ = false;
+};

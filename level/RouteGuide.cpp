@@ -1,0 +1,91 @@
+#include "level/RouteGuide.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/physics/Collider.h"
+#include "engine/ui/Text.h"
+#include "level/CheckTrigger.h"
+#include "level/UIcontrol.h"
+#include "profile/GameSettings.h"
+
+void RouteGuide::reflect(kb::ClassBuilder<RouteGuide>& c) {
+    c.field("Arrow", &RouteGuide::Arrow)
+        .field("Distancetext", &RouteGuide::Distancetext)
+        .field("Nametext", &RouteGuide::Nametext)
+        .field("Countertext", &RouteGuide::Countertext)
+        .field("Goal", &RouteGuide::Goal)
+        .field("Distance", &RouteGuide::Distance)
+        .field("Bearing", &RouteGuide::Bearing);
+}
+KB_COMPONENT(RouteGuide)
+
+void RouteGuide::Start() {
+    zones_.collect();
+    units_ = readSetting(Setting::Units);
+}
+
+std::string RouteGuide::goalName(const kb::GameObject* goal) const {
+    if (!goal) return "";
+    if (!zones_.isStop(goal)) return "FINISH";
+    int number = 0;
+    for (const kb::Ref<kb::Collider>& ref : zones_.stops) {
+        const kb::Collider* zone = ref.get();
+        if (!zone || !zone->gameObject()->activeInHierarchy()) continue;
+        ++number;
+        if (zone->gameObject() == goal) break;
+    }
+    return "BUS STOP " + std::to_string(number);
+}
+
+void RouteGuide::setText(kb::Text* t, const char* s) {
+    if (t && t->text != s) t->text = s;
+}
+
+void RouteGuide::LateUpdate() {
+    const CheckTrigger* bus = CheckTrigger::Obj.get();
+    if (!bus) return;
+    const kb::Transform& busTr = bus->transform();
+    const kb::Vec3 at = busTr.position();
+    kb::GameObject* goal = zones_.nextGoal(at);
+    const bool changed = Goal.get() != goal;
+    Goal = goal;
+    char buf[48];
+    // The panel comes and goes with the dashboard (hidden while boarding and on the end screens).
+    if (const UIcontrol* ui = UIcontrol::Obj.get())
+        if (const kb::GameObject* dash = ui->Canvasdashboard.get())
+            if (transform().localScale().x != dash->transform().localScale().x)
+                transform().setLocalScale(dash->transform().localScale());
+
+    if (const UIcontrol* ui = UIcontrol::Obj.get()) {
+        const int total = ui->LevelTarget;
+        if (ui->Noofstopsreached >= total || (goal && !zones_.isStop(goal)))
+            std::snprintf(buf, sizeof buf, "FINISH");
+        else
+            std::snprintf(buf, sizeof buf, "STOP %d OF %d", ui->Noofstopsreached + 1, total);
+        setText(Countertext.get(), buf);
+    }
+
+    kb::GameObject* arrow = Arrow.get();
+    if (!goal) {
+        Distance = 0;
+        Bearing = 0;
+        if (arrow && arrow->activeSelf()) arrow->setActive(false);
+        setText(Distancetext.get(), "");
+        setText(Nametext.get(), "");
+        return;
+    }
+    if (arrow && !arrow->activeSelf()) arrow->setActive(true);
+    const kb::Vec3 d = goal->transform().position() - at;
+    Distance = std::sqrt(d.x * d.x + d.z * d.z);
+    // The goal in the bus's frame: x to its right, y ahead.
+    const float rad = busTr.eulerAngles().y * kb::kDeg2Rad;
+    const float x = d.x * std::cos(rad) - d.z * std::sin(rad);
+    const float y = d.x * std::sin(rad) + d.z * std::cos(rad);
+    Bearing = std::atan2(x, y) * kb::kRad2Deg;
+    if (arrow) arrow->transform().setLocalEulerAngles({0, 0, -Bearing});
+
+    distanceText(Distance, units_, buf, sizeof buf);
+    setText(Distancetext.get(), buf);
+    if (changed) setText(Nametext.get(), goalName(goal).c_str());
+}

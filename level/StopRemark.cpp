@@ -1,0 +1,95 @@
+#include "level/StopRemark.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Text.h"
+#include "level/Charactermove.h"
+#include "level/CheckTrigger.h"
+#include "level/UIcontrol.h"
+
+void StopRemark::reflect(kb::ClassBuilder<StopRemark>& c) {
+    c.field("Remarktext", &StopRemark::Remarktext)
+        .field("Faretext", &StopRemark::Faretext)
+        .field("Showseconds", &StopRemark::Showseconds)
+        .field("Lastremark", &StopRemark::Lastremark)
+        .field("Ontimestops", &StopRemark::Ontimestops)
+        .field("Latestops", &StopRemark::Latestops)
+        .field("Seated", &StopRemark::Seated)
+        .field("Fare", &StopRemark::Fare);
+}
+KB_COMPONENT(StopRemark)
+
+int StopRemark::dueSeconds(int k, int n, int countdown) {
+    if (n <= 0 || countdown <= 0) return 0;
+    return countdown * k / (n + 1);
+}
+
+void StopRemark::Start() {
+    passengers_.clear();
+    for (kb::GameObject* go : kb::Engine::get().objects())
+        if (go && go->activeInHierarchy())
+            if (auto* p = go->getComponent<Charactermove>()) passengers_.emplace_back(p);
+    for (const kb::Ref<kb::Text>& t : {Remarktext, Faretext})
+        if (kb::Text* text = t.get()) text->gameObject()->setActive(false);
+}
+
+int StopRemark::countSeated() const {
+    const CheckTrigger* bus = CheckTrigger::Obj.get();
+    if (!bus) return 0;
+    int n = 0;
+    for (const kb::Ref<Charactermove>& ref : passengers_) {
+        const Charactermove* p = ref.get();
+        if (!p || p->IsWalk) continue;
+        const kb::Transform* parent = p->gameObject()->transform().parent();
+        for (const auto& seat : bus->Seats)
+            if (const kb::GameObject* s = seat.get(); s && parent == &s->transform()) {
+                ++n;
+                break;
+            }
+    }
+    return n;
+}
+
+void StopRemark::show(kb::Text* t, const char* s, float& left) {
+    if (!t) return;
+    t->text = s;
+    t->gameObject()->setActive(true);
+    left = Showseconds;
+}
+
+void StopRemark::Update() {
+    const UIcontrol* ui = UIcontrol::Obj.get();
+    if (!ui) return;
+    if (countdown_ < 0) {
+        countdown_ = ui->Timervalue + ui->Totaltimetaken;
+        const int total = static_cast<int>(passengers_.size());
+        Fare = total > 0 ? ui->Rewardvalue / total : 0;
+    }
+    if (ui->Noofstopsreached > stops_) {
+        stops_ = ui->Noofstopsreached;
+        const bool onTime = ui->Totaltimetaken <= dueSeconds(stops_, ui->LevelTarget, countdown_);
+        Lastremark = onTime ? "ON TIME" : "LATE";
+        ++(onTime ? Ontimestops : Latestops);
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "STOP %d %s", stops_, Lastremark.c_str());
+        show(Remarktext.get(), buf, remarkLeft_);
+    }
+    const int seated = countSeated();
+    if (seated > Seated) {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "PASSENGER ON BOARD  FARE +%d", Fare);
+        show(Faretext.get(), buf, fareLeft_);
+    }
+    Seated = seated;
+
+    const float dt = kb::Time::deltaTime();
+    for (auto [ref, left] : {std::pair{&Remarktext, &remarkLeft_}, std::pair{&Faretext, &fareLeft_}}) {
+        if (*left <= 0) continue;
+        *left -= dt;
+        if (*left <= 0)
+            if (kb::Text* t = ref->get()) t->gameObject()->setActive(false);
+    }
+}

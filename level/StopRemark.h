@@ -1,0 +1,49 @@
+// The short remarks of a run: "ON TIME" or "LATE" as each stop is served, and the fare of each
+// passenger who sits down. A stop is on time when it is served within its share of the level's
+// countdown (stop k of n is due after k / (n + 1) of it). Fares split the level's reward over its
+// passengers, so they add up to what the complete screen pays: they are shown, not paid here.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/reflect/Reflect.h"
+
+namespace kb {
+class Text;
+}
+class Charactermove;
+
+class StopRemark : public kb::Component {
+public:
+    kb::Ref<kb::Text> Remarktext;       // its object is shown for Showseconds
+    kb::Ref<kb::Text> Faretext;
+    float Showseconds = 2.5f;
+
+    // Read-outs.
+    std::string Lastremark;             // "ON TIME" / "LATE" / ""
+    int Ontimestops = 0;
+    int Latestops = 0;
+    int Seated = 0;
+    int Fare = 0;                       // per passenger
+
+    void Start() override;
+    void Update() override;
+
+    static void reflect(kb::ClassBuilder<StopRemark>& c);
+
+    // Seconds after the level start by which stop `k` (1-based) of `n` is on time.
+    static int dueSeconds(int k, int n, int countdown);
+
+private:
+    void show(kb::Text* t, const char* s, float& left);
+    int countSeated() const;
+
+    std::vector<kb::Ref<Charactermove>> passengers_;
+    int stops_ = 0;
+    int countdown_ = -1;                // the level's starting countdown, read on the first frame
+    float remarkLeft_ = 0;
+    float fareLeft_ = 0;
+};

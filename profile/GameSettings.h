@@ -1,0 +1,58 @@
+// The player's settings beyond the run-wide mute: one table of preference keys with their ranges
+// and defaults. Every value is a small integer in the profile, so an out-of-range or missing value
+// (an older profile, a hand-edited file) reads as the nearest allowed value or the default.
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+#include <string_view>
+
+enum class Setting {
+    Musicvolume,       // 0..10, tenths of full volume
+    Effectsvolume,     // 0..10
+    Graphicsquality,   // 0 low, 1 medium, 2 high
+    Fullscreen,        // 0 windowed, 1 full screen
+    Steersensitivity,  // 1..10, 5 is the bus's own steering speed
+    Autocentre,        // 1 the wheel returns to centre when let go, 0 it stays
+    Cameradistance,    // 0 near, 1 normal, 2 far
+    Units,             // 0 km/h, 1 mph
+    Onscreencontrols,  // 0 automatic (hidden when the window finds no touch screen), 1 shown, 2 hidden
+    Largetext,         // 1 the HUD's texts are drawn larger
+    Timeassist,        // 1 the countdown gets extra time (marked on the complete screen)
+    Count
+};
+
+struct SettingInfo {
+    std::string_view key;
+    int min, max, fallback;
+};
+
+inline constexpr SettingInfo kSettingInfo[] = {
+    {"Musicvolume", 0, 10, 10},     {"Effectsvolume", 0, 10, 10}, {"Graphicsquality", 0, 2, 2},
+    {"Fullscreen", 0, 1, 0},       {"Steersensitivity", 1, 10, 5}, {"Autocentre", 0, 1, 1},
+    {"Cameradistance", 0, 2, 1},   {"Units", 0, 1, 0},           {"Onscreencontrols", 0, 2, 1},
+    {"Largetext", 0, 1, 0},        {"Timeassist", 0, 1, 0},
+};
+static_assert(std::size(kSettingInfo) == static_cast<size_t>(Setting::Count));
+
+const SettingInfo& settingInfo(Setting s);
+// The stored value, clamped to its range; the default when the profile has none.
+int readSetting(Setting s);
+// Stores the value clamped to its range and returns what was stored.
+int writeSetting(Setting s, int value);
+// The next value, wrapping from the top of the range to the bottom (a settings row's button).
+int cycleSetting(Setting s);
+
+// Sets the audio system's music and effects volumes from the profile.
+void applyVolumeSettings();
+// Volumes, full screen and graphics quality from the profile, for a launch in a window. A full
+// screen asked for on the command line stays.
+void applyLaunchSettings();
+
+// Seconds the time assist adds to a level's countdown.
+inline constexpr int kTimeAssistSeconds = 60;
+// The speed in the player's units, rounded for a read-out.
+int speedInUnits(float kmh, int units);
+const char* unitsLabel(int units);
+// A distance for the guidance read-out: "60 m" / "1.2 km", or "200 ft" / "1.3 mi".
+void distanceText(float metres, int units, char* buf, int size);

@@ -1,0 +1,76 @@
+#include "profile/Runrecords.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+#include "engine/prefs/PlayerPrefs.h"
+
+namespace {
+std::string key(const char* what, int level) { return what + std::to_string(level); }
+
+bool better(const RunRecord& a, const RunRecord& b) {
+    if (a.stars != b.stars) return a.stars > b.stars;
+    return a.seconds < b.seconds;
+}
+
+bool readInt(std::string_view s, int& out) {
+    if (s.empty()) return false;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc{} && r.ptr == s.data() + s.size();
+}
+}  // namespace
+
+std::vector<RunRecord> parseRuns(const std::string& text) {
+    std::vector<RunRecord> runs;
+    std::string_view rest(text);
+    while (!rest.empty() && runs.size() < static_cast<size_t>(kRunsKept)) {
+        const size_t end = rest.find(',');
+        const std::string_view entry = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        const size_t a = entry.find(':');
+        const size_t b = a == std::string_view::npos ? a : entry.find(':', a + 1);
+        if (b == std::string_view::npos) continue;
+        RunRecord r;
+        int assist = 0;
+        if (!readInt(entry.substr(0, a), r.seconds) || !readInt(entry.substr(a + 1, b - a - 1), r.stars) ||
+            !readInt(entry.substr(b + 1), assist) || r.seconds < 0 || r.stars < 0)
+            continue;
+        r.assisted = assist != 0;
+        runs.push_back(r);
+    }
+    return runs;
+}
+
+std::string formatRuns(const std::vector<RunRecord>& runs) {
+    std::string out;
+    for (const RunRecord& r : runs) {
+        if (!out.empty()) out += ',';
+        out += std::to_string(r.seconds) + ':' + std::to_string(r.stars) + ':' + (r.assisted ? '1' : '0');
+    }
+    return out;
+}
+
+std::string clockText(int seconds) {
+    if (seconds < 0) seconds = 0;
+    const int s = seconds % 60;
+    return std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
+}
+
+int bestStars(int level) { return kb::PlayerPrefs::getInt(key("Beststars_", level), 0); }
+int bestTime(int level) { return kb::PlayerPrefs::getInt(key("Besttime_", level), 0); }
+std::vector<RunRecord> bestRuns(int level) { return parseRuns(kb::PlayerPrefs::getString(key("Runs_", level))); }
+
+bool recordRun(int level, const RunRecord& run) {
+    std::vector<RunRecord> runs = bestRuns(level);
+    const bool first = runs.empty();
+    const bool best = first || better(run, runs.front());
+    runs.push_back(run);
+    std::stable_sort(runs.begin(), runs.end(), better);
+    if (runs.size() > static_cast<size_t>(kRunsKept)) runs.resize(kRunsKept);
+    kb::PlayerPrefs::setString(key("Runs_", level), formatRuns(runs));
+    // Best stars and best time are each the best of their own kind.
+    if (first || run.stars > bestStars(level)) kb::PlayerPrefs::setInt(key("Beststars_", level), run.stars);
+    if (first || run.seconds < bestTime(level)) kb::PlayerPrefs::setInt(key("Besttime_", level), run.seconds);
+    return best;
+}

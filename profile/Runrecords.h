@@ -1,0 +1,33 @@
+// The player's best runs, kept in the profile per level: the best star count, the best time, and
+// a short table of the best completed runs (most stars first, then quickest). Stored as
+// "Beststars_N" and "Besttime_N" (seconds) integers and "Runs_N" text ("seconds:stars:assist,...").
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct RunRecord {
+    int seconds = 0;
+    int stars = 0;
+    bool assisted = false;  // the time assist was on
+};
+
+inline constexpr int kRunsKept = 5;
+
+// Stores a completed run; returns whether it is a new best (more stars, or as many in less time).
+bool recordRun(int level, const RunRecord& run);
+int bestStars(int level);                  // 0 with no completed run
+int bestTime(int level);                   // 0 with no completed run
+std::vector<RunRecord> bestRuns(int level);
+
+// Parsing is forgiving: a malformed entry of a hand-edited profile is skipped, not fatal.
+std::vector<RunRecord> parseRuns(const std::string& text);
+std::string formatRuns(const std::vector<RunRecord>& runs);
+// "1:05" for 65 seconds.
+std::string clockText(int seconds);
+
+// The level the complete screen's NEXT asks the level list to select (0: none). Set by the level
+// scene, taken by the menu scene once.
+struct Nextlevel {
+    static inline int Pending = 0;
+};

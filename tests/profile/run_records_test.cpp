@@ -1,0 +1,59 @@
+// Best runs and achievements on an in-memory preference store: the table keeps the five best
+// (most stars, then quickest), best stars and best time are each kept on their own, a damaged
+// stored table is read around its bad entries, and an achievement unlocks only once.
+#include <gtest/gtest.h>
+
+#include "engine/prefs/PlayerPrefs.h"
+#include "profile/Achievements.h"
+#include "profile/Runrecords.h"
+
+using kb::PlayerPrefs;
+
+namespace {
+
+class RunRecordsTest : public ::testing::Test {
+protected:
+    void SetUp() override { PlayerPrefs::close(); }
+    void TearDown() override { PlayerPrefs::close(); }
+};
+
+TEST_F(RunRecordsTest, TableKeepsTheFiveBestAndEachBestOnItsOwn) {
+    EXPECT_TRUE(recordRun(2, {120, 2, false}));
+    EXPECT_FALSE(recordRun(2, {90, 1, false}));   // quicker, fewer stars: not a better run
+    EXPECT_TRUE(recordRun(2, {110, 2, true}));    // as many stars, quicker
+    for (int k = 0; k < 4; ++k) recordRun(2, {200 + k, 0, false});
+    EXPECT_EQ(bestStars(2), 2);
+    EXPECT_EQ(bestTime(2), 90);
+    const auto runs = bestRuns(2);
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_EQ(runs[0].seconds, 110);
+    EXPECT_TRUE(runs[0].assisted);
+    EXPECT_EQ(runs[1].seconds, 120);
+    EXPECT_EQ(runs[2].seconds, 90);
+    EXPECT_EQ(runs[4].seconds, 201);
+    EXPECT_TRUE(bestRuns(3).empty());
+    EXPECT_EQ(bestTime(3), 0);
+}
+
+TEST_F(RunRecordsTest, DamagedTableEntriesAreSkipped) {
+    const auto runs = parseRuns("60:3:0,garbage,:1:0,70:x:0,-5:1:0,80:2,90:1:1,");
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].seconds, 60);
+    EXPECT_EQ(runs[0].stars, 3);
+    EXPECT_EQ(runs[1].seconds, 90);
+    EXPECT_TRUE(runs[1].assisted);
+    EXPECT_EQ(formatRuns(runs), "60:3:0,90:1:1");
+    EXPECT_EQ(clockText(65), "1:05");
+    EXPECT_EQ(clockText(600), "10:00");
+}
+
+TEST_F(RunRecordsTest, AchievementUnlocksOnceAndUnknownOnesNever) {
+    EXPECT_FALSE(isUnlocked("firststop"));
+    EXPECT_TRUE(unlockAchievement("firststop"));
+    EXPECT_FALSE(unlockAchievement("firststop"));
+    EXPECT_TRUE(isUnlocked("firststop"));
+    EXPECT_FALSE(unlockAchievement("nosuchthing"));
+    EXPECT_EQ(unlockedCount(), 1);
+}
+
+}  // namespace
