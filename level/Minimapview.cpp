@@ -17,47 +17,8 @@ void Minimapview::reflect(kb::ClassBuilder<Minimapview>& c) {
 }
 KB_COMPONENT(Minimapview)
 
-namespace {
-void collectZones(const char* tag, std::vector<kb::Ref<kb::Collider>>& out) {
-    std::vector<kb::GameObject*> found;
-    kb::GameObject::findAllWithTag(tag, found);
-    for (kb::GameObject* go : found)
-        if (kb::Collider* zone = go->getComponent<kb::Collider>()) out.emplace_back(zone);
-}
-
-bool open(const kb::Ref<kb::Collider>& ref) {
-    const kb::Collider* zone = ref.get();
-    return zone && zone->enabled() && zone->gameObject()->activeInHierarchy();
-}
-}  // namespace
-
 // Only the selected level's group is active by the first frame, so its zones are the ones found.
-void Minimapview::Start() {
-    stops_.clear();
-    finish_.clear();
-    collectZones("Parkingslot", stops_);
-    collectZones("Finishpoint", finish_);
-}
-
-// A served zone has its collider off; the finish is the goal once no stop is left.
-const kb::GameObject* Minimapview::nextGoal(const kb::Vec3& from) const {
-    const kb::GameObject* best = nullptr;
-    float bestDist = 0;
-    for (const auto* zones : {&stops_, &finish_}) {
-        for (const kb::Ref<kb::Collider>& ref : *zones) {
-            if (!open(ref)) continue;
-            const kb::GameObject* go = ref.get()->gameObject();
-            const kb::Vec3 d = go->transform().position() - from;
-            const float dist = d.x * d.x + d.z * d.z;
-            if (!best || dist < bestDist) {
-                best = go;
-                bestDist = dist;
-            }
-        }
-        if (best) return best;
-    }
-    return nullptr;
-}
+void Minimapview::Start() { zones_.collect(); }
 
 void Minimapview::LateUpdate() {
     const CheckTrigger* bus = CheckTrigger::Obj.get();
@@ -74,7 +35,7 @@ void Minimapview::LateUpdate() {
 
     kb::GameObject* pointer = Goalpointer.get();
     if (!pointer) return;
-    const kb::GameObject* goal = nextGoal(at);
+    const kb::GameObject* goal = zones_.nextGoal(at);
     const float range = cam ? cam->orthographicSize : 0;
     const kb::RectTransform* rect = Maprect.get();
     if (!goal || !rect || range <= 0) {

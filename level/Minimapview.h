@@ -3,15 +3,14 @@
 // shows a pointer on the map's edge turned toward it.
 #pragma once
 
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Reflect.h"
+#include "level/RouteGoal.h"
 
 namespace kb {
 class Camera;
-class Collider;
 class RectTransform;
 }  // namespace kb
 
@@ -29,8 +28,6 @@ public:
     static void reflect(kb::ClassBuilder<Minimapview>& c);
 
 private:
-    const kb::GameObject* nextGoal(const kb::Vec3& from) const;
 
-    std::vector<kb::Ref<kb::Collider>> stops_;   // this level's zones, found at its start
-    std::vector<kb::Ref<kb::Collider>> finish_;
+    RouteZones zones_;  // this level's zones, found at its start
 };
