@@ -15,7 +15,8 @@ fmt=(-r 22050 -c 1)
 # A note of a chord: synth LENGTH pluck/sine FREQ with a short fade.
 note() { sox -n "${fmt[@]}" "$tmp/$1.wav" synth "$2" "$3" "$4" fade q 0.01 "$2" "${5:-0.08}" vol "${6:-0.5}"; }
 
-# Music loops: a four-chord progression, bass and arpeggio, seamless at the loop point.
+# Music loops: chord progressions, bass and arpeggio, seamless at the loop point; a minute or more,
+# so a level's music does not come round every few seconds.
 music() {
   local name=$1 tempo=$2; shift 2
   local parts=() i=0
@@ -32,8 +33,14 @@ music() {
   sox "${parts[@]}" "$tmp/$name.wav"
   sox "$tmp/$name.wav" -C 0 "$out/$name.ogg" norm -3
 }
-music music_menu 0.5 "131 330 392" "110 262 330" "87 220 262" "98 247 294"
-music music_level 0.375 "147 370 440" "123 294 370" "98 247 294" "110 277 330"
+menuA=("131 330 392" "110 262 330" "87 220 262" "98 247 294")
+menuB=("110 262 330" "87 220 262" "131 330 392" "98 247 294")
+music music_menu 0.5 "${menuA[@]}" "${menuA[@]}" "${menuB[@]}" "${menuA[@]}" \
+                     "${menuA[@]}" "${menuA[@]}" "${menuB[@]}" "${menuA[@]}"
+levelA=("147 370 440" "123 294 370" "98 247 294" "110 277 330")
+levelB=("98 247 294" "110 277 330" "147 370 440" "147 370 440")
+music music_level 0.375 "${levelA[@]}" "${levelA[@]}" "${levelB[@]}" "${levelA[@]}" "${levelB[@]}" \
+                        "${levelA[@]}" "${levelA[@]}" "${levelB[@]}" "${levelA[@]}" "${levelB[@]}"
 
 # Interface sounds.
 sox -n "${fmt[@]}" "$out/click.wav" synth 0.06 square 1400 fade q 0.002 0.06 0.04 vol 0.4
