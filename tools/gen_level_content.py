@@ -205,7 +205,8 @@ def ai_base():
          # The siren's source is on every vehicle, silent without a clip; the police car has one.
          "Sirensoundclip": None, "Thisaudio": "#car:AudioSource", "Siresound": "#sirenbox:AudioSource",
          "Raycastobj": "#raycenter", "RaycastobjLeft": "#rayleft", "RaycastobjRight": "#rayright",
-         "Brakelights": ["#brakeL:Light", "#brakeR:Light"], "Iscop": False},
+         "Brakelights": ["#brakeL:Light", "#brakeR:Light"], "Brakelampmesh": "#brakelamps:MeshRenderer",
+         "Iscop": False},
         {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1}]}
     objs.append(car)
     # The hull is a child of the driver's object, so another vehicle's stop trigger that runs into

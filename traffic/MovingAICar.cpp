@@ -63,6 +63,7 @@ void MovingAICar::reflect(kb::ClassBuilder<MovingAICar>& c) {
         .field("RaycastobjRight", &MovingAICar::RaycastobjRight)
         .field("IsShowLogs", &MovingAICar::IsShowLogs)
         .field("Brakelights", &MovingAICar::Brakelights)
+        .field("Brakelampmesh", &MovingAICar::Brakelampmesh)
         .field("initialradiusvalue", &MovingAICar::initialradiusvalue)
         .field("Started", &MovingAICar::Started)
         .field("currentangles", &MovingAICar::currentangles)
@@ -182,6 +183,8 @@ bool MovingAICar::castFrom(const kb::Ref<kb::GameObject>& origin, const kb::Vec3
 void MovingAICar::setBrakelights(bool on) {
     for (size_t i = 0; i < Brakelights.size() && i < 2; ++i)
         if (kb::Light* l = Brakelights[i].get()) l->setEnabled(on);
+    if (kb::MeshRenderer* lamps = Brakelampmesh.get())
+        lamps->emission = on ? kb::Color{0.9f, 0.08f, 0.04f, 1} : kb::Color{0, 0, 0, 1};
 }
 
 void MovingAICar::hold(bool held) {

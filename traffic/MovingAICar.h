@@ -19,6 +19,7 @@ class WheelCollider;
 class Rigidbody;
 class AudioSource;
 class Light;
+class MeshRenderer;
 class Collider;
 struct Collision;
 }  // namespace kb
@@ -63,6 +64,8 @@ public:
     kb::Ref<kb::GameObject> RaycastobjRight;
     bool IsShowLogs = false;
     std::vector<kb::Ref<kb::Light>> Brakelights;
+    // The brake lamps' mesh (optional): it glows while the brake lights are on.
+    kb::Ref<kb::MeshRenderer> Brakelampmesh;
 
 private:
     float initialradiusvalue = 0.5f;
