@@ -35,10 +35,10 @@ void ModelRenderer::shutdown() {
     uploaded_.clear();
 }
 
-ModelRenderer::Uploaded* ModelRenderer::resolve(const MeshRenderer& r, int& node) {
+const ModelDraw* ModelRenderer::find(const MeshRenderer& r) {
     const Model* m = findModel(r.model.name);
     if (!m) return nullptr;
-    node = -1;
+    int node = -1;
     if (!r.node.empty() && (node = m->findNode(r.node)) < 0) return nullptr;
     auto it = uploaded_.find(m);
     if (it == uploaded_.end()) {
@@ -55,9 +55,10 @@ ModelRenderer::Uploaded* ModelRenderer::resolve(const MeshRenderer& r, int& node
         glBindVertexArray(0);
     }
     Uploaded& up = it->second;
-    if (up.pieces.count(node)) return &up;
-    std::vector<ModelPiece>& out = up.pieces[node];
-    float reach = 0;
+    if (auto known = up.draws.find(node); known != up.draws.end())
+        return known->second.pieces.empty() ? nullptr : &known->second;
+    ModelDraw& draw = up.draws[node];
+    std::vector<ModelPiece>& out = draw.pieces;
     Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
     std::vector<float> verts;  // position, normal, colour, emission: baked into the drawn node's space
     std::vector<unsigned> idx;
@@ -76,7 +77,6 @@ ModelRenderer::Uploaded* ModelRenderer::resolve(const MeshRenderer& r, int& node
             const unsigned base = static_cast<unsigned>(verts.size() / 12);
             for (const ModelVertex& v : p.vertices) {
                 Vec3 q = pose.transformPoint({v.px, v.py, v.pz});
-                reach = std::max(reach, length(q));
                 lo = {std::min(lo.x, q.x), std::min(lo.y, q.y), std::min(lo.z, q.z)};
                 hi = {std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z)};
                 if (p.blend) continue;
@@ -97,30 +97,9 @@ ModelRenderer::Uploaded* ModelRenderer::resolve(const MeshRenderer& r, int& node
         glBindVertexArray(0);
         out.insert(out.begin(), ModelPiece{&merged, Mat4{}, Color{1, 1, 1, 1}, Color{0, 0, 0, 1}, false});
     }
-    up.reach[node] = reach;
-    up.box[node] = {lo, hi};
-    return &up;
-}
-
-const std::vector<ModelPiece>& ModelRenderer::pieces(const MeshRenderer& r) {
-    int node = -1;
-    Uploaded* up = resolve(r, node);
-    return up ? up->pieces[node] : none_;
-}
-
-bool ModelRenderer::bounds(const MeshRenderer& r, Vec3& lo, Vec3& hi) {
-    int node = -1;
-    Uploaded* up = resolve(r, node);
-    if (!up || up->pieces[node].empty()) return false;
-    lo = up->box[node].first;
-    hi = up->box[node].second;
-    return true;
-}
-
-float ModelRenderer::reach(const MeshRenderer& r) {
-    int node = -1;
-    Uploaded* up = resolve(r, node);
-    return up ? up->reach[node] : 0;
+    draw.lo = lo;
+    draw.hi = hi;
+    return out.empty() ? nullptr : &draw;
 }
 
 }  // namespace kb::render

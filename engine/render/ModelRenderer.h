@@ -24,6 +24,13 @@ struct ModelPiece {
     bool blend;
 };
 
+// What a MeshRenderer draws of its model: the pieces, posed relative to its object, and the box
+// (in the object's space) that holds them.
+struct ModelDraw {
+    std::vector<ModelPiece> pieces;
+    Vec3 lo{}, hi{};
+};
+
 class ModelRenderer {
 public:
     // The scene renderer's instance buffer, which every uploaded mesh reads its instances from.
@@ -32,26 +39,18 @@ public:
         instanceFloats_ = floats;
     }
     void shutdown();
-    // What `r` draws, posed relative to its object; empty when its model or node is missing (the
-    // scene loader has reported it).
-    const std::vector<ModelPiece>& pieces(const MeshRenderer& r);
-    // Radius around the object's origin that holds what `r` draws.
-    float reach(const MeshRenderer& r);
-    // The box (relative to the object) that holds what `r` draws; false when it draws nothing.
-    bool bounds(const MeshRenderer& r, Vec3& lo, Vec3& hi);
+    // What `r` draws; null when its model or node is missing (the scene loader has reported it)
+    // or the node has nothing to draw.
+    const ModelDraw* find(const MeshRenderer& r);
 
 private:
     struct Uploaded {
         std::vector<GpuMesh> meshes;  // one a see-through primitive (empty for the solid ones)
         std::unordered_map<int, GpuMesh> merged;  // a drawn node's solid primitives, by drawn node
-        std::unordered_map<int, std::vector<ModelPiece>> pieces;  // by drawn node (-1: whole model)
-        std::unordered_map<int, float> reach;
-        std::unordered_map<int, std::pair<Vec3, Vec3>> box;
+        std::unordered_map<int, ModelDraw> draws;  // by drawn node (-1: whole model)
     };
-    Uploaded* resolve(const MeshRenderer& r, int& node);
 
     std::unordered_map<const Model*, Uploaded> uploaded_;
-    std::vector<ModelPiece> none_;
     GLuint instanceBuffer_ = 0;
     int instanceFloats_ = 0;
 };

@@ -304,11 +304,11 @@ void SceneRenderer::gather(const ViewSetup& v, const Mat4& viewProj) {
         const bool model = !r->model.empty();
         // The box around what it draws, in its own space: a unit primitive's, or the model's.
         Vec3 boxCentre{}, half = kHalf[k];
+        const ModelDraw* draw = model ? models_.find(*r) : nullptr;
         if (model) {
-            Vec3 lo, hi;
-            if (!models_.bounds(*r, lo, hi)) continue;
-            boxCentre = (lo + hi) * 0.5f;
-            half = (hi - lo) * 0.5f;
+            if (!draw) continue;
+            boxCentre = (draw->lo + draw->hi) * 0.5f;
+            half = (draw->hi - draw->lo) * 0.5f;
         }
         const Vec3 centre = world.transformPoint(boxCentre);
         const float reach = boxReach(world, half);
@@ -329,8 +329,8 @@ void SceneRenderer::gather(const ViewSetup& v, const Mat4& viewProj) {
         }
         const SurfaceTexture* tex = r->texture.empty() ? nullptr : textures_.find(r->texture.name);
         float scale = r->textureScale > 0.01f ? r->textureScale : 0.01f;
-        if (model) {
-            for (const ModelPiece& p : models_.pieces(*r)) {
+        if (draw) {
+            for (const ModelPiece& p : draw->pieces) {
                 Color c{p.color.r * r->color.r, p.color.g * r->color.g, p.color.b * r->color.b, p.color.a * r->color.a};
                 Color e{p.emissive.r + r->emission.r, p.emissive.g + r->emission.g, p.emissive.b + r->emission.b, 1};
                 items_.push_back({p.mesh, world * p.pose, c, e, tex, scale, p.blend || c.a < 1, r->castShadows, 0});
