@@ -102,15 +102,36 @@ def bus_base():
                  "components": [{"type": "ParticleSystem", "additive": True, "rate": 40, "lifetime": 0.6,
                                  "velocity": [0, 1.6, 0], "spread": 0.4, "buoyancy": 1, "startSize": 0.8,
                                  "endSize": 0.2, "startColor": [1, 0.6, 0.1, 0.9], "endColor": [1, 0.15, 0, 0]}]})
+    # The driver's hands follow the wheel: it turns after the bus's steering and the hand targets
+    # move through their grips around it (the hands component's own poses).
+    grips = {"leftIkTarget": (-0.2, 0.05, 10), "leftIkTarget2": (-0.15, 0.18, 30), "leftIkTarget3": (0, 0.22, 60),
+             "leftIkTarget4": (0.15, 0.18, 90), "leftIkTarget5": (0.2, 0.05, 120),
+             "rightIkTarget": (0.2, 0.05, -10), "rightIkTarget2": (0.15, -0.15, -30), "rightIkTarget3": (0, -0.22, -60),
+             "rightIkTarget4": (-0.15, -0.18, -90), "rightIkTarget5": (-0.2, -0.05, -120)}
+    driver_hands = {"type": "hands", "Steeringobj": "#steeringwheel", "carController": "#bus:BusController",
+                    "hintLeft": "#hintleft", "hintRight": "#hintright"}
+    driver_hands.update({field: f"#grip_{field}" for field in grips})
     objs.append({"id": "driver", "name": "Driver", "parent": root, "position": [-0.8, 1.3, 4.3],
-                 "components": [{"type": "MeshRenderer", "mesh": "capsule", "color": [0.2, 0.3, 0.6, 1]}],
+                 "components": [{"type": "MeshRenderer", "mesh": "capsule", "color": [0.2, 0.3, 0.6, 1]},
+                                {"type": "Animator", "parameters": ["leftOpen", "rightOpen"]}, driver_hands],
                  "scale": [0.5, 0.6, 0.5]})
     # The cab as the driver sees it from the eye at (-0.7, 2.7, 4.0): the wheel and the dashboard
     # along the bottom of the view, the windscreen's frame around the road ahead.
     objs.append({"id": "fpsetup", "name": "Playersteeringsetup", "parent": root, "position": [-0.8, 2.1, 4.6]})
-    objs.append({"name": "Steeringwheel", "parent": "fpsetup", "position": [0.1, 0.2, 0.15], "rotation": [50, 0, 0],
-                 "scale": [0.45, 0.04, 0.45],
-                 "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": [0.1, 0.1, 0.1, 1]}]})
+    # The wheel turns about its own axis: a rim and a cross of spokes, so the turn shows.
+    objs.append({"id": "steeringwheel", "name": "Steeringwheel", "parent": "fpsetup", "position": [0.1, 0.2, 0.15],
+                 "rotation": [50, 0, 0]})
+    objs.append(box_visual("Rim", "steeringwheel", [0.45, 0.04, 0.45], [0.1, 0.1, 0.1, 1], mesh="cylinder"))
+    objs.append(box_visual("Spoke", "steeringwheel", [0.42, 0.05, 0.05], [0.3, 0.3, 0.32, 1], (0, 0.03, 0)))
+    objs.append(box_visual("Spoke", "steeringwheel", [0.05, 0.05, 0.21], [0.3, 0.3, 0.32, 1], (0, 0.03, -0.1)))
+    # The grips lie in the wheel's plane (the rig turned so its XY plane is the wheel's face).
+    objs.append({"id": "handrig", "name": "Handrig", "parent": "fpsetup", "position": [0.1, 0.2, 0.15],
+                 "rotation": [-40, 0, 0]})
+    for field, (x, y, roll) in grips.items():
+        objs.append({"id": f"grip_{field}", "name": "Grip", "parent": "handrig", "position": [x, y, 0],
+                     "rotation": [0, 0, roll % 360]})
+    for oid, x in (("hintleft", -0.4), ("hintright", 0.4)):
+        objs.append({"id": oid, "name": "Hint", "parent": "handrig", "position": [x, -0.3, -0.3]})
     cab = [("Dashboard", [2.4, 0.5, 0.45], (0.8, -0.1, 0.4), [0.18, 0.18, 0.2, 1]),
            ("Pillarleft", [0.1, 1.05, 0.1], (-0.45, 0.6, 0.6), [0.15, 0.15, 0.17, 1]),
            ("Pillarright", [0.1, 1.05, 0.1], (2.05, 0.6, 0.6), [0.15, 0.15, 0.17, 1]),
