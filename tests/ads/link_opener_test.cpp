@@ -7,10 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -18,28 +16,13 @@
 #include "ads/LinkOpener.h"
 #include "ads/StoreLinks.h"
 #include "engine/log/Log.h"
+#include "tests/support/EnvVar.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Sets or clears an environment variable for one test, then puts the old value back.
-class EnvVar {
-public:
-    EnvVar(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~EnvVar() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using kb::test::EnvVar;
 
 bool logHas(const std::string& text) {
     for (const std::string& line : kb::log::captured())

@@ -2,38 +2,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <unistd.h>
 
 #include "engine/platform/Platform.h"
+#include "tests/support/EnvVar.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Sets (or, with null, unsets) a variable for one scope.
-class EnvVar {
-public:
-    EnvVar(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~EnvVar() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-}  // namespace
+using kb::test::EnvVar;
 
 TEST(Platform, HeadlessIsAnyValueButEmptyOrZero) {
     struct Case {

@@ -1,0 +1,29 @@
+#pragma once
+// Sets (or, with null, unsets) an environment variable for one scope, then puts the old value
+// back, so a test that needs a variable leaves the next test the environment it found.
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace kb::test {
+
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~EnvVar() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+    EnvVar(const EnvVar&) = delete;
+    EnvVar& operator=(const EnvVar&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+}  // namespace kb::test
