@@ -729,6 +729,35 @@ def level_scene(tn, theme, levels):
     return {"name": f"LEVEL{tn}_R", "objects": s.objs}
 
 # ------------------------------------------------------------------ the menu's level list
+def level_card(k, lv):
+    """One level's card: its map picture (tools/make_level_maps.py draws it with the theme's
+    frame), its number on the dark strip, its theme on the top strip, and a lock that veils the
+    whole card while the level is locked. The lock takes no presses: the card's own button
+    refuses a locked level."""
+    n = lv["number"]
+    col, row = k % 5, k // 5
+    name = TABLE["themes"][str(lv["theme"])]["name"].upper()
+    return [
+        {"id": f"level{n}", "name": f"Level{n}", "parent": "levels", "components": [
+            {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [-380 + 190 * col, 120 - 132 * row, 0], "size": [180, 124, 0]},
+            {"type": "Image", "color": [1, 1, 1, 1], "sprite": f"levelmap{n}"},
+            {"type": "Button", "onClick": [["#levels:Levelselection.ClikedOnLevel", n]]}]},
+        {"id": f"level{n}_label", "name": "Text", "parent": f"level{n}", "components": [
+            {"type": "RectTransform", "anchor": [0.5, 0, 0], "position": [0, 15, 0], "size": [180, 26, 0]},
+            {"type": "Text", "text": f"LEVEL {n}", "fontSize": 21, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}]},
+        {"id": f"level{n}_theme", "name": "Theme", "parent": f"level{n}", "components": [
+            {"type": "RectTransform", "anchor": [0.5, 1, 0], "position": [0, -11, 0], "size": [180, 22, 0]},
+            {"type": "Text", "text": name, "fontSize": 15, "color": [0.12, 0.12, 0.12, 1], "alignment": "MiddleCenter"}]},
+        {"id": f"lock{n}", "name": "Lock", "parent": f"level{n}", "components": [
+            {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, 0, 0], "size": [180, 124, 0]},
+            {"type": "Image", "color": [0.04, 0.05, 0.08, 0.45], "sprite": "panel", "raycastTarget": False}]},
+        {"id": f"lock{n}_icon", "name": "Padlock", "parent": f"lock{n}", "components": [
+            {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, 4, 0], "size": [46, 46, 0]},
+            {"type": "Image", "color": [1, 1, 1, 0.95], "sprite": "padlock", "raycastTarget": False}]},
+        {"id": f"lock{n}_label", "name": "Text", "parent": f"lock{n}", "components": [
+            {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, -30, 0], "size": [180, 20, 0]},
+            {"type": "Text", "text": "LOCKED", "fontSize": 14, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}]}]
+
 def menu_levels(menu, levels):
     """The level page of the menu scene: one card per level of the table, its lock and theme."""
     objs = menu["objects"]
@@ -745,29 +774,9 @@ def menu_levels(menu, levels):
                 gone.add(o.get("id", o.get("name")))
                 changed = True
     keep = [o for o in objs if o.get("id", o.get("name")) not in gone and o.get("parent") not in gone]
-    theme_tint = {1: [0.95, 0.8, 0.3, 1], 2: [0.4, 0.75, 0.95, 1], 3: [0.9, 0.55, 0.35, 1]}
     cards = []
     for k, lv in enumerate(levels):
-        n = lv["number"]
-        col, row = k % 5, k // 5
-        name = TABLE["themes"][str(lv["theme"])]["name"].upper()
-        cards += [
-            {"id": f"level{n}", "name": f"Level{n}", "parent": "levels", "components": [
-                {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [-360 + 180 * col, 110 - 125 * row, 0], "size": [168, 112, 0]},
-                {"type": "Image", "color": theme_tint[lv["theme"]], "sprite": "panel"},
-                {"type": "Button", "onClick": [["#levels:Levelselection.ClikedOnLevel", n]]}]},
-            {"id": f"level{n}_label", "name": "Text", "parent": f"level{n}", "components": [
-                {"type": "RectTransform", "anchor": [0.5, 0, 0], "position": [0, 22, 0], "size": [168, 36, 0]},
-                {"type": "Text", "text": f"LEVEL {n}", "fontSize": 24, "color": [0.1, 0.1, 0.1, 1], "alignment": "MiddleCenter"}]},
-            {"id": f"level{n}_theme", "name": "Theme", "parent": f"level{n}", "components": [
-                {"type": "RectTransform", "anchor": [0.5, 1, 0], "position": [0, -15, 0], "size": [168, 24, 0]},
-                {"type": "Text", "text": name, "fontSize": 15, "color": [0.15, 0.15, 0.15, 1], "alignment": "MiddleCenter"}]},
-            {"id": f"lock{n}", "name": "Lock", "parent": f"level{n}", "components": [
-                {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, -2, 0], "size": [56, 56, 0]},
-                {"type": "Image", "color": [0.1, 0.1, 0.1, 0.85], "sprite": "button_round", "raycastTarget": False}]},
-            {"id": f"lock{n}_label", "name": "Text", "parent": f"lock{n}", "components": [
-                {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, 0, 0], "size": [56, 56, 0]},
-                {"type": "Text", "text": "LOCKED", "fontSize": 11, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}]}]
+        cards += level_card(k, lv)
     # Cards go where the old ones were, so the draw order of the page is kept.
     idx = next(i for i, o in enumerate(keep) if o.get("id") == "levelscroll")
     keep[idx:idx] = cards
