@@ -790,6 +790,70 @@ def menu_levels(menu, levels):
     menu["objects"] = keep
     return menu
 
+# ------------------------------------------------------------------ the menu's panel effects
+EFFECT_TYPES = {"MoveEffectHandler", "MoveTweenAnim", "FadeEffectHandler", "ScaleTweenAnim", "LoopScaleTweenAnim",
+                "Checkscalevalues", "Buttonanim", "EnableObjectsnow", "Canvashandler"}
+
+def menu_effect_table(levels):
+    """Which menu element slides, fades, grows or pulses when it is shown, by id. The effects run
+    when their element is activated: the main page's at the scene's start (it opens 0.15 s later),
+    the settings and garage pages' as they open, the level list's 0.5 s after its page object
+    comes on, when it opens. Buttons never grow from zero (a zero scale refuses presses)."""
+    def slide(side, dist, time=0.6, delay=0.0):
+        return {"type": "MoveEffectHandler", "_moveMode": side, "moveTime": time, "moveDelay": delay, "defaultValue": dist}
+    def pulse(delay, k=1.06, time=0.6):
+        return {"type": "LoopScaleTweenAnim", "_xx": k, "_yy": k, "_time": time, "_delay": delay, "_easetype": "easeInOutSine"}
+    keep, press = {"type": "Checkscalevalues"}, {"type": "Buttonanim"}
+    t = {
+        "canvas": [{"type": "Canvashandler", "Thiscanvas": "#canvas:Canvas", "Thiscanvasscaler": "#canvas:CanvasScaler",
+                    "Thisgraphicraycaster": "#canvas:GraphicRaycaster"}],
+        "title": [{"type": "ScaleTweenAnim", "AnimTime": 0.6, "AnimDelay": 0.15, "tweenType": "easeOutBack",
+                   "IsAnimOncePerSceneActive": True}],
+        # PLAY rises with the row below it and then beckons.
+        "playbtn": [press, keep, slide("Down", 400, 0.6, 0.15), pulse(1.0)],
+        "settingsbtn": [press, slide("Down", 300, 0.6, 0.2)],
+        "achievementsbtn": [press, slide("Down", 300, 0.6, 0.25)],
+        "leaderboardbtn": [press, slide("Down", 300, 0.6, 0.3)],
+        "quitbtn": [press, slide("Up", 300, 0.6, 0.2)],
+        "helpbtn": [press, slide("Up", 300, 0.6, 0.25)],
+        # Settings: the two panels come in from either side.
+        "settings_panel": [slide("Left", 1400, 0.5)],
+        "settings_options": [slide("Right", 1400, 0.5, 0.05)],
+        # Garage: the top row drops in, the arrows come in from their edges, SELECT beckons and
+        # the short of cash note pops up.
+        "garage_title": [slide("Up", 250, 0.5)],
+        "garage_cashbg": [slide("Up", 250, 0.5, 0.05)],
+        "garage_back": [press, slide("Up", 250, 0.5)],
+        "prevbtn": [press, slide("Left", 400, 0.5)],
+        "nextbtn": [press, slide("Right", 400, 0.5)],
+        "pricebg": [{"type": "FadeEffectHandler", "_fademode": "FadeIn", "fadeAmount": 0.6, "fadeTime": 0.5}],
+        "buybtn": [press, slide("Down", 300, 0.5)],
+        "selectbtn": [press, keep, pulse(0.3)],
+        "nocash": [keep, {"type": "ScaleTweenAnim", "AnimTime": 0.3, "tweenType": "easeOutBack"}],
+        "hand_arrow": [keep, pulse(0, 1.25, 0.4)],
+        # Level list: the backdrop fades in as the page opens, the cards rise one after another.
+        "levels_bg": [{"type": "FadeEffectHandler", "_fademode": "FadeIn", "fadeAmount": 0.85, "fadeTime": 0.4, "fadeDelay": 0.45}],
+        "levels_title": [slide("Left", 600, 0.5, 0.45)],
+        "levels_cashbg": [slide("Right", 600, 0.5, 0.45)],
+        "levels_back": [press, slide("Left", 600, 0.5, 0.45)],
+    }
+    for k, lv in enumerate(levels):
+        t[f"level{lv['number']}"] = [press, slide("Down", 800, 0.5, 0.45 + 0.03 * k)]
+    return t
+
+def menu_effects(menu, levels):
+    """Puts the effect table on the menu scene; what was there of these kinds is replaced, so a
+    second run writes the same file."""
+    table = menu_effect_table(levels)
+    seen = set()
+    for o in menu["objects"]:
+        if o.get("id") not in table: continue
+        comps = [c for c in o.get("components", []) if c["type"] not in EFFECT_TYPES]
+        o["components"] = comps + table[o["id"]]
+        seen.add(o["id"])
+    assert seen == set(table), f"menu effects for missing objects: {sorted(set(table) - seen)}"
+    return menu
+
 def scene_text(d):
     """The hand-kept scene layout: one object a line, each component on a line of its own."""
     def obj(o):
@@ -853,7 +917,7 @@ def menu_garage(menu):
         o["overrides"] = over
     return menu
 
-menu = menu_garage(menu_levels(json.load(open(os.path.join(REPO, "content/scenes/Menupage.json"))), levels))
+menu = menu_effects(menu_garage(menu_levels(json.load(open(os.path.join(REPO, "content/scenes/Menupage.json"))), levels)), levels)
 write("content/templates/MenuBus.json", menu_bus())
 with open(os.path.join(OUT, "content/scenes/Menupage.json"), "w") as f:
     f.write(scene_text(menu))
