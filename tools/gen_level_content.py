@@ -729,6 +729,35 @@ def level_scene(tn, theme, levels):
     return {"name": f"LEVEL{tn}_R", "objects": s.objs}
 
 # ------------------------------------------------------------------ the menu's level list
+def level_card(k, lv):
+    """One level's card: its map picture (tools/make_level_maps.py draws it with the theme's
+    frame), its number on the dark strip, its theme on the top strip, and a lock that veils the
+    whole card while the level is locked. The lock takes no presses: the card's own button
+    refuses a locked level."""
+    n = lv["number"]
+    col, row = k % 5, k // 5
+    name = TABLE["themes"][str(lv["theme"])]["name"].upper()
+    return [
+        {"id": f"level{n}", "name": f"Level{n}", "parent": "levels", "components": [
+            {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [-380 + 190 * col, 120 - 132 * row, 0], "size": [180, 124, 0]},
+            {"type": "Image", "color": [1, 1, 1, 1], "sprite": f"levelmap{n}"},
+            {"type": "Button", "onClick": [["#levels:Levelselection.ClikedOnLevel", n]]}]},
+        {"id": f"level{n}_label", "name": "Text", "parent": f"level{n}", "components": [
+            {"type": "RectTransform", "anchor": [0.5, 0, 0], "position": [0, 15, 0], "size": [180, 26, 0]},
+            {"type": "Text", "text": f"LEVEL {n}", "fontSize": 21, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}]},
+        {"id": f"level{n}_theme", "name": "Theme", "parent": f"level{n}", "components": [
+            {"type": "RectTransform", "anchor": [0.5, 1, 0], "position": [0, -11, 0], "size": [180, 22, 0]},
+            {"type": "Text", "text": name, "fontSize": 15, "color": [0.12, 0.12, 0.12, 1], "alignment": "MiddleCenter"}]},
+        {"id": f"lock{n}", "name": "Lock", "parent": f"level{n}", "components": [
+            {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, 0, 0], "size": [180, 124, 0]},
+            {"type": "Image", "color": [0.04, 0.05, 0.08, 0.45], "sprite": "panel", "raycastTarget": False}]},
+        {"id": f"lock{n}_icon", "name": "Padlock", "parent": f"lock{n}", "components": [
+            {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, 4, 0], "size": [46, 46, 0]},
+            {"type": "Image", "color": [1, 1, 1, 0.95], "sprite": "padlock", "raycastTarget": False}]},
+        {"id": f"lock{n}_label", "name": "Text", "parent": f"lock{n}", "components": [
+            {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, -30, 0], "size": [180, 20, 0]},
+            {"type": "Text", "text": "LOCKED", "fontSize": 14, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}]}]
+
 def menu_levels(menu, levels):
     """The level page of the menu scene: one card per level of the table, its lock and theme."""
     objs = menu["objects"]
@@ -745,29 +774,9 @@ def menu_levels(menu, levels):
                 gone.add(o.get("id", o.get("name")))
                 changed = True
     keep = [o for o in objs if o.get("id", o.get("name")) not in gone and o.get("parent") not in gone]
-    theme_tint = {1: [0.95, 0.8, 0.3, 1], 2: [0.4, 0.75, 0.95, 1], 3: [0.9, 0.55, 0.35, 1]}
     cards = []
     for k, lv in enumerate(levels):
-        n = lv["number"]
-        col, row = k % 5, k // 5
-        name = TABLE["themes"][str(lv["theme"])]["name"].upper()
-        cards += [
-            {"id": f"level{n}", "name": f"Level{n}", "parent": "levels", "components": [
-                {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [-360 + 180 * col, 110 - 125 * row, 0], "size": [168, 112, 0]},
-                {"type": "Image", "color": theme_tint[lv["theme"]], "sprite": "panel"},
-                {"type": "Button", "onClick": [["#levels:Levelselection.ClikedOnLevel", n]]}]},
-            {"id": f"level{n}_label", "name": "Text", "parent": f"level{n}", "components": [
-                {"type": "RectTransform", "anchor": [0.5, 0, 0], "position": [0, 22, 0], "size": [168, 36, 0]},
-                {"type": "Text", "text": f"LEVEL {n}", "fontSize": 24, "color": [0.1, 0.1, 0.1, 1], "alignment": "MiddleCenter"}]},
-            {"id": f"level{n}_theme", "name": "Theme", "parent": f"level{n}", "components": [
-                {"type": "RectTransform", "anchor": [0.5, 1, 0], "position": [0, -15, 0], "size": [168, 24, 0]},
-                {"type": "Text", "text": name, "fontSize": 15, "color": [0.15, 0.15, 0.15, 1], "alignment": "MiddleCenter"}]},
-            {"id": f"lock{n}", "name": "Lock", "parent": f"level{n}", "components": [
-                {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, -2, 0], "size": [56, 56, 0]},
-                {"type": "Image", "color": [0.1, 0.1, 0.1, 0.85], "sprite": "button_round", "raycastTarget": False}]},
-            {"id": f"lock{n}_label", "name": "Text", "parent": f"lock{n}", "components": [
-                {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, 0, 0], "size": [56, 56, 0]},
-                {"type": "Text", "text": "LOCKED", "fontSize": 11, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}]}]
+        cards += level_card(k, lv)
     # Cards go where the old ones were, so the draw order of the page is kept.
     idx = next(i for i, o in enumerate(keep) if o.get("id") == "levelscroll")
     keep[idx:idx] = cards
@@ -779,6 +788,70 @@ def menu_levels(menu, levels):
                     c["Themeimages"] = [f"#level{lv['number']}:Image" for lv in levels]
                     c["Themenumbers"] = [lv["theme"] for lv in levels]
     menu["objects"] = keep
+    return menu
+
+# ------------------------------------------------------------------ the menu's panel effects
+EFFECT_TYPES = {"MoveEffectHandler", "MoveTweenAnim", "FadeEffectHandler", "ScaleTweenAnim", "LoopScaleTweenAnim",
+                "Checkscalevalues", "Buttonanim", "EnableObjectsnow", "Canvashandler"}
+
+def menu_effect_table(levels):
+    """Which menu element slides, fades, grows or pulses when it is shown, by id. The effects run
+    when their element is activated: the main page's at the scene's start (it opens 0.15 s later),
+    the settings and garage pages' as they open, the level list's 0.5 s after its page object
+    comes on, when it opens. Buttons never grow from zero (a zero scale refuses presses)."""
+    def slide(side, dist, time=0.6, delay=0.0):
+        return {"type": "MoveEffectHandler", "_moveMode": side, "moveTime": time, "moveDelay": delay, "defaultValue": dist}
+    def pulse(delay, k=1.06, time=0.6):
+        return {"type": "LoopScaleTweenAnim", "_xx": k, "_yy": k, "_time": time, "_delay": delay, "_easetype": "easeInOutSine"}
+    keep, press = {"type": "Checkscalevalues"}, {"type": "Buttonanim"}
+    t = {
+        "canvas": [{"type": "Canvashandler", "Thiscanvas": "#canvas:Canvas", "Thiscanvasscaler": "#canvas:CanvasScaler",
+                    "Thisgraphicraycaster": "#canvas:GraphicRaycaster"}],
+        "title": [{"type": "ScaleTweenAnim", "AnimTime": 0.6, "AnimDelay": 0.15, "tweenType": "easeOutBack",
+                   "IsAnimOncePerSceneActive": True}],
+        # PLAY rises with the row below it and then beckons.
+        "playbtn": [press, keep, slide("Down", 400, 0.6, 0.15), pulse(1.0)],
+        "settingsbtn": [press, slide("Down", 300, 0.6, 0.2)],
+        "achievementsbtn": [press, slide("Down", 300, 0.6, 0.25)],
+        "leaderboardbtn": [press, slide("Down", 300, 0.6, 0.3)],
+        "quitbtn": [press, slide("Up", 300, 0.6, 0.2)],
+        "helpbtn": [press, slide("Up", 300, 0.6, 0.25)],
+        # Settings: the two panels come in from either side.
+        "settings_panel": [slide("Left", 1400, 0.5)],
+        "settings_options": [slide("Right", 1400, 0.5, 0.05)],
+        # Garage: the top row drops in, the arrows come in from their edges, SELECT beckons and
+        # the short of cash note pops up.
+        "garage_title": [slide("Up", 250, 0.5)],
+        "garage_cashbg": [slide("Up", 250, 0.5, 0.05)],
+        "garage_back": [press, slide("Up", 250, 0.5)],
+        "prevbtn": [press, slide("Left", 400, 0.5)],
+        "nextbtn": [press, slide("Right", 400, 0.5)],
+        "pricebg": [{"type": "FadeEffectHandler", "_fademode": "FadeIn", "fadeAmount": 0.6, "fadeTime": 0.5}],
+        "buybtn": [press, slide("Down", 300, 0.5)],
+        "selectbtn": [press, keep, pulse(0.3)],
+        "nocash": [keep, {"type": "ScaleTweenAnim", "AnimTime": 0.3, "tweenType": "easeOutBack"}],
+        "hand_arrow": [keep, pulse(0, 1.25, 0.4)],
+        # Level list: the backdrop fades in as the page opens, the cards rise one after another.
+        "levels_bg": [{"type": "FadeEffectHandler", "_fademode": "FadeIn", "fadeAmount": 0.85, "fadeTime": 0.4, "fadeDelay": 0.45}],
+        "levels_title": [slide("Left", 600, 0.5, 0.45)],
+        "levels_cashbg": [slide("Right", 600, 0.5, 0.45)],
+        "levels_back": [press, slide("Left", 600, 0.5, 0.45)],
+    }
+    for k, lv in enumerate(levels):
+        t[f"level{lv['number']}"] = [press, slide("Down", 800, 0.5, 0.45 + 0.03 * k)]
+    return t
+
+def menu_effects(menu, levels):
+    """Puts the effect table on the menu scene; what was there of these kinds is replaced, so a
+    second run writes the same file."""
+    table = menu_effect_table(levels)
+    seen = set()
+    for o in menu["objects"]:
+        if o.get("id") not in table: continue
+        comps = [c for c in o.get("components", []) if c["type"] not in EFFECT_TYPES]
+        o["components"] = comps + table[o["id"]]
+        seen.add(o["id"])
+    assert seen == set(table), f"menu effects for missing objects: {sorted(set(table) - seen)}"
     return menu
 
 def scene_text(d):
@@ -844,7 +917,7 @@ def menu_garage(menu):
         o["overrides"] = over
     return menu
 
-menu = menu_garage(menu_levels(json.load(open(os.path.join(REPO, "content/scenes/Menupage.json"))), levels))
+menu = menu_effects(menu_garage(menu_levels(json.load(open(os.path.join(REPO, "content/scenes/Menupage.json"))), levels)), levels)
 write("content/templates/MenuBus.json", menu_bus())
 with open(os.path.join(OUT, "content/scenes/Menupage.json"), "w") as f:
     f.write(scene_text(menu))

@@ -42,11 +42,16 @@ def button(id, parent, text, calls, anchor=(0.5,0.5), pos=(0,0), size=(220,64), 
     label(id + "_label", id, text, size=size, fs=fs, color=tcolor, name="Text")
     return id
 def stat_block(prefix, parent, y0):
+    """The run's figures, a row each; the rows start hidden and the card shows them one after
+    another (see the panel effects). Returns the rows."""
     rows = [("STOPS", "stops"), ("PASSENGERS", "passengers"), ("TIME TAKEN", "time")]
+    ids = []
     for k, (title, key) in enumerate(rows):
-        y = y0 - 48 * k
-        label(f"{prefix}_{key}_title", parent, title, pos=(-110, y), size=(240, 40), fs=24, align="MiddleLeft", name=title.title().replace(" ", "") + "Title")
-        label(f"{prefix}_{key}", parent, "0 : 0" if key == "time" else "0", pos=(130, y), size=(160, 40), fs=26, color=(0.98,0.76,0.12,1), align="MiddleRight", name=title.title().replace(" ", "") + "Value")
+        row = obj(f"{prefix}_{key}_row", parent, [rt(pos=(0, y0 - 48 * k), size=(500, 40))], name=title.title().replace(" ", "") + "Row", active=False)
+        label(f"{prefix}_{key}_title", row, title, pos=(-110, 0), size=(240, 40), fs=24, align="MiddleLeft", name=title.title().replace(" ", "") + "Title")
+        label(f"{prefix}_{key}", row, "0 : 0" if key == "time" else "0", pos=(130, 0), size=(160, 40), fs=26, color=(0.98,0.76,0.12,1), align="MiddleRight", name=title.title().replace(" ", "") + "Value")
+        ids.append(row)
+    return ids
 
 H = "#hud:UIcontrol"
 PAUSE_KEYS = ["P", "Escape", "Start"]  # pause while driving, resume on the pause page
@@ -192,7 +197,7 @@ c = card("complete", "complete", "LEVEL COMPLETE", (0.98, 0.76, 0.12, 1))
 for k in range(4):
     obj(f"lc_slot{k+1}", c, [rt(pos=(-96 + 64 * k, 115), size=(56, 56)), img([1, 1, 1, 0.15], sprite="star", raycastTarget=False)], name=f"Starslot{k+1}")
     obj(f"lc_star{k+1}", f"lc_slot{k+1}", [rt(stretch=True), img([1, 0.85, 0.1, 1], sprite="star", raycastTarget=False)], name=f"Star{k+1}", active=False)
-stat_block("lc", c, 45)
+lc_rows = stat_block("lc", c, 45)
 label("complete_reward", c, "Every passenger delivered!", pos=(0, -99), size=(500, 40), fs=22, color=(0.8, 0.85, 0.95, 1), name="Rewardtext")
 label("lc_assist", c, "TIME ASSIST ON", pos=(0, -130), size=(300, 24), fs=18, color=(0.6, 0.8, 1, 1), name="Assistmark")
 label("lc_best", c, "NEW BEST!", pos=(185, 185), size=(160, 30), fs=20, color=(0.55, 0.95, 0.45, 1), name="Bestmark")
@@ -200,7 +205,7 @@ button("complete_next", c, "NEXT", ["#records:Levelrecords.Nextlevelchosen", f"{
 
 panel("fail", "Levelfail")
 c = card("fail", "fail", "LEVEL FAILED", (0.95, 0.3, 0.25, 1))
-stat_block("lf", c, 90)
+lf_rows = stat_block("lf", c, 90)
 button("fail_retry", c, "RETRY", [f"{H}.Levelfailretryclicked"], pos=(0, -150), name="Retrybutton")
 
 objs.append({"id": "precomplete", "name": "Prelevelcomplete", "parent": "hud", "active": False, "components": [
@@ -252,6 +257,53 @@ obj("records", "hud", [rt((0.5, 1), (0, -40), (640, 50)), {"type": "Levelrecords
 label("toast_text", "records", "", size=(640, 40), fs=24, color=(0.98, 0.76, 0.12, 1), name="Toasttext")
 panel("loading", "Loadingpage", active=True, color=(0.05, 0.05, 0.08, 1))
 label("loading_text", "loading", "LOADING...", size=(400, 60), fs=36, name="Text")
+
+# ------------------------------------------------------------------ panel effects
+# Which element slides, fades, grows or pulses when it is shown. Tweens and delayed calls run on
+# game time, which stands still while the game is paused: the pause page has none, or its card
+# would wait off screen until the game resumed. A button keeps a scale it can be pressed at: no
+# grow-from-zero on buttons, whose presses a zero scale refuses.
+def add(id, *comps):
+    next(o for o in objs if o["id"] == id)["components"].extend(comps)
+def slide(side, dist, time=0.6, delay=0.0):
+    return {"type": "MoveEffectHandler", "_moveMode": side, "moveTime": time, "moveDelay": delay, "defaultValue": dist}
+def fade_in(alpha, time=0.4, delay=0.0):
+    return {"type": "FadeEffectHandler", "_fademode": "FadeIn", "fadeAmount": alpha, "fadeTime": time, "fadeDelay": delay}
+def grow(time=0.4, delay=0.0, ease="easeOutBack"):
+    return {"type": "ScaleTweenAnim", "AnimTime": time, "AnimDelay": delay, "tweenType": ease}
+def pulse(delay, k=1.08, time=0.5):
+    return {"type": "LoopScaleTweenAnim", "_xx": k, "_yy": k, "_time": time, "_delay": delay, "_easetype": "easeInOutSine"}
+# An element hidden in the middle of a grow or a pulse is at rest when it is shown again.
+KEEP = {"type": "Checkscalevalues"}
+PRESS = {"type": "Buttonanim"}
+
+# The HUD canvas goes dark and deaf as one with its object.
+add("hud", {"type": "Canvashandler", "Thiscanvas": "#hud:Canvas", "Thiscanvasscaler": "#hud:CanvasScaler",
+            "Thisgraphicraycaster": "#hud:GraphicRaycaster"})
+# Banners: the red-light penalty pops up, the help line drops in from the top; both hide
+# themselves (Disableit).
+add("signaljump", KEEP, grow(0.3))
+add("help", slide("Up", 200, 0.6))
+# Outcome screens: the backdrop fades in, the card comes in from above (complete) or below
+# (fail), its figures appear a row at a time, the star slots grow one after another, and the
+# way on pulses once the card has settled.
+add("complete", fade_in(0.75))
+add("complete_card", slide("Up", 800, 0.7), {"type": "EnableObjectsnow", "Allobjs": [f"#{r}" for r in lc_rows]})
+for k in range(4):
+    add(f"lc_slot{k+1}", KEEP, grow(0.35, 0.55 + 0.15 * k))
+add("complete_next", PRESS, KEEP, pulse(1.3))
+add("fail", fade_in(0.75))
+add("fail_card", slide("Down", 800, 0.7), {"type": "EnableObjectsnow", "Allobjs": [f"#{r}" for r in lf_rows]})
+add("fail_retry", PRESS, KEEP, pulse(1.3))
+# The finish: the card springs in from the right, the reward pops.
+add("precomplete_card", {"type": "MoveTweenAnim", "_moveMode": "Right", "moveTime": 0.7, "defaultValue": 1400, "tweenType": "easeOutBack"})
+add("precomplete_reward", KEEP, grow(0.4, 0.5))
+add("precomplete_continue", PRESS, KEEP, pulse(1.2))
+# The continue offer drops in; watching the video is the button that pulses.
+add("resume_card", slide("Up", 800, 0.5))
+add("resume_watch", PRESS, KEEP, pulse(0.8, 1.06))
+for b in ("resume_reward", "resume_close", "pause_resume", "pause_retry", "pause_home", "pause_help", "helppage_back"):
+    add(b, PRESS)
 
 def dump(o):
     head = {k: v for k, v in o.items() if k != "components"}

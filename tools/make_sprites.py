@@ -130,6 +130,16 @@ def panel(x, y):
     return (border, border, border, inside(d))
 
 
+def padlock(x, y):
+    body = box(x, y + 0.3, 0.62, 0.48, 0.12)
+    shackle = max(abs(circle(x, y - 0.25, 0.38)) - 0.1, -(y - 0.2))
+    legs = min(box(x - 0.38, y - 0.05, 0.1, 0.25), box(x + 0.38, y - 0.05, 0.1, 0.25))
+    hole = min(circle(x, y + 0.22, 0.11), box(x, y + 0.42, 0.05, 0.16))
+    if hole < 0 and body < 0:
+        return (0.15, 0.15, 0.15, 1.0)
+    return (*WHITE, inside(min(body, shackle, legs)))
+
+
 # The template HUD's two-look buttons: a lit look (green or white) and a dimmed one.
 LIT, DIM = (0.35, 0.9, 0.4), (0.45, 0.45, 0.48)
 
@@ -162,7 +172,7 @@ if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     for name, size, fn in [("steeringwheel", 128, steering), ("pedal", 64, pedal), ("button_round", 64, round_button),
                            ("star", 64, star), ("pause", 64, pause_icon), ("arrow", 64, arrow),
-                           ("icon_bus", 32, bus_icon), ("icon_stop", 32, stop_icon), ("panel", 64, panel),
+                           ("icon_bus", 32, bus_icon), ("padlock", 64, padlock), ("icon_stop", 32, stop_icon), ("panel", 64, panel),
                            ("drive_on", 64, gear_button(True, True)), ("drive_off", 64, gear_button(True, False)),
                            ("reverse_on", 64, gear_button(False, True)), ("reverse_off", 64, gear_button(False, False)),
                            ("sound_on", 64, sound_button(True)), ("sound_off", 64, sound_button(False))]:

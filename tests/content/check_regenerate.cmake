@@ -6,6 +6,7 @@ set(generators
     "python3,${SRC}/tools/gen_level_content.py,${WORK}"
     "python3,${SRC}/tools/make_hud_template.py,${WORK}"
     "python3,${SRC}/tools/make_sprites.py,${WORK}"
+    "python3,${SRC}/tools/make_level_maps.py,${WORK}"
     "bash,${SRC}/tools/make_audio.sh,${WORK}"
     "python3,${SRC}/tools/make_template_content.py,${WORK}"
     "python3,${SRC}/tools/make_models.py,${WORK}/content/models"
