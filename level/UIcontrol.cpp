@@ -321,7 +321,8 @@ void UIcontrol::ShowLevelComplete() {
     const int slots = std::max(levelStars_, Starcount);
     for (size_t i = 0; i < Starslots.size(); ++i) setActive(Starslots[i], static_cast<int>(i) < slots);
     writeCompleteMessage();
-    Storepage::Unlockandreward(Selectedlevelnumber, Rewardvalue);
+    // The reward lands in the wallet here; the HUD's cash texts must show it at once.
+    if (Storepage::Unlockandreward(Selectedlevelnumber, Rewardvalue)) CheckCashObjectsnow();
     play(Completebg);
     muteTraffic();
     Invoke(&UIcontrol::CALL_LCAD, 1);

@@ -2,6 +2,7 @@
 """Builds the game's level content from the level table content/levels.json:
 
   content/templates/Prefabs/Busbase.json, TRUCK_1..15.json   the buses: one base, paint and power per slot
+                                                             (power, mass, brakes, steering: content/buses.json)
   content/templates/Prefabs/AIbase.json, AI_Moving_Vehicle1..11.json   AI traffic: one base, shape and paints
   content/scenes/LEVEL<theme>_R.json   one scene per theme with the level groups of its levels
 
@@ -16,6 +17,7 @@ import looks  # noqa: E402  the generated models on buses, vehicles, people and 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = sys.argv[1] if len(sys.argv) > 1 else REPO
 TABLE = json.load(open(os.path.join(REPO, "content", "levels.json")))
+BUS_TABLE = json.load(open(os.path.join(REPO, "content", "buses.json")))["buses"]
 
 GREY = [0.32, 0.33, 0.35, 1]
 # The building models each theme's blocks are made of (downtown, seafront, industrial).
@@ -152,13 +154,25 @@ def bus_base():
 
 BUS_WHEELS = {"FL": "WheelFL", "FR": "WheelFR", "RL": "WheelRL", "RR": "WheelRR"}
 
+def bus_spec(n):
+    """Bus n's row of the bus table (1-based); a slot past the table repeats its model's row."""
+    model = looks.bus_row(n)[0]
+    if n <= len(BUS_TABLE):
+        assert BUS_TABLE[n - 1]["model"] == model, f"bus {n}: the table says {BUS_TABLE[n - 1]['model']}, the models {model}"
+        return BUS_TABLE[n - 1]
+    return next(b for b in BUS_TABLE if b["model"] == model)
+
 def truck(n, paint):
     # The slot's own model on the one base, its collider and wheels where that model has them,
-    # a little stronger up the range. Slots past the models' count repeat them in a lighter tint.
+    # and the slot's drivetrain and body from the bus table. Slots past the models' count repeat
+    # them in a lighter tint.
     over = looks.bus_overrides(n, BUS_WHEELS, "doors")
     lay = looks.bus_layout(n)
     L, W, H, floor = lay["length"], lay["width"], lay["height"], lay["floor"]
-    over["bus"] = {"BusController": {"maxMotorTorque": 9000 + 400 * (n - 1), "topSpeedKmh": 70 + 2 * (n - 1)},
+    spec = bus_spec(n)
+    over["bus"] = {"BusController": {"maxMotorTorque": spec["torque"], "topSpeedKmh": spec["topSpeed"],
+                                     "maxBrakeTorque": spec["brake"], "maxSteerAngle": spec["steer"]},
+                   "Rigidbody": {"mass": spec["mass"]},
                    # Its underside at the base's 0.75 m whatever the model: clear of kerbs and ramps,
                    # low enough that the AI drivers' sensor rays (0.9 m up their cars) meet it.
                    "BoxCollider": {"size": [round(W, 3), round(H - 0.75, 3), round(L, 3)],
@@ -917,7 +931,69 @@ def menu_garage(menu):
         o["overrides"] = over
     return menu
 
-menu = menu_effects(menu_garage(menu_levels(json.load(open(os.path.join(REPO, "content/scenes/Menupage.json"))), levels)), levels)
+# ------------------------------------------------------------------ the garage's prices and figures
+KMH50 = 50 / 3.6
+WHEEL_R = 0.5
+LINEAR_DRAG = -math.log(1 - 0.05)  # the bus body's drag 0.05, as the physics applies it each second
+
+def zero_to_50(b):
+    """Seconds from standstill to 50 km/h at full throttle: the drivetrain's pull (torque at the
+    wheel rim over the mass, fading over the last 15 % below top speed) less the body's drag."""
+    v, t, dt, top = 0.0, 0.0, 0.01, b["topSpeed"] / 3.6
+    while v < KMH50 and t < 60:
+        fade = min(1.0, max(0.0, (top - v) / (0.15 * top)))
+        v += (b["torque"] / WHEEL_R / b["mass"] * fade - LINEAR_DRAG * v) * dt
+        t += dt
+    return round(t, 1)
+
+def stop_from_50(b):
+    """Metres to a standstill from 50 km/h on all four brakes."""
+    return round(KMH50 ** 2 / (2 * 4 * b["brake"] / WHEEL_R / b["mass"]), 1)
+
+def garage_stats(menu):
+    """The garage's prices and its read-out of the bus on show (name, top speed, 0-50 km/h,
+    stopping distance, seats: one row of figures a bar each), from the bus table."""
+    objs = [o for o in menu["objects"] if not o.get("id", "").startswith("busstats")]
+    for o in objs:
+        for c in o.get("components", []):
+            if c["type"] == "Upgradepage":
+                c["Allcosts"] = [b["price"] for b in BUS_TABLE[:len(c["Allbuses"])]]
+    def ui(oid, parent, anchor, pos, size, *comps):
+        return {"id": oid, "name": oid[8:].capitalize() or "Busstats", "parent": parent, "components": [
+            {"type": "RectTransform", "anchor": anchor + [0], "position": pos + [0], "size": size + [0]}, *comps]}
+    def text(t, fs, align="MiddleLeft", color=(1, 1, 1, 1)):
+        return {"type": "Text", "text": t, "fontSize": fs, "color": list(color), "alignment": align}
+    # Bottom left, clear of the bus on show and of the arrows.
+    panel = [ui("busstats", "garage", [0, 0], [230, 160], [400, 280],
+                {"type": "Image", "color": [0, 0, 0, 0.6], "raycastTarget": False},
+                {"type": "Busstats", "Garage": "#garage:Upgradepage",
+                 "Names": [b["name"] for b in BUS_TABLE], "Topspeeds": [b["topSpeed"] for b in BUS_TABLE],
+                 "Zeroto50s": [zero_to_50(b) for b in BUS_TABLE], "Stopdistances": [stop_from_50(b) for b in BUS_TABLE],
+                 "Seats": [b["seats"] for b in BUS_TABLE],
+                 "_Nametext": "#busstatsname:Text", "_Speedtext": "#busstatsspeed_value:Text",
+                 "_Acceltext": "#busstatsaccel_value:Text", "_Braketext": "#busstatsbrake_value:Text",
+                 "_Seatstext": "#busstatsseats_value:Text", "Speedbar": "#busstatsspeed_bar:Image",
+                 "Accelbar": "#busstatsaccel_bar:Image", "Brakebar": "#busstatsbrake_bar:Image",
+                 "Seatsbar": "#busstatsseats_bar:Image"}),
+             ui("busstatsname", "busstats", [0.5, 1], [0, -30], [380, 48], text(BUS_TABLE[0]["name"], 32, "MiddleCenter",
+                                                                              (0.98, 0.76, 0.12, 1)))]
+    for k, (row, label) in enumerate((("speed", "TOP SPEED"), ("accel", "0-50 KM/H"), ("brake", "STOP FROM 50"),
+                                      ("seats", "SEATS"))):
+        y = -85 - 50 * k
+        panel += [ui(f"busstats{row}", "busstats", [0, 1], [200, y], [380, 46]),
+                  ui(f"busstats{row}_label", f"busstats{row}", [0, 0.5], [80, 10], [160, 24], text(label, 18)),
+                  ui(f"busstats{row}_value", f"busstats{row}", [1, 0.5], [-70, 10], [140, 24], text("", 18, "MiddleRight")),
+                  ui(f"busstats{row}_track", f"busstats{row}", [0.5, 0.5], [0, -12], [360, 8],
+                     {"type": "Image", "color": [1, 1, 1, 0.18], "raycastTarget": False}),
+                  ui(f"busstats{row}_bar", f"busstats{row}_track", [0.5, 0.5], [0, 0], [360, 8],
+                     {"type": "Image", "color": [0.3, 0.8, 0.4, 1], "raycastTarget": False})]
+    # Drawn over the garage's backdrop, under its buttons: just after the garage's cash panel.
+    at = next(i for i, o in enumerate(objs) if o.get("id") == "pricebg")
+    objs[at:at] = panel
+    menu["objects"] = objs
+    return menu
+
+menu = menu_effects(garage_stats(menu_garage(menu_levels(json.load(open(os.path.join(REPO, "content/scenes/Menupage.json"))), levels))), levels)
 write("content/templates/MenuBus.json", menu_bus())
 with open(os.path.join(OUT, "content/scenes/Menupage.json"), "w") as f:
     f.write(scene_text(menu))
