@@ -33,6 +33,8 @@ constexpr float kTrafficPatience = 6.0f; // s standing for traffic before creepi
 constexpr float kCargoAccel = 1.6f;      // m/s^2 the bus keeps to with loose cargo on the deck
 constexpr float kCargoBrake = 0.3f;      // brake input then
 constexpr float kCargoTurnSpeed = 1.8f;  // m/s through a sharp turn then
+// Throttle per unit of the climb's sine: full throttle pulls a bus up about a 30 % grade.
+constexpr float kHillThrottle = 3.5f;
 
 bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
@@ -102,18 +104,23 @@ void Autopilot::steerToward(kb::GameObject& bus, const kb::Vec3& target, float w
     const float accel = (speed - lastSpeed_) / std::max(kb::Time::deltaTime(), 1e-3f);
     lastSpeed_ = speed;
     if (carriesLooseCargo_) throttleCap_ = kb::clamp(throttleCap_ + (accel > kCargoAccel ? -0.05f : 0.01f), 0.05f, 1.0f);
+    // Up a hill the engine pulls against the slope as well as the road: the throttle leans on by the climb.
+    const float climb = std::max(bus.transform().forward().y, 0.0f);
     if (wantSpeed <= 0.01f) {
-        // Full brake at a standstill would back the bus up; the handbrake keeps it.
+        // Full brake at a standstill would back the bus up; the handbrake keeps it. Rolling
+        // back down a hill, both hold it.
         if (std::fabs(speed) < 0.5f) handbrake = true;
-        else brake = speed > 0 ? 1.0f : 0.0f;
+        else if (speed > 0) brake = 1.0f;
+        else if (!asPlayer) brake = 1.0f, handbrake = true;  // (a player's brake would back it up)
     } else if (err >= 0) {
-        throttle = kb::clamp(err * 0.6f + 0.15f, 0, 1);
+        throttle = kb::clamp(err * 0.6f + 0.15f + climb * kHillThrottle, 0, 1);
     } else if (err < -0.7f) {
         brake = kb::clamp(-err * 0.4f, 0, 1);
     }
     if (carriesLooseCargo_) {
         throttle = std::min(throttle, throttleCap_);
-        brake = std::min(brake, kCargoBrake);
+        // Down a hill the slope pushes: the brake may hold that much more before the deck feels it.
+        brake = std::min(brake, kCargoBrake + std::max(-bus.transform().forward().y, 0.0f) * kHillThrottle);
     }
     if (asPlayer) drive->setPlayerStandIn(throttle, brake, steer, handbrake);
     else drive->setInputs(throttle, brake, steer, handbrake);

@@ -7,13 +7,27 @@
 #include "level/Leveltarget.h"
 
 void CheckObject::reflect(kb::ClassBuilder<CheckObject>& c) {
-    c.field("isGround", &CheckObject::isGround).op("GetParent", &CheckObject::GetParent);
+    c.field("isGround", &CheckObject::isGround)
+        .field("deckOffset", &CheckObject::deckOffset)
+        .op("GetParent", &CheckObject::GetParent);
 }
 KB_COMPONENT(CheckObject)
 
 void CheckObject::Awake() { Leveltarget::GoodsCount += 1; }
 
-void CheckObject::Start() { Invoke(&CheckObject::GetParent, 1); }
+void CheckObject::Start() {
+    kb::GameObject* bus = Leveltarget::Instantiateplayerobj.get();
+    CheckTrigger* trigger = bus ? bus->getComponent<CheckTrigger>() : nullptr;
+    kb::GameObject* deck = trigger ? trigger->Trailer.get() : nullptr;
+    if (deck && kb::length(deckOffset) > 0) {
+        // Both in the bus's frame: the bus may not stand on its start point yet.
+        const kb::Vec3 now = bus->transform().inverseTransformPoint(deck->transform().position());
+        const kb::Vec3 p = transform().position() + bus->transform().transformDirection(now - deckOffset);
+        if (auto* body = gameObject()->getComponent<kb::Rigidbody>()) body->teleport(p, transform().rotation());
+        else transform().setPosition(p);
+    }
+    Invoke(&CheckObject::GetParent, 1);
+}
 
 void CheckObject::GetParent() {
     // Cargo with a body of its own rides on the deck by friction: as a child of the bus it would be

@@ -180,8 +180,8 @@ def truck(n, paint):
     dx, _, dz = lay["door"]
     over["door"] = {"position": [round(dx + 0.4, 3), 0, round(dz - 0.55, 3)]}
     over["lookpos"] = {"position": [round(dx + 0.4, 3), 1.2, round(dz - 0.55, 3)]}
-    # The roof rack rides just above this slot's roof, clear of its body.
-    over["trailer"] = {"position": [0, round(H + 0.05, 3), -2.5]}
+    # The roof rack rides just above this slot's roof, clear of its body, and on it end to end.
+    over["trailer"] = {"position": [0, round(H + 0.05, 3), round(max(-2.5, -L / 2 + 2.3), 3)]}
     if n > len(looks.mm.BUSES):
         over["shell"]["MeshRenderer"]["color"] = [0.85, 0.92, 1.0, 1]
     return {"name": f"TRUCK_{n}", "objects": [{
@@ -316,7 +316,9 @@ def unit(a):
 def right(d): return (d[1], -d[0])  # world right of a heading, +Y up
 def yaw(d): return math.degrees(math.atan2(d[0], d[1])) % 360
 def r3(v): return round(v, 3)
-def p3(p, y=0.0): return [r3(p[0]), r3(y), r3(p[1])]
+def p3(p, y=0.0):
+    """A map point on the ground of the theme being built (a hill's road lifts it), `y` above that."""
+    return [r3(p[0]), r3(TERRAIN.at(p) + y) + 0.0, r3(p[1])]
 
 def lane_point(a, b, at, off):
     d = unit(sub(b, a))
@@ -350,28 +352,203 @@ class Scene:
 def trigger_box(size, center_y=2.0):
     return {"type": "BoxCollider", "size": size, "center": [0, center_y, 0], "isTrigger": True}
 
+CANAL_END = 695.0  # where the industrial canal ends, under the ring road's east side
+RING_W = 10.0     # a roundabout's one circulating lane, kerb to kerb
+PIECE = 8.0       # a sloped run is laid in boxes this long, so it follows the hill's curve within cm
+FLAT_END = ROAD_W / 2 + 1  # a sloped street is level this far from each end: junctions stay flat
+
+def pitch_of(h0, h1, run):
+    """The box pitch (degrees about its x axis) that climbs h1 - h0 over `run` metres of map."""
+    v = r3(-math.degrees(math.atan2(h1 - h0, run))) + 0.0
+    return v if v else 0
+
+class Terrain:
+    """The theme's streets as the level objects stand on them. A street's points are [x, z] or
+    [x, z, height]: a street between points of different heights climbs between them (level at
+    each end, a smooth climb between), and the ground beside it follows the nearest street.
+    A street may be {"points": [...], "oneWay": true}: traffic drives it only in the listed order.
+    A roundabout ({"at": [x, z], "radius": r}, r the circulating lane's radius) stands on a point
+    the streets meet at; its traffic goes round anticlockwise seen from above (keeping right)."""
+    def __init__(self, theme):
+        self.heights, self.segs, self.oneway = {}, [], []
+        for line in theme.get("streets", []):
+            pts = line["points"] if isinstance(line, dict) else line
+            for p in pts:
+                if len(p) > 2: self.heights[(p[0], p[1])] = float(p[2])
+            seg = [(tuple(a[:2]), tuple(b[:2])) for a, b in zip(pts, pts[1:])]
+            self.segs += seg
+            if isinstance(line, dict) and line.get("oneWay"): self.oneway += seg
+        self.rings = {tuple(r["at"]): float(r["radius"]) for r in theme.get("roundabouts", [])}
+        for c in self.rings:
+            assert self.node_h(c) == 0, f"roundabout at {c}: a roundabout is level"
+            assert any(c in sg for sg in self.segs), f"roundabout at {c}: no street ends there"
+            for a, b in self.segs:
+                assert c in (a, b) or seg_dist(c, a, b) > self.outer(c), f"street {a}-{b} runs through the roundabout at {c}"
+        self.ground = theme.get("ground", [0.33, 0.55, 0.3, 1])
+        self.sloped = any(self.node_h(a) != self.node_h(b) or self.node_h(a) for a, b in self.segs)
+
+    def node_h(self, p): return self.heights.get(tuple(p), 0.0)
+    def outer(self, c): return self.rings[c] + RING_W / 2
+
+    def seg_h(self, a, b, t):
+        """Height of the street a->b at t metres along it."""
+        h0, h1 = self.node_h(a), self.node_h(b)
+        if h0 == h1: return h0
+        L = length(sub(b, a))
+        u = max(0.0, min(1.0, (t - FLAT_END) / (L - 2 * FLAT_END)))
+        return h0 + (h1 - h0) * u * u * (3 - 2 * u)
+
+    def at(self, p):
+        """Ground height at a map point: the nearest street's, at the point's foot on it."""
+        if not self.sloped: return 0.0
+        best, h = None, 0.0
+        for a, b in self.segs:
+            dist = seg_dist(p, a, b)
+            if best is None or dist < best - 1e-9:
+                ab = sub(b, a)
+                t = max(0.0, min(1.0, ((p[0] - a[0]) * ab[0] + (p[1] - a[1]) * ab[1]) / (ab[0] ** 2 + ab[1] ** 2)))
+                best, h = dist, self.seg_h(a, b, t * length(ab))
+        return h
+
+    def run(self, a, b):
+        """A straight run a->b laid on the ground: [(p, q, hp, hq)], one piece where it is level."""
+        L = length(sub(b, a))
+        n = max(1, math.ceil(L / PIECE))
+        pts = [add(a, mul(sub(b, a), k / n)) for k in range(n + 1)]
+        hs = [self.at(p) for p in pts]
+        if max(hs) - min(hs) < 1e-6: return [(a, b, hs[0], hs[0])]
+        return [(pts[k], pts[k + 1], hs[k], hs[k + 1]) for k in range(n)]
+
+    def check_way(self, pts, what, closed=False):
+        """Every leg of a route or loop that runs along a one-way street goes the street's way."""
+        legs = list(zip(pts, pts[1:])) + ([(pts[-1], pts[0])] if closed else [])
+        for p, q in legs:
+            for a, b in self.oneway:
+                if seg_dist(p, a, b) < 1 and seg_dist(q, a, b) < 1 and length(sub(q, p)) > 1:
+                    d = sub(q, p)
+                    assert d[0] * (b[0] - a[0]) + d[1] * (b[1] - a[1]) > 0, f"{what}: {p}->{q} against the one-way street {a}->{b}"
+            for c, r in self.rings.items():
+                assert c in (p, q) or seg_dist(c, p, q) > r, f"{what}: {p}->{q} crosses the roundabout at {c} without naming it"
+
+    def ring_path(self, c, d_in, d_out):
+        """A lane's way round the roundabout at c, coming in heading d_in and leaving heading d_out:
+        a point on the way in, the circle anticlockwise from the entry to the exit, one on the way out."""
+        R = self.rings[c]
+        s = math.sqrt(R * R - LANE * LANE)
+        e = add(add(c, mul(d_in, -s)), mul(right(d_in), LANE))
+        x = add(add(c, mul(d_out, s)), mul(right(d_out), LANE))
+        te, tx = math.atan2(e[1] - c[1], e[0] - c[0]), math.atan2(x[1] - c[1], x[0] - c[0])
+        while tx <= te + 0.2: tx += 2 * math.pi
+        n = math.ceil((tx - te) / math.radians(15))
+        out = [add(add(c, mul(d_in, -(self.outer(c) + 8))), mul(right(d_in), LANE))]
+        out += [(c[0] + R * math.cos(te + (tx - te) * k / n), c[1] + R * math.sin(te + (tx - te) * k / n)) for k in range(n + 1)]
+        out.append(add(add(c, mul(d_out, self.outer(c) + 8)), mul(right(d_out), LANE)))
+        return out
+
+    def trim(self, a, b, off):
+        """Where a run `off` beside the street a->b starts and ends: clear of a roundabout's ring."""
+        L = length(sub(b, a))
+        def at_ring(p):
+            if p not in self.rings: return 0.0
+            ro = self.outer(p)
+            return math.sqrt(max(ro * ro - off * off, 0.0))
+        return at_ring(a), L - at_ring(b)
+
+TERRAIN = Terrain({})
+
+def slab(s, name, parent, p, q, hp, hq, width, thick, color, top=0.0, extra=None, oid=None, layer=0):
+    """A look-only box from p to q (map points at heights hp, hq), its top `top` above them."""
+    run = length(sub(p, q))
+    mid = mul(add(p, q), 0.5)
+    o = box_visual(name, parent, [width, thick, (math.hypot(run, hq - hp) if hq != hp else run) + (extra or 0)], color,
+                   (mid[0], (hp + hq) / 2 + top - thick / 2, mid[1]), oid=oid, layer=layer,
+                   rot=(pitch_of(hp, hq, run), yaw(sub(q, p)), 0))
+    s.add(o)
+    return o
+
 def road_box(s, oid, parent, a, b, width, color=GREY):
-    """A straight stretch of drivable surface from a to b: tagged "Base" (cargo that lands on it is
-    dropped) on the road layer."""
-    mid, d = mul(add(a, b), 0.5), sub(b, a)
-    s.add({"id": oid, "name": "Road", "parent": parent, "tag": "Base", "layer": 15, "position": p3(mid),
-           "rotation": [0, r3(yaw(d)), 0],
-           "components": [{"type": "BoxCollider", "size": [width, 0.2, r3(length(d))], "center": [0, -0.1, 0]}]})
-    s.add(box_visual("Surface", oid, [width, 0.2, length(d)], color, (0, -0.1, 0), layer=15))
+    """A straight stretch of drivable surface from a to b, lying on the ground (in pieces up a
+    hill): tagged "Base" (cargo that lands on it is dropped) on the road layer. Where it stands
+    above the ground, a grassed bank carries it."""
+    for k, (p, q, hp, hq) in enumerate(TERRAIN.run(a, b)):
+        pid = oid if k == 0 else f"{oid}_{k}"
+        mid, d = mul(add(p, q), 0.5), sub(q, p)
+        run = length(d)
+        L3 = math.hypot(run, hq - hp) + (0.05 if hp != hq else 0)
+        rot = [pitch_of(hp, hq, run), r3(yaw(d)), 0]
+        s.add({"id": pid, "name": "Road", "parent": parent, "tag": "Base", "layer": 15,
+               "position": [r3(mid[0]), r3((hp + hq) / 2) + 0.0, r3(mid[1])], "rotation": rot,
+               "components": [{"type": "BoxCollider", "size": [width, 0.2, r3(L3)], "center": [0, -0.1, 0]}]})
+        s.add(box_visual("Surface", pid, [width, 0.2, L3], color, (0, -0.1, 0), layer=15))
+        if max(hp, hq) > 0.05:
+            t = max(hp, hq) + 1
+            s.add({"id": f"{pid}_bank", "name": "Bank", "parent": parent, "tag": "Base", "layer": 15,
+                   "position": [r3(mid[0]), r3((hp + hq) / 2 - 0.05) + 0.0, r3(mid[1])], "rotation": rot,
+                   "components": [{"type": "BoxCollider", "size": [BANK_W, r3(t), r3(L3)], "center": [0, r3(-t / 2), 0]}]})
+            s.add(box_visual("Grass", f"{pid}_bank", [BANK_W, t, L3], TERRAIN.ground, (0, -t / 2, 0)))
+
+BANK_W = ROAD_W + 10  # a raised road's bank: the road, its pavements and the stop bays on it
+
+def arrow(s, parent, c, d, color):
+    """A lane arrow painted on the road at c, pointing along d."""
+    h = TERRAIN.at(c)
+    tip = add(c, mul(d, 1.5))
+    s.add(box_visual("Arrow", parent, [0.3, 0.02, 3.2], color, (c[0] - d[0] * 0.2, h + 0.012, c[1] - d[1] * 0.2),
+                     rot=(0, r3(yaw(d)), 0)))
+    for side in (-1, 1):
+        a = math.radians(180 + side * 35)
+        e = (d[0] * math.cos(a) - d[1] * math.sin(a), d[0] * math.sin(a) + d[1] * math.cos(a))
+        q = add(tip, mul(e, 0.8))
+        s.add(box_visual("Arrow", parent, [0.3, 0.02, 1.7], color, (q[0], h + 0.012, q[1]), rot=(0, r3(yaw(e)), 0)))
 
 def streets_of(theme):
-    segs = []
-    for line in theme["streets"]:
-        for a, b in zip(line, line[1:]):
-            segs.append((tuple(a), tuple(b)))
-    return segs
+    return list(TERRAIN.segs)
 
 def nodes_of(theme):
     seen = []
-    for line in theme["streets"]:
-        for p in line:
-            if tuple(p) not in seen: seen.append(tuple(p))
+    for a, b in TERRAIN.segs:
+        for p in (a, b):
+            if p not in seen: seen.append(p)
     return seen
+
+def roundabout(s, c, segs, white, kerb, pave):
+    """The ring round a roundabout's island: its road in chords, the island with its kerb and
+    trees, the edge lines, the outer kerb and pavement broken where the streets come in, and
+    arrows the way round."""
+    R = TERRAIN.rings[c]
+    ro, ri = R + RING_W / 2, R - RING_W / 2
+    n = 32
+    rid = f"ring{int(c[0])}_{int(c[1])}"
+    s.add({"id": rid, "name": "Roundabout", "parent": "roads", "position": p3(c)})
+    pt = lambda r, a: (c[0] + r * math.cos(a), c[1] + r * math.sin(a))
+    for k in range(n):
+        a0, a1 = 2 * math.pi * k / n, 2 * math.pi * (k + 1) / n
+        p, q = pt(R, a0), pt(R, a1)
+        d = unit(sub(q, p))
+        road_box(s, f"{rid}_road{k}", "roads", add(p, mul(d, -0.6)), add(q, mul(d, 0.6)), RING_W + 0.4)
+    mouths = [math.atan2(o[1] - c[1], o[0] - c[0]) for a, b in segs if c in (a, b) for o in [b if a == c else a]]
+    def in_mouth(r, ang):
+        half = math.asin(min(1.0, (ROAD_W / 2 + 3.6) / r))
+        return any(abs(math.remainder(ang - m, 2 * math.pi)) < half for m in mouths)
+    for r, size, h, col, name, broken in ((ro - 0.4, 0.12, 0.02, white, "Edge", True), (ri + 0.4, 0.12, 0.02, white, "Edge", False),
+                                          (ro + 0.15, 0.3, 0.16, kerb, "Kerb", True), (ro + 1.95, 3.3, 0.12, pave, "Pavement", True)):
+        for k in range(n):
+            a0, a1 = 2 * math.pi * k / n, 2 * math.pi * (k + 1) / n
+            if broken and in_mouth(r, (a0 + a1) / 2): continue
+            p, q = pt(r, a0), pt(r, a1)
+            slab(s, name, "markings", p, q, 0, 0, size, h, col, top=h - 0.01, extra=0.1 * r / R)
+    # The island: kerbed grass with trees; a look only, like every kerb.
+    s.add(box_visual("Kerb", rid, [2 * ri, 0.09, 2 * ri], kerb, (0, 0.09, 0), mesh="cylinder"))
+    s.add(box_visual("Grass", rid, [2 * ri - 0.8, 0.1, 2 * ri - 0.8], TERRAIN.ground, (0, 0.11, 0), mesh="cylinder"))
+    for k in range(3):
+        a = 2 * math.pi * k / 3 + 0.5
+        s.add(looks.prop(f"{rid}_tree{k}", rid, "tree_round", (round(ri * 0.45 * math.cos(a), 3), 0.2,
+                                                                  round(ri * 0.45 * math.sin(a), 3)), yaw=50 * k, name="Tree"))
+    # Arrows in the lane between the streets' mouths, pointing the way round.
+    for k in range(8):
+        a = math.radians(45 * k + 22.5)
+        if in_mouth(R * 0.8, a): continue
+        arrow(s, "markings", pt(R, a), (-math.sin(a), math.cos(a)), white)
 
 def build_world(s, tn, theme, rng, keepout):
     segs, nodes = streets_of(theme), nodes_of(theme)
@@ -382,7 +559,9 @@ def build_world(s, tn, theme, rng, keepout):
     grounds = [(x0 - 20, z0 - 20, x1 + 20, z1 + 20)]
     if "canal" in theme:
         cz, cw = theme["canal"]
-        grounds = [(x0 - 20, z0 - 20, x1 + 20, cz - cw / 2), (x0 - 20, cz + cw / 2, x1 + 20, z1 + 20)]
+        # The canal ends at x = 695: past it the ground is whole (the spur road along it stands on land).
+        grounds = [(x0 - 20, z0 - 20, x1 + 20, cz - cw / 2), (x0 - 20, cz + cw / 2, x1 + 20, z1 + 20),
+                   (CANAL_END, cz - cw / 2, x1 + 20, cz + cw / 2)]
     s.add({"id": "world", "name": "World"})
     for k, (gx0, gz0, gx1, gz1) in enumerate(grounds):
         gid = f"ground{k}"
@@ -397,16 +576,20 @@ def build_world(s, tn, theme, rng, keepout):
         s.add(box_visual("Beach", "world", [14, 0.1, sz1 - sz0 + 40], [0.85, 0.78, 0.55, 1], (sx1 + 1, -0.03, (sz0 + sz1) / 2)))
     if "canal" in theme:
         cz, cw = theme["canal"]
-        s.add(box_visual("Canal", "world", [700 - x0 + 20, 0.1, cw], water, ((x0 - 20 + 690) / 2, -1.5, cz)))
+        s.add(box_visual("Canal", "world", [CANAL_END - (x0 - 20), 0.1, cw], water, ((x0 - 20 + CANAL_END) / 2, -1.5, cz)))
         for x in sorted({a[0] for a, b in segs if a[0] == b[0] and min(a[1], b[1]) < cz < max(a[1], b[1])}):
             for side in (-1, 1):
                 s.add(box_visual("Railing", "world", [0.25, 1.0, cw + 6], [0.75, 0.75, 0.7, 1], (x + side * (ROAD_W / 2 + 0.3), 0.5, cz)))
     # Roads: a surface per stretch and a square at every point of a street, so bends and
-    # junctions have no gaps.
+    # junctions have no gaps; a roundabout's ring where streets meet at one.
     s.add({"id": "roads", "name": "Roads"})
     for k, (a, b) in enumerate(segs):
-        road_box(s, f"road{k}", "roads", a, b, ROAD_W)
+        d = unit(sub(b, a))
+        t0, t1 = TERRAIN.trim(a, b, ROAD_W / 2)
+        road_box(s, f"road{k}", "roads", add(a, mul(d, max(t0 - 1, 0))),
+                 add(a, mul(d, t1 + 1 if t1 < length(sub(b, a)) else t1)), ROAD_W)
     for k, p in enumerate(nodes):
+        if p in TERRAIN.rings: continue
         incoming = [sub(b, a) for a, b in segs if b == p] + [sub(b, a) for a, b in segs if a == p]
         road_box(s, f"junction{k}", "roads", add(p, mul(unit(incoming[0]), -ROAD_W / 2)),
                  add(p, mul(unit(incoming[0]), ROAD_W / 2)), ROAD_W + 0.5)
@@ -416,21 +599,37 @@ def build_world(s, tn, theme, rng, keepout):
     for k, (a, b) in enumerate(segs):
         d = unit(sub(b, a))
         L = length(sub(b, a))
-        y = r3(yaw(d))
         inset = ROAD_W / 2 + 2
-        t = inset
-        while t + 4 < L - inset:
+        c0, c1 = TERRAIN.trim(a, b, 0)
+        t = c0 + inset
+        while t + 4 < c1 - inset:
             c = add(a, mul(d, t + 2))
-            s.add(box_visual("Dash", "markings", [0.15, 0.02, 4], white, (c[0], 0.01, c[1]), rot=(0, y, 0)))
+            p, q = add(c, mul(d, -2)), add(c, mul(d, 2))
+            slab(s, "Dash", "markings", p, q, TERRAIN.at(p), TERRAIN.at(q), 0.15, 0.02, white, top=0.02)
             t += 10
         for side in (-1, 1):
             for off, size, h, col in ((ROAD_W / 2 - 0.4, 0.12, 0.02, white), (ROAD_W / 2 + 0.15, 0.3, 0.16, kerb),
                                       (ROAD_W / 2 + 1.95, 3.3, 0.12, pave)):
-                c = add(mul(add(a, b), 0.5), mul(right(d), side * off))
-                run = L - 2 * inset if col is white else L - ROAD_W - 1
-                s.add(box_visual("Edge" if col is white else "Kerb" if col is kerb else "Pavement", "markings",
-                                 [size, h, max(run, 1)],
-                                 col, (c[0], h / 2 - 0.01, c[1]), rot=(0, y, 0)))
+                margin = inset if col is white else (ROAD_W + 1) / 2
+                r0, r1 = TERRAIN.trim(a, b, off)
+                r0 = r0 if r0 > 0 else margin
+                r1 = r1 if r1 < L else L - margin
+                if r1 - r0 < 1: r0, r1 = (r0 + r1) / 2 - 0.5, (r0 + r1) / 2 + 0.5
+                side_off = mul(right(d), side * off)
+                for p, q, hp, hq in TERRAIN.run(add(add(a, mul(d, r0)), side_off), add(add(a, mul(d, r1)), side_off)):
+                    slab(s, "Edge" if col is white else "Kerb" if col is kerb else "Pavement", "markings",
+                         p, q, hp, hq, size, h, col, top=h - 0.01)
+    # One-way streets: an arrow in each lane every 60 m, the way traffic may drive.
+    for a, b in TERRAIN.oneway:
+        d = unit(sub(b, a))
+        c0, c1 = TERRAIN.trim(a, b, 0)
+        t = c0 + 30
+        while t < c1 - 20:
+            for off in (-LANE, LANE):
+                arrow(s, "markings", add(add(a, mul(d, t)), mul(right(d), off)), d, white)
+            t += 60
+    for c in TERRAIN.rings:
+        roundabout(s, c, segs, white, kerb, pave)
     # Buildings line the streets beyond the pavement; none stands on a road, a stop or a route.
     bs = theme["buildings"]
     s.add({"id": "buildings", "name": "Buildings"})
@@ -438,6 +637,7 @@ def build_world(s, tn, theme, rng, keepout):
     def clear(p, r):
         if not (x0 + r < p[0] < x1 - r and z0 + r < p[1] < z1 - r): return False
         if any(seg_dist(p, a, b) < ROAD_W / 2 + 4 + r for a, b in segs): return False
+        if any(length(sub(p, c)) < TERRAIN.outer(c) + 6 + r for c in TERRAIN.rings): return False
         if any(length(sub(p, q)) < r + rq for q, rq in placed): return False
         if any(length(sub(p, q)) < r + rk for q, rk in keepout): return False
         return True
@@ -455,11 +655,14 @@ def build_world(s, tn, theme, rng, keepout):
                 r = math.hypot(w, dep) / 2
                 if clear(c, r * 0.8):
                     placed.append((c, r * 0.8))
+                    # Beside a hill's road the block rises from the ground to the road's height.
+                    lift = TERRAIN.at(c)
+                    h += lift
                     shade = rng.uniform(0.55, 0.85)
                     tint = [r3(shade * rng.uniform(0.85, 1.05)), r3(shade * 0.95), r3(shade * rng.uniform(0.8, 1.0)), 1]
                     bid = f"bld{nb}"
                     nb += 1
-                    s.add({"id": bid, "name": "Building", "parent": "buildings", "position": p3(c),
+                    s.add({"id": bid, "name": "Building", "parent": "buildings", "position": p3(c, -lift),
                            "rotation": [0, r3(yaw(d)), 0],
                            "components": [{"type": "BoxCollider", "size": [r3(w), r3(h), r3(dep)], "center": [0, r3(h / 2), 0]}]})
                     # A unit building model of the theme's kinds, stretched to the block; its colour a
@@ -482,24 +685,26 @@ def build_world(s, tn, theme, rng, keepout):
                 spots.append((add(add(a, mul(d, t)), mul(right(d), side * (ROAD_W / 2 + 3.0))), yaw(d), side))
             t += 24
     rng.shuffle(spots)
-    spots = [sp for sp in spots if all(length(sub(sp[0], q)) > rk + 2 for q, rk in keepout)]
+    spots = [sp for sp in spots if all(length(sub(sp[0], q)) > rk + 2 for q, rk in keepout)
+             and all(length(sub(sp[0], c)) > TERRAIN.outer(c) + 4 for c in TERRAIN.rings)]
     for k, (p, y, side) in enumerate(spots[: theme["trees"]]):
         tid = f"tree{k}"
-        s.add(looks.prop(tid, "street", "tree_round" if k % 3 else "tree_conifer", (p[0], 0, p[1]), yaw=37 * k, name="Tree"))
+        s.add(looks.prop(tid, "street", "tree_round" if k % 3 else "tree_conifer", tuple(p3(p)), yaw=37 * k, name="Tree"))
     night = theme.get("night", False)
     for k, (p, y, side) in enumerate(spots[theme["trees"]: theme["trees"] + theme["lamps"]]):
         lid = f"lamp{k}"
         # The lamp's arm reaches over the road.
-        s.add(looks.prop(lid, "street", "lamp_post", (p[0], 0, p[1]), yaw=y + (90 if side > 0 else 270), name="Lamp"))
+        s.add(looks.prop(lid, "street", "lamp_post", tuple(p3(p)), yaw=y + (90 if side > 0 else 270), name="Lamp"))
         if night:
             s.add({"name": "Glow", "parent": lid, "position": [0, 5.7, 1.1],
                    "components": [{"type": "Light", "lightType": "Point", "color": [1, 0.8, 0.5, 1], "intensity": 1.4, "range": 14}]})
     for k, p in enumerate(nodes):
+        if p in TERRAIN.rings: continue
         incoming = [sub(b, a) for a, b in segs if b == p] + [sub(b, a) for a, b in segs if a == p]
         d = unit(incoming[0])
         q = add(add(p, mul(d, -(ROAD_W / 2 + 3))), mul(right(d), ROAD_W / 2 + 3))
         sid = f"sign{k}"
-        s.add(looks.prop(sid, "street", "sign_stop" if k % 2 else "sign_bus", (q[0], 0, q[1]), yaw=yaw(d) + 180,
+        s.add(looks.prop(sid, "street", "sign_stop" if k % 2 else "sign_bus", tuple(p3(q)), yaw=yaw(d) + 180,
                          name="Streetsign"))
     # The world's edge: a striped fence a bus can see, and the bounds past which it is put back.
     s.add({"id": "edge", "name": "Worldedge", "components": [{"type": "Worldedge", "Worldmin": [x0 - 4, -3, z0 - 4],
@@ -522,9 +727,15 @@ def build_world(s, tn, theme, rng, keepout):
 
 def leg_length(route, i): return length(sub(tuple(route[i + 1]), tuple(route[i])))
 
+def ring_clear(lv, p, what):
+    for c in TERRAIN.rings:
+        assert length(sub(p, c)) > TERRAIN.outer(c) + 2, f"level {lv['number']}: {what} in the roundabout at {c}"
+
 def route_plan(lv):
     """The bus's way through a level, in driving order: (kind, point, heading, extra)."""
     route = [tuple(p) for p in lv["route"]]
+    TERRAIN.check_way(route, f"level {lv['number']}")
+    assert route[0] not in TERRAIN.rings and route[-1] not in TERRAIN.rings, f"level {lv['number']}: starts or ends in a roundabout"
     last = len(route) - 2
     events = {i: [] for i in range(last + 1)}
     for k, st in enumerate(lv["stops"]):
@@ -536,28 +747,46 @@ def route_plan(lv):
         a, b = route[i], route[i + 1]
         L = leg_length(route, i)
         d = unit(sub(b, a))
+        # A stop's way in and out stays clear of a roundabout at either end of its leg.
+        lo = TERRAIN.outer(a) + 28 if a in TERRAIN.rings else 24
+        hi = TERRAIN.outer(b) + 28 if b in TERRAIN.rings else 24
         for at, kind, no, ev in sorted(events[i], key=lambda e: e[0]):
-            assert 24 <= at <= L - (6 if kind == "Finish" else 24), f"level {lv['number']}: {kind} at {at} of leg {i} ({L:.0f} m)"
+            assert lo <= at <= L - (6 if kind == "Finish" else hi), f"level {lv['number']}: {kind} at {at} of leg {i} ({L:.0f} m)"
             plan.append(("W", lane_point(a, b, at - 20, LANE), d, None))
             plan.append((kind, lane_point(a, b, at, BAY), d, no))
             if kind == "Finish": return plan
             plan.append(("W", lane_point(a, b, at + 20, LANE), d, None))
-        plan.append(("W", corner(a, b, route[i + 2], LANE), d, None))
+        c = route[i + 2]
+        if b in TERRAIN.rings:
+            plan += [("W", p, d, None) for p in TERRAIN.ring_path(b, d, unit(sub(c, b)))]
+        else:
+            plan.append(("W", corner(a, b, c, LANE), d, None))
     return plan
 
-def ai_loop(loop):
-    """The AI lane round a loop, in waypoints at most 40 m apart; and the stretches a car can start on."""
+def ai_loop(loop, name):
+    """The AI lane round a loop, in waypoints at most 40 m apart; and the level stretches a car
+    can start on."""
     pts = [tuple(p) for p in loop]
+    TERRAIN.check_way(pts, f"AI loop {name}", closed=True)
     n = len(pts)
-    corners = [corner(pts[i - 1], pts[i], pts[(i + 1) % n], LANE) for i in range(n)]
-    wps, starts = [], []
+    path = []
     for i in range(n):
-        a, b = corners[i], corners[(i + 1) % n]
+        a, b, c = pts[i - 1], pts[i], pts[(i + 1) % n]
+        if b in TERRAIN.rings: path += TERRAIN.ring_path(b, unit(sub(b, a)), unit(sub(c, b)))
+        else: path.append(corner(a, b, c, LANE))
+    wps, starts = [], []
+    m = len(path)
+    for i in range(m):
+        a, b = path[i], path[(i + 1) % m]
         L = length(sub(b, a))
         pieces = max(1, math.ceil(L / 40))
+        d = unit(sub(b, a))
         for k in range(1, pieces + 1):
             p = add(a, mul(sub(b, a), k / pieces))
-            if L / pieces >= 24: starts.append((add(p, mul(unit(sub(b, a)), -20)), yaw(sub(b, a))))
+            st = add(p, mul(d, -20))
+            # A car is put down level, so it starts where the road is.
+            if L / pieces >= 24 and abs(TERRAIN.at(add(st, mul(d, 5))) - TERRAIN.at(add(st, mul(d, -5)))) < 0.02:
+                starts.append((st, yaw(sub(b, a))))
             wps.append(p)
     return wps, starts
 
@@ -613,6 +842,7 @@ def level_group(s, lv, theme, scene_signals):
     # at it too. Green first: the bus pays only on red.
     for k, j in enumerate(lv["lights"]):
         a, b = route[j - 1], route[j]
+        assert b not in TERRAIN.rings, f"level {n}: a red light at the roundabout at {b}"
         d = unit(sub(b, a))
         p = lane_point(a, b, leg_length(route, j - 1) - LIGHT_BACK, LANE)
         lid = f"L{n}_red{k}"
@@ -622,12 +852,14 @@ def level_group(s, lv, theme, scene_signals):
         scene_signals.append(f"#{lid}")
     for k, st in enumerate(lv["stars"]):
         p = lane_point(route[st["leg"]], route[st["leg"] + 1], st["at"], LANE)
+        ring_clear(lv, p, f"star {k + 1}")
         s.add({"id": f"L{n}_star{k}", "name": f"Star{k + 1}", "parent": L, "tag": "Star", "position": p3(p),
                "components": [{"type": "SphereCollider", "radius": 1.5, "center": [0, 1.5, 0], "isTrigger": True}]})
         s.add(box_visual("Shape", f"L{n}_star{k}", [1, 1, 1], [1, 0.85, 0.1, 1], (0, 1.5, 0), mesh="sphere"))
     for k, sv in enumerate(lv["saves"]):
         a, b = route[sv["leg"]], route[sv["leg"] + 1]
         p = lane_point(a, b, sv["at"], LANE)
+        ring_clear(lv, p, f"save point {k + 1}")
         s.add({"id": f"L{n}_save{k}", "name": f"Savepoint{k + 1}", "parent": L, "tag": "Savepoint",
                "position": p3(p), "rotation": [0, r3(yaw(sub(b, a))), 0], "components": [trigger_box([6, 4, 2])]})
     cx, cz = lv["crash"]
@@ -636,7 +868,7 @@ def level_group(s, lv, theme, scene_signals):
     s.add(box_visual("Barrier", f"L{n}_crash", [10, 1, 0.5], [0.9, 0.5, 0.1, 1], (0, 0.5, 0)))
     # Traffic: a loop of the theme's streets in the right-hand lane, crossing or sharing the
     # bus's route, and the cars that start on it.
-    wps, starts = ai_loop(theme["aiLoops"][lv["ai"]["loop"]])
+    wps, starts = ai_loop(theme["aiLoops"][lv["ai"]["loop"]], lv["ai"]["loop"])
     aid = f"L{n}_airoute"
     s.add({"id": aid, "name": "AIRoute", "parent": L})
     for k, p in enumerate(wps):
@@ -659,6 +891,7 @@ def level_group(s, lv, theme, scene_signals):
     return f"#{rid}"
 
 ROOF = 3.3  # the rack's floor above the bus's origin
+RACK_Z = -2.5  # and its centre behind the origin (on the base bus; a short bus carries it further forward)
 
 def cargo(s, lv, L):
     """The level's cargo, on the rack of the bus standing at the start point: luggage that cannot
@@ -667,7 +900,7 @@ def cargo(s, lv, L):
     route = [tuple(p) for p in lv["route"]]
     start, d = lane_point(route[0], route[1], 0, LANE), unit(sub(route[1], route[0]))
     def on_roof(x, z):
-        return add(add(start, mul(right(d), x)), mul(d, z - 2.5))
+        return add(add(start, mul(right(d), x)), mul(d, z + RACK_Z))
     y = r3(yaw(d))
     n = lv["number"]
     if lv.get("cargo"):
@@ -677,7 +910,7 @@ def cargo(s, lv, L):
                    "rotation": [0, y, 0],
                    "components": [{"type": "Rigidbody", "mass": 60, "drag": 0.05, "angularDrag": 0.5},
                                   {"type": "BoxCollider", "size": [1, 1, 1]},
-                                  {"type": "CheckObject"},
+                                  {"type": "CheckObject", "deckOffset": [0, ROOF, RACK_Z]},
                                   {"type": "MeshRenderer", "mesh": "box", "color": [0.62, 0.44, 0.22, 1]}],
                    "scale": [0.9, 0.9, 0.9]})
         return
@@ -697,6 +930,8 @@ def keepout_of(levels):
     return out
 
 def level_scene(tn, theme, levels):
+    global TERRAIN
+    TERRAIN = Terrain(theme)
     s = Scene()
     rng = random.Random(1000 + tn)
     build_world(s, tn, theme, rng, keepout_of(levels))
