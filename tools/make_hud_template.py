@@ -200,7 +200,8 @@ for k in range(4):
 lc_rows = stat_block("lc", c, 45)
 label("complete_reward", c, "Every passenger delivered!", pos=(0, -99), size=(500, 40), fs=22, color=(0.8, 0.85, 0.95, 1), name="Rewardtext")
 label("lc_assist", c, "TIME ASSIST ON", pos=(0, -130), size=(300, 24), fs=18, color=(0.6, 0.8, 1, 1), name="Assistmark")
-label("lc_best", c, "NEW BEST!", pos=(185, 185), size=(160, 30), fs=20, color=(0.55, 0.95, 0.45, 1), name="Bestmark")
+# In the card's top-right corner, clear of the title.
+label("lc_best", c, "NEW BEST!", pos=(222, 212), size=(110, 24), fs=16, color=(0.55, 0.95, 0.45, 1), name="Bestmark")
 button("complete_next", c, "NEXT", ["#records:Levelrecords.Nextlevelchosen", f"{H}.LevelcompleteNextclicked"], pos=(0, -180), name="Nextbutton")
 
 panel("fail", "Levelfail")

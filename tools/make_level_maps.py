@@ -24,7 +24,7 @@ SS = 2                   # supersampling per axis
 TOP, BOTTOM = 33, 42     # the strips the card's texts sit on, pixels
 BORDER = 5
 MARGIN = 45.0            # metres of city around the route
-# The card's colour per theme, shared with the cards' texts (gen_level_content.py).
+# The card's frame colour per theme (a theme added to the table gets grey until it has its own).
 THEME_TINT = {1: (0.95, 0.8, 0.3), 2: (0.4, 0.75, 0.95), 3: (0.9, 0.55, 0.35)}
 ROAD = (0.2, 0.21, 0.23)
 WATER = (0.2, 0.42, 0.68)
@@ -97,7 +97,7 @@ def theme_layers(scene, tn):
             size = collider(o)["size"]
             c, y = place(o)
             shade = 0.9 + 0.2 * ((int(c[0] * 7 + c[1] * 13) % 10) / 10)
-            roofs.append((("poly", rect(c, y, size[0], size[2])), tuple(min(1.0, v * shade) for v in ROOFS[tn])))
+            roofs.append((("poly", rect(c, y, size[0], size[2])), tuple(min(1.0, v * shade) for v in ROOFS.get(tn, (0.7, 0.7, 0.7)))))
         elif name == "Tree":
             c, _ = place(o)
             trees.append((("disc", c, 3.5), TREE))
@@ -241,7 +241,7 @@ def card(n, tn, layers, place, scene):
         r.disc(p, 6, STOP, metres=False)
     r.disc(finish, 9, (0.1, 0.1, 0.1), metres=False)
     r.disc(finish, 7, FINISH, metres=False)
-    return frame(r.pixels(), THEME_TINT[tn])
+    return frame(r.pixels(), THEME_TINT.get(tn, (0.75, 0.75, 0.78)))
 
 
 def frame(pic, tint):

@@ -46,6 +46,10 @@ class Scene:
             self.label(id + "_label", id, text, size=size, fs=fs, color=tcolor, name="Text")
         return id
 
+    def effects(self, id, *comps):
+        """Adds panel effects (slides, fades, pulses) to an object already made."""
+        next(o for o in self.objs if o["id"] == id)["components"].extend(comps)
+
     def canvas(self, id, name, order=10, extra=()):
         return self.obj(id, None, [{"type": "Canvas", "sortingOrder": order},
                                    {"type": "CanvasScaler", "referenceResolution": [1280, 720, 0],
@@ -70,6 +74,21 @@ def img(color, **kw):
     c = {"type": "Image", "color": color}
     c.update(kw)
     return c
+
+
+# Panel effects: a card drops in, a backdrop fades in, the way on pulses. All are over in under
+# 0.5 s, before the extra-life panel stops the clock (time stopped, tweens stand still).
+def slide(side, dist, time=0.4, delay=0.0):
+    return {"type": "MoveEffectHandler", "_moveMode": side, "moveTime": time, "moveDelay": delay, "defaultValue": dist}
+
+
+def fade_in(alpha, time=0.3):
+    return {"type": "FadeEffectHandler", "_fademode": "FadeIn", "fadeAmount": alpha, "fadeTime": time}
+
+
+def pulse(delay):
+    return [{"type": "Buttonanim"}, {"type": "Checkscalevalues"},
+            {"type": "LoopScaleTweenAnim", "_xx": 1.06, "_yy": 1.06, "_time": 0.5, "_delay": delay, "_easetype": "easeInOutSine"}]
 
 
 def txt(text, size=24, color=(1, 1, 1, 1), align="MiddleCenter"):
@@ -127,6 +146,8 @@ def menu_scene():
              name="Playbutton")
     s.button("busbtn", "ui", "BUS GAME", ["#menu:TemplateMenu.Busgame"], pos=(0, -120), size=(360, 72),
              color=(0.2, 0.45, 0.85, 1), tcolor=(1, 1, 1, 1), name="Busgamebutton")
+    s.effects("playbtn", slide("Down", 400, 0.5), *pulse(0.7))
+    s.effects("busbtn", {"type": "Buttonanim"}, slide("Down", 400, 0.5, 0.08))
     s.write()
 
 
@@ -250,7 +271,8 @@ def template_hud(s):
         comps = [rt(stretch=True), img(list(color))]
         if state: comps.append({"type": "StatePanel", "State": state})
         s.obj(id, "thud", comps, name=name, active=False)
-        s.obj(id + "_card", id, [rt(size=(620, 440)), img(CARD)], name="Card")
+        s.obj(id + "_card", id, [rt(size=(620, 440)), img(CARD), slide("Up", 700)], name="Card")
+        s.effects(id, fade_in(color[3]))
         s.label(id + "_title", id + "_card", title, pos=(0, 170), size=(580, 60), fs=42, color=YELLOW, name="Title")
         return id + "_card"
 
@@ -301,6 +323,11 @@ def template_hud(s):
     s.button("completed_next", c, "NEXT", calls(click("Next")), pos=(0, -60), name="Next")
     s.button("completed_retry", c, "RETRY", calls(click("Retry")), pos=(-130, -150), size=(200, 60), name="Retry")
     s.button("completed_home", c, "HOME", calls(click("Home")), pos=(130, -150), size=(200, 60), name="Home")
+    for b in ("instruction_close", "tutorial_close", "life_continue", "completed_next"):
+        s.effects(b, *pulse(0.5))
+    for b in ("pause_resume", "pause_retry", "pause_home", "pause_more", "life_close", "failed_retry", "failed_home",
+              "failed_more", "completed_retry", "completed_home"):
+        s.effects(b, {"type": "Buttonanim"})
 
 
 def template_level():

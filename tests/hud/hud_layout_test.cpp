@@ -61,6 +61,12 @@ protected:
 
 TEST_F(HudLayout, WidgetsDoNotOverlapAndLabelsFitAtEveryWindowShape) {
     run("load-file hud_level.json\nframes 1\n");
+    // The banners, shown, slide or grow in: they are measured where they come to rest, well
+    // before they hide themselves again.
+    if (kb::GameObject* hud = kb::GameObject::find("HUD"))
+        for (const char* banner : {"Helpset", "Signaljump"})
+            if (kb::GameObject* g = childNamed(hud, banner)) g->setActive(true);
+    run("step 0.7\n");
     struct Size {
         float w, h;
     };
