@@ -43,6 +43,7 @@ inline btTransform toBt(const Vec3& p, const Quat& q) { return btTransform(toBt(
 struct ColliderState {
     KB_RECYCLED_RECORD
     Collider* c = nullptr;
+    GameObject* go = nullptr;  // c's object, one hop nearer for the ray casts' layer test
     uint32_t serial = 0;
     BodyState* body = nullptr;  // null: static
     std::unique_ptr<btCollisionShape> shape;

@@ -195,6 +195,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     auto owned = std::make_unique<ColliderState>();
     ColliderState& cs = *owned;
     cs.c = &c;
+    cs.go = c.gameObject();
     cs.serial = m.nextSerial++;
     c.state_ = &cs;
     m.colliders.push_back(std::move(owned));
