@@ -70,6 +70,7 @@ struct ColliderState {
 struct WheelState {
     KB_RECYCLED_RECORD
     WheelCollider* w = nullptr;
+    GameObject* go = nullptr;  // w's object, whose layer is taken every step
     int layer = 0;  // the wheel object's layer, taken with the wheel's inputs each step
     uint32_t serial = 0;
     BodyState* body = nullptr;

@@ -219,6 +219,7 @@ void PhysicsWorld::addWheel(WheelCollider& w) {
     auto owned = std::make_unique<WheelState>();
     WheelState& ws = *owned;
     ws.w = &w;
+    ws.go = w.gameObject();
     ws.serial = m.nextSerial++;
     w.state_ = &ws;
     m.wheels.push_back(std::move(owned));

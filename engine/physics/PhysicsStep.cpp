@@ -105,7 +105,7 @@ void PhysicsWorld::Impl::syncIn(float dt) {
         // a held or sleeping body's wheels are read here.
         const bool wheelsTaken = !b.kinematic && applyForcesAndDrag(b, dt);
         if (!wheelsTaken)
-            for (WheelState* ws : b.wheels) ws->layer = ws->w->gameObject()->layer;
+            for (WheelState* ws : b.wheels) ws->layer = ws->go->layer;
     }
 }
 
