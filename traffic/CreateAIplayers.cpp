@@ -40,19 +40,22 @@ void CreateAIplayers::Start() {
     Obj = this;
     if (TrafficOverride >= 0) {
         std::vector<Slot> slots;
-        spreadAlongRoutes(Waypointscontainers, TrafficOverride, slots);
+        std::vector<File> files;
+        spreadAlongRoutes(Waypointscontainers, TrafficOverride, slots, files,
+                          routesMeetLights(Waypointscontainers) ? kZoneFiles : kMaxFiles);
         if (slots.size() < static_cast<size_t>(TrafficOverride))
             kb::log::error("CreateAIplayers: no route to spread {} vehicles along", TrafficOverride);
-        std::vector<std::vector<kb::GameObject*>> lanes(Waypointscontainers.size());
+        // The route copies, one a file and route, made as the first car needs them.
+        std::vector<std::vector<kb::GameObject*>> made(Waypointscontainers.size(),
+                                                       std::vector<kb::GameObject*>(files.size(), nullptr));
         for (size_t i = 0; i < slots.size(); ++i) {
             const Slot& s = slots[i];
             kb::GameObject* route = Waypointscontainers[s.route].get();
-            auto& made = lanes[s.route];
-            if (made.size() <= static_cast<size_t>(s.lane)) made.resize(static_cast<size_t>(s.lane) + 1, nullptr);
-            if (!made[static_cast<size_t>(s.lane)]) made[static_cast<size_t>(s.lane)] = s.lane == 0 ? route : laneRoute(*route, s.lane);
+            const File& file = files[static_cast<size_t>(s.file)];
+            kb::GameObject*& copy = made[s.route][static_cast<size_t>(s.file)];
+            if (!copy) copy = file.offset == 0 ? route : fileRoute(*route, file);
             const int templ = static_cast<int>(i % kTemplateCount) + 1;
-            if (MovingAICar* d = spawn(templ, s.position, s.rotation, made[static_cast<size_t>(s.lane)]))
-                d->currentWaypoint = s.nextWaypoint;
+            if (MovingAICar* d = spawn(templ, s.position, s.rotation, copy)) d->currentWaypoint = s.nextWaypoint;
         }
         return;
     }
@@ -70,25 +73,59 @@ void CreateAIplayers::Start() {
     }
 }
 
-kb::GameObject* CreateAIplayers::laneRoute(kb::GameObject& route, int lane) {
+kb::GameObject* CreateAIplayers::fileRoute(kb::GameObject& route, const File& file) {
     std::vector<kb::Vec3> at;
-    laneWaypoints(route, lane, at);
-    kb::GameObject* copy = kb::GameObject::create(route.name + " lane " + std::to_string(lane));
+    fileWaypoints(route, file, at);
+    const std::string label = route.name + " file " + std::to_string(file.offset);
+    kb::GameObject* copy = kb::GameObject::create(label);
     const kb::Transform& t = route.transform();
-    for (int i = 0; i < t.childCount(); ++i) {
-        kb::GameObject* w = kb::GameObject::create(t.child(i)->gameObject()->name);
+    for (size_t i = 0; i < at.size(); ++i) {
+        kb::GameObject* w = kb::GameObject::create(t.child(static_cast<int>(i))->gameObject()->name);
         w->transform().setParent(&copy->transform(), false);
-        w->transform().setPosition(at[static_cast<size_t>(i)]);
+        w->transform().setPosition(at[i]);
     }
     return copy;
 }
 
-void CreateAIplayers::laneWaypoints(const kb::GameObject& route, int lane, std::vector<kb::Vec3>& out) {
+bool CreateAIplayers::routesMeetLights(const std::vector<kb::Ref<kb::GameObject>>& routes) {
+    std::vector<kb::GameObject*> zones;
+    kb::GameObject::findAllWithTag("Redsignal", zones);
+    std::vector<kb::Vec3> at;
+    for (const auto& ref : routes) {
+        if (!ref.get()) continue;
+        fileWaypoints(*ref.get(), File{}, at);
+        for (size_t i = 0; i + 1 < at.size(); ++i) {
+            kb::Vec3 d = at[i + 1] - at[i];
+            d.y = 0;
+            const float len = kb::length(d);
+            if (len < 1e-3f) continue;
+            d = d / len;
+            for (kb::GameObject* z : zones) {
+                kb::Vec3 r = z->transform().position() - at[i];
+                r.y = 0;
+                const float along = kb::dot(r, d);
+                if (along >= 0 && along <= len && kb::length(r - d * along) <= kZoneReach) return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::vector<CreateAIplayers::File> CreateAIplayers::filesFor(int count, float length, int most) {
+    const int need = count <= 0 || length < 1e-3f
+                         ? 1
+                         : static_cast<int>(std::ceil(static_cast<float>(count) * kMinSpacing / length));
+    std::vector<File> files;
+    for (int k = 0; k < std::clamp(need, 1, std::max(most, 1)); ++k) files.push_back({kFileGap * static_cast<float>(k)});
+    return files;
+}
+
+void CreateAIplayers::fileWaypoints(const kb::GameObject& route, const File& file, std::vector<kb::Vec3>& out) {
     const kb::Transform& t = route.transform();
     const int n = t.childCount();
     out.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) out[static_cast<size_t>(i)] = t.child(i)->position();
-    if (lane == 0 || n < 2) return;
+    if (n < 2 || file.offset == 0) return;
     std::vector<kb::Vec3> moved(out.size());
     auto rightOf = [&](int a, int b) {
         kb::Vec3 d = out[static_cast<size_t>(b)] - out[static_cast<size_t>(a)];
@@ -96,8 +133,8 @@ void CreateAIplayers::laneWaypoints(const kb::GameObject& route, int lane, std::
         return kb::length(d) < 1e-3f ? kb::Vec3{} : kb::normalize(kb::cross(kb::Vec3::up(), d));
     };
     for (int i = 0; i < n; ++i) {
-        // At a corner the lane turns on the line halfway between the two legs' sides, moved out
-        // far enough to keep its full width from both legs.
+        // At a corner the file turns on the line halfway between the two legs' sides, moved
+        // out far enough to keep its distance from both legs.
         const kb::Vec3 in = i > 0 ? rightOf(i - 1, i) : kb::Vec3{};
         const kb::Vec3 next = i + 1 < n ? rightOf(i, i + 1) : kb::Vec3{};
         kb::Vec3 side = in + next;
@@ -106,60 +143,65 @@ void CreateAIplayers::laneWaypoints(const kb::GameObject& route, int lane, std::
             side = kb::normalize(side);
             widen = 1 / std::max(kb::dot(side, kb::length(next) > 0 ? next : in), 0.5f);
         }
-        moved[static_cast<size_t>(i)] = out[static_cast<size_t>(i)] + side * (kLaneWidth * widen * static_cast<float>(lane));
+        moved[static_cast<size_t>(i)] = out[static_cast<size_t>(i)] + side * (file.offset * widen);
     }
     out = std::move(moved);
 }
 
 void CreateAIplayers::spreadAlongRoutes(const std::vector<kb::Ref<kb::GameObject>>& routes, int count,
-                                        std::vector<Slot>& out) {
+                                        std::vector<Slot>& out, std::vector<File>& files, int most) {
     out.clear();
+    files.clear();
     if (count <= 0) return;
     float total = 0;
+    std::vector<kb::Vec3> at;
     for (const auto& ref : routes) {
         if (!ref.get()) continue;
-        std::vector<kb::Vec3> at;
-        laneWaypoints(*ref.get(), 0, at);
+        fileWaypoints(*ref.get(), File{}, at);
         for (size_t i = 0; i + 1 < at.size(); ++i) total += kb::length(at[i + 1] - at[i]);
     }
     if (total < 1e-3f) return;
-    const int lanes = std::clamp(static_cast<int>(std::ceil(static_cast<float>(count) * kMinSpacing / total)), 1, kMaxLanes);
+    files = filesFor(count, total, most);
+    const int fileCount = static_cast<int>(files.size());
     out.reserve(static_cast<size_t>(count));
-    for (int lane = 0; lane < lanes; ++lane) {
-        // Lanes take an even share of the cars, the first ones the remainder.
-        const int here = count / lanes + (lane < count % lanes ? 1 : 0);
-        struct Leg {
-            size_t route;
-            kb::Vec3 from, to;
-            float start, length;
-            int next;
-        };
-        std::vector<Leg> legs;
-        float laneTotal = 0;
+    struct Leg {
+        size_t route;
+        kb::Vec3 from, to;
+        float start, length;
+        int next;
+    };
+    std::vector<Leg> legs;
+    for (int f = 0; f < fileCount; ++f) {
+        // Files take an even share of the cars, the first ones the remainder.
+        const int here = count / fileCount + (f < count % fileCount ? 1 : 0);
+        legs.clear();
+        float fileTotal = 0;
         for (size_t r = 0; r < routes.size(); ++r) {
             if (!routes[r].get()) continue;
-            std::vector<kb::Vec3> at;
-            laneWaypoints(*routes[r].get(), lane, at);
+            fileWaypoints(*routes[r].get(), files[static_cast<size_t>(f)], at);
             const int n = static_cast<int>(at.size());
             for (int i = 0; i + 1 < n; ++i) {
                 const float len = kb::length(at[static_cast<size_t>(i) + 1] - at[static_cast<size_t>(i)]);
                 if (len < 1e-3f) continue;
                 // The driver never heads for a route's last waypoint: it wraps to the first.
-                legs.push_back({r, at[static_cast<size_t>(i)], at[static_cast<size_t>(i) + 1], laneTotal, len,
+                legs.push_back({r, at[static_cast<size_t>(i)], at[static_cast<size_t>(i) + 1], fileTotal, len,
                                 i + 1 == n - 1 ? 0 : i + 1});
-                laneTotal += len;
+                fileTotal += len;
             }
         }
         if (legs.empty() || here <= 0) continue;
-        const float spacing = laneTotal / static_cast<float>(here);
+        const float spacing = fileTotal / static_cast<float>(here);
+        // Side by side the files start abreast: staggered cars would meet the next file's cars at
+        // every corner, where each cuts the turn.
+        const float shift = 0.5f * spacing;
         size_t leg = 0;
         for (int k = 0; k < here; ++k) {
-            const float along = (static_cast<float>(k) + 0.5f) * spacing;
+            const float along = static_cast<float>(k) * spacing + shift;
             while (leg + 1 < legs.size() && along >= legs[leg].start + legs[leg].length) ++leg;
             const Leg& l = legs[leg];
             const kb::Vec3 dir = (l.to - l.from) / l.length;
             const kb::Vec3 p = l.from + dir * std::min(along - l.start, l.length);
-            out.push_back({p, kb::lookRotation(dir, kb::Vec3::up()), l.route, lane, l.next});
+            out.push_back({p, kb::lookRotation(dir, kb::Vec3::up()), l.route, f, l.next});
         }
     }
 }

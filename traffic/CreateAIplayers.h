@@ -29,31 +29,46 @@ public:
 
     static void reflect(kb::ClassBuilder<CreateAIplayers>& c);
 
-    // Where the stress traffic goes: a pose on a route lane and the waypoint the car heads for first.
+    // Where the stress traffic goes: a pose in one file of cars along a route, and the waypoint the
+    // car heads for first.
     struct Slot {
         kb::Vec3 position;
         kb::Quat rotation;
         size_t route = 0;  // index into the routes given
-        int lane = 0;      // 0: the route itself; k: k lane widths to the right of travel
+        int file = 0;      // index into the files in use (filesFor)
         int nextWaypoint = 0;
     };
+    // A file of cars, `offset` metres to the right of the route's line.
+    struct File {
+        float offset = 0;
+    };
+    // The files `count` cars fill when each keeps kMinSpacing from the next, on routes of
+    // `length` metres in all: the route's own line, then files beside it to the right of travel
+    // (the kerb side: a driver cuts a right turn toward the kerb, a left turn across the other
+    // lane, and the routes turn right), at most `most`; past that the files close up.
+    static std::vector<File> filesFor(int count, float length, int most = kMaxFiles);
+    // Whether a light's zone stands on one of the routes (within kZoneReach of a leg).
+    static bool routesMeetLights(const std::vector<kb::Ref<kb::GameObject>>& routes);
     // `count` slots spread evenly along every route's waypoint chain (an even share of the total
-    // length each), in side-by-side lanes to the right of travel (the kerb side, away from
-    // oncoming traffic) once a single file would put cars closer than kMinSpacing; at most
-    // kMaxLanes, past that the files close up. Routes of fewer than two waypoints are skipped.
+    // length each) in the files above. Routes of fewer than two waypoints are skipped.
     static void spreadAlongRoutes(const std::vector<kb::Ref<kb::GameObject>>& routes, int count,
-                                  std::vector<Slot>& out);
-    // The waypoint positions of a route moved `lane` lane widths to the right of travel.
-    static void laneWaypoints(const kb::GameObject& route, int lane, std::vector<kb::Vec3>& out);
+                                  std::vector<Slot>& out, std::vector<File>& files, int most = kMaxFiles);
+    // A route's waypoint positions moved over to a file's line.
+    static void fileWaypoints(const kb::GameObject& route, const File& file, std::vector<kb::Vec3>& out);
     // Far enough apart that a car's short look-ahead ray clears the car in front.
     static constexpr float kMinSpacing = 11;
-    static constexpr float kLaneWidth = 2.4f;
-    static constexpr int kMaxLanes = 7;
+    // Files side by side keep this far apart, centre to centre.
+    static constexpr float kFileGap = 2.4f;
+    static constexpr int kMaxFiles = 7;
+    // A light's zones reach this far either side of the route's line: routes through lights take
+    // only the files within it (the route's line and two beside it), so every car meets them.
+    static constexpr float kZoneReach = 5;
+    static constexpr int kZoneFiles = 3;
 
 private:
     MovingAICar* spawn(int templateNumber, const kb::Vec3& position, const kb::Quat& rotation,
                        kb::GameObject* route);
-    // A copy of the route's waypoints (same names, no colliders) moved over by whole lanes, so a
-    // car in that lane keeps to it instead of crowding onto the route line.
-    kb::GameObject* laneRoute(kb::GameObject& route, int lane);
+    // A copy of the route's waypoints (same names, no colliders) on a file's line, so a car in
+    // that file keeps to it instead of crowding onto the route line.
+    kb::GameObject* fileRoute(kb::GameObject& route, const File& file);
 };

@@ -13,6 +13,7 @@
 #include "engine/view/Light.h"
 #include "engine/view/MeshRenderer.h"
 #include "menus/Settingspage.h"
+#include "traffic/CreateAIplayers.h"
 #include "traffic/TrafficRandom.h"
 
 namespace {
@@ -224,6 +225,9 @@ void MovingAICar::CheckRedSignal() {
     // B: a red light facing this vehicle holds it; anything else ahead, or nothing, releases it.
     const bool ahead = castFrom(Raycastobj, forward, kSignalRay);
     const kb::RaycastHit signalHit = hit;
+    const uint64_t now = kb::Time::frameCount();
+    bool held = false;
+    uint64_t stamp = 0;
     if (ahead && hit.gameObject) {
         currentangles = transform().eulerAngles();
         Hittransformangles = hit.gameObject->transform().eulerAngles();
@@ -234,27 +238,39 @@ void MovingAICar::CheckRedSignal() {
         }
         const float d = std::fabs(currentangles.y - Hittransformangles.y);
         if (hit.gameObject->compareTag("Redsignal") && d >= 170) {
-            if (!IsRedSignal) hold(true);
-        } else if (IsRedSignal) {
-            hold(false);
+            held = true;
+            stamp = now;
         }
-        if (hit.gameObject->compareTag("Greensignal") || hit.gameObject->compareTag("Orangesignal")) hold(false);
-    } else if (IsRedSignal) {
-        hold(false);
     }
 
     // C: queue behind a vehicle that is held, and leave the queue with it.
     // The queue ray is the first stretch of the signal ray (same origin and direction, nothing has
     // moved since), so the signal ray's nearest hit answers it without a second cast.
+    // A queue holds only while it leads back to a car at a red light: each car passes on the frame
+    // at which the car at its head last saw the red, and a chain of k cars passes it back within k
+    // frames. Cars that hold one another in a ring (turning files, a queue long enough to reach
+    // round a loop to its own tail) pass on an old frame that no light renews, and let go.
     const bool queued = ahead && signalHit.distance <= kQueueRay;
     hit = queued ? signalHit : kb::RaycastHit{};
-    if (queued && hit.gameObject && hit.gameObject->compareTag("AI")) {
-        if (MovingAICar* other = hit.gameObject->getComponent<MovingAICar>()) hold(other->IsRedSignal);
+    if (!held && queued && hit.gameObject && hit.gameObject->compareTag("AI")) {
+        if (MovingAICar* other = hit.gameObject->getComponent<MovingAICar>();
+            other && other->IsRedSignal && now - other->redSeenFrame_ <= queuePatienceFrames()) {
+            held = true;
+            stamp = other->redSeenFrame_;
+        }
     }
+    if (held != IsRedSignal) hold(held);
+    redSeenFrame_ = stamp;
 
     // D: the road under the front.
     if (!castFrom(Raycastobj, -front->transform().up(), kGroundRay)) Ismoving = false;
     else if (hit.gameObject && hit.gameObject->layer == kRoadLayer) Ismoving = true;
+}
+
+uint64_t MovingAICar::queuePatienceFrames() {
+    const CreateAIplayers* spawner = CreateAIplayers::Obj.get();
+    const size_t cars = spawner ? spawner->Allmovingvehilces.size() : 0;
+    return static_cast<uint64_t>(cars) + kQueueSlackFrames;
 }
 
 void MovingAICar::Drivingstep() {

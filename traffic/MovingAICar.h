@@ -5,6 +5,7 @@
 // when its front is no longer over the road.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Asset.h"
@@ -81,6 +82,9 @@ public:
 
 private:
     kb::RaycastHit hit;
+    // While held: the frame at which the red light at the head of this car's queue was last seen
+    // (by this car, or by the car at the head).
+    uint64_t redSeenFrame_ = 0;
 
 public:
     static constexpr float kCloseRay = 5;
@@ -94,6 +98,9 @@ public:
     static constexpr int kAIContactLayer = 13;
     static constexpr int kWheelLayer = 14;
     static constexpr int kRoadLayer = 15;
+    // Frames a held queue may go without word of its red light, on top of one a car in it.
+    static constexpr uint64_t kQueueSlackFrames = 60;
+    static uint64_t queuePatienceFrames();
 
     void Start() override;
     void LateUpdate() override;

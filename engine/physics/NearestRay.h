@@ -34,8 +34,11 @@ inline void nearestRayTest(btDbvtBroadphase& broadphase, const btVector3& from, 
         const btDbvtNode* node;
         btScalar enter = 0;
     };
-    // Kept between calls so a query allocates nothing once it has seen the deepest tree.
+    // Kept between calls, and sized at the first for far deeper trees than a level builds (the
+    // walk holds at most one entry a level of the tree, plus one), so a ray that first meets a
+    // deeper stretch of the tree in play allocates nothing.
     static std::vector<Entry> stack;
+    if (stack.capacity() < 256) stack.reserve(256);
     const btVector3& inv = callback.m_rayDirectionInverse;
     for (btDbvt& set : broadphase.m_sets) {
         const btDbvtNode* root = set.m_root;

@@ -25,11 +25,6 @@ void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
 
 bool Physics::layerCollisionIgnored(int a, int b) { return !layersCollide(a, b); }
 
-bool Physics::layersCollide(int a, int b) {
-    if (a < 0 || a > 31 || b < 0 || b > 31) return true;
-    return (collideMask_[a] >> b) & 1u;
-}
-
 void Physics::resetLayerCollisions() {
     for (uint32_t& m : collideMask_) m = ~0u;
     ++layerVersion_;

@@ -39,8 +39,11 @@ public:
     static bool layerCollisionIgnored(int a, int b);
     // Every pair collides again; for test set-up between cases (Engine::reset does not call it).
     static void resetLayerCollisions();
-    // Whether colliders on the two layers touch.
-    static bool layersCollide(int a, int b);
+    // Whether colliders on the two layers touch. Inline: every candidate pair and wheel ray asks.
+    static bool layersCollide(int a, int b) {
+        if (a < 0 || a > 31 || b < 0 || b > 31) return true;
+        return (collideMask_[a] >> b) & 1u;
+    }
 
     // Bumped by every change of the layer switches.
     static uint32_t layerVersion() { return layerVersion_; }

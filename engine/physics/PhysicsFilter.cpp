@@ -15,16 +15,19 @@ struct Side {
     bool dynamic = false;  // a dynamic rigid body itself
 };
 
+// The layers are the ones the records took at the start of the step (every collision object's
+// record keeps its object's layer current there, and a layer switch re-filters its pairs), so a
+// pair test reads the record Bullet hands over and nothing further away.
 Side sideOf(const btCollisionObject* o) {
     Side s;
     if (o->getUserIndex() == kOwnerBody) {
         auto* b = static_cast<BodyState*>(o->getUserPointer());
-        s.layer = b->rb->gameObject()->layer;
+        s.layer = b->layerSeen;
         s.body = b;
         s.dynamic = !b->kinematic;
     } else {
         auto* c = static_cast<ColliderState*>(o->getUserPointer());
-        s.layer = c->c->gameObject()->layer;
+        s.layer = c->layerSeen;
         s.body = c->body;
         s.trigger = c->trigger;
     }

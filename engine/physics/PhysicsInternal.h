@@ -42,9 +42,13 @@ inline btTransform toBt(const Vec3& p, const Quat& q) { return btTransform(toBt(
 
 struct ColliderState {
     KB_RECYCLED_RECORD
+    // What the pair filter and the ray tests read come first, on the record's first cache line.
     Collider* c = nullptr;
-    uint32_t serial = 0;
+    GameObject* go = nullptr;  // c's object, one hop nearer for the ray casts' layer test
     BodyState* body = nullptr;  // null: static
+    int layerSeen = -1;  // own object's layer at the last step
+    bool trigger = false;
+    uint32_t serial = 0;
     std::unique_ptr<btCollisionShape> shape;
     // Own collision object: static colliders, and triggers riding on a body.
     std::unique_ptr<btCollisionObject> object;
@@ -52,9 +56,7 @@ struct ColliderState {
     int childIndex = -1; // in the body's compound
     Vec3 lastPos;        // static: object pose last given to Bullet
     Quat lastRot;
-    bool trigger = false;
     bool fresh = false;  // static, enabled since the last step: meets sleeping bodies once
-    int layerSeen = -1;  // own object's layer at the last step
     // Scaled dimensions, for the ray's start-inside test.
     ColliderShape kind = ColliderShape::Box;
     Vec3 half;
@@ -68,6 +70,7 @@ struct ColliderState {
 struct WheelState {
     KB_RECYCLED_RECORD
     WheelCollider* w = nullptr;
+    GameObject* go = nullptr;  // w's object, whose layer is taken every step
     int layer = 0;  // the wheel object's layer, taken with the wheel's inputs each step
     uint32_t serial = 0;
     BodyState* body = nullptr;
@@ -76,6 +79,9 @@ struct WheelState {
 
 struct BodyState {
     KB_RECYCLED_RECORD
+    // What the pair filter reads comes first, on the record's first cache line.
+    int layerSeen = -1;
+    bool kinematic = false;
     Rigidbody* rb = nullptr;
     uint32_t serial = 0;
     std::unique_ptr<btCompoundShape> compound;
@@ -86,12 +92,10 @@ struct BodyState {
     std::unique_ptr<btVehicleRaycaster> raycaster;  // before vehicle: it outlives it
     std::unique_ptr<btRaycastVehicle> vehicle;
     bool wheelsDirty = false;
-    bool kinematic = false;
     bool gravity = true;
     float mass = 1;
     Vec3 com;
     bool hasCom = false;
-    int layerSeen = -1;
     Vec3 lastPos;  // object pose last written to or read from the transform
     Quat lastRot;
     // A root transform still at this version holds lastPos and lastRot: no need to compare.

@@ -126,11 +126,13 @@ struct RayQuery : btBroadphaseRayCallback {
         m_lambda_max = length;
     }
     bool accept(const ColliderState* cs) const {
-        int layer = cs->c->gameObject()->layer;
-        if (layer == kIgnoreRaycastLayer || layer < 0 || layer > 31) return false;
-        if (!(layerMask & (1u << layer))) return false;
+        // What the record itself answers first: a wheel's ray meets its own car's trigger on
+        // every cast, and the layer sits two objects further away.
         if (solidsOnly && cs->trigger) return false;
         if (skipBody && cs->body == skipBody) return false;
+        int layer = cs->go->layer;
+        if (layer == kIgnoreRaycastLayer || layer < 0 || layer > 31) return false;
+        if (!(layerMask & (1u << layer))) return false;
         if (rayLayer >= 0 && !Physics::layersCollide(rayLayer, layer)) return false;
         return true;
     }
@@ -188,7 +190,9 @@ void* PerVehicleRaycaster::castRay(const btVector3& from, const btVector3& to, b
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& dir, float maxDistance, RaycastHit& out,
                            uint32_t layerMask) {
     Impl& m = *impl_;
-    Vec3 d = normalize(dir);
+    // Sensor rays mostly pass a transform's axis, unit already to the last bits or nearly.
+    const float len2 = dot(dir, dir);
+    const Vec3 d = len2 > 0.99999f && len2 < 1.00001f ? dir : normalize(dir);
     if (!(maxDistance > 0) || (d.x == 0 && d.y == 0 && d.z == 0)) return false;
     if (m.boundsStale) m.refreshStaleBounds();
     RayQuery q;

@@ -195,6 +195,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     auto owned = std::make_unique<ColliderState>();
     ColliderState& cs = *owned;
     cs.c = &c;
+    cs.go = c.gameObject();
     cs.serial = m.nextSerial++;
     c.state_ = &cs;
     m.colliders.push_back(std::move(owned));
@@ -218,6 +219,7 @@ void PhysicsWorld::addWheel(WheelCollider& w) {
     auto owned = std::make_unique<WheelState>();
     WheelState& ws = *owned;
     ws.w = &w;
+    ws.go = w.gameObject();
     ws.serial = m.nextSerial++;
     w.state_ = &ws;
     m.wheels.push_back(std::move(owned));

@@ -105,7 +105,7 @@ void PhysicsWorld::Impl::syncIn(float dt) {
         // a held or sleeping body's wheels are read here.
         const bool wheelsTaken = !b.kinematic && applyForcesAndDrag(b, dt);
         if (!wheelsTaken)
-            for (WheelState* ws : b.wheels) ws->layer = ws->w->gameObject()->layer;
+            for (WheelState* ws : b.wheels) ws->layer = ws->go->layer;
     }
 }
 
@@ -134,8 +134,11 @@ void PhysicsWorld::Impl::syncOut() {
             for (ColliderState* cs : b.triggers) cs->object->setWorldTransform(body.getWorldTransform() * cs->local);
             continue;
         }
-        for (WheelState* ws : b.wheels)
-            if (const btWheelInfo* info = wheelInfoOf(ws)) ws->w->grounded = info->m_raycastInfo.m_isInContact;
+        if (btRaycastVehicle* v = b.vehicle.get()) {
+            const int n = v->getNumWheels();
+            for (WheelState* ws : b.wheels)
+                if (ws->index >= 0 && ws->index < n) ws->w->grounded = v->getWheelInfo(ws->index).m_raycastInfo.m_isInContact;
+        }
         btScalar maxW = btMax(btScalar(0), btScalar(b.rb->maxAngularVelocity));
         btVector3 w = body.getAngularVelocity();
         if (w.length2() > maxW * maxW) body.setAngularVelocity(w * (maxW / w.length()));

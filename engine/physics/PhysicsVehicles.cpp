@@ -57,7 +57,7 @@ void PhysicsWorld::Impl::applyWheelInputs(BodyState& b, float dt) {
     const btScalar along = btFabs(b.body->getLinearVelocity().dot(fwd));
     for (WheelState* ws : b.wheels) {
         WheelCollider& w = *ws->w;
-        ws->layer = w.gameObject()->layer;
+        ws->layer = ws->go->layer;
         if (ws->index < 0) continue;
         const float r = std::max(0.01f, w.radius);
         b.vehicle->setSteeringValue(w.steerAngle * kDeg2Rad, ws->index);

@@ -179,8 +179,8 @@ TEST(CountingAllocator, Counts) {
     EXPECT_EQ(gAllocations, 5u);
 }
 
-// A shipped level, its bus standing at the start, thirty AI cars driving their loops and queueing
-// at the lights, the HUD counting down, engine sounds mixing.
+// A shipped level, its bus standing at the start, fifty AI cars (the stress switch) driving the
+// level's loop and queueing at its three lights, the HUD counting down, engine sounds mixing.
 class LevelSteadyFrame : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -193,11 +193,11 @@ protected:
         std::filesystem::remove(store_);
         PlayerPrefs::close();
         ASSERT_TRUE(PlayerPrefs::open(store_));
-        // The downtown's busiest level: its own thirty cars on loops through four lights.
-        UIcontrol::Selectedlevelnumber = 5;
+        // The downtown level whose loop runs through three of its lights.
+        UIcontrol::Selectedlevelnumber = 4;
         UIcontrol::Selectedbus = 1;
         Autopilot::Engaged = false;
-        CreateAIplayers::TrafficOverride = -1;
+        CreateAIplayers::TrafficOverride = kCars;
     }
     void TearDown() override {
         CreateAIplayers::TrafficOverride = -1;
@@ -208,36 +208,40 @@ protected:
         log::setSink(log::Sink::Stderr);
     }
     std::filesystem::path previous_, store_;
+    static constexpr int kCars = 50;
 };
 
-TEST_F(LevelSteadyFrame, ThirtyCarsAtTheLightsAllocateNothing) {
+TEST_F(LevelSteadyFrame, FiftyCarsQueueingAtTheLightsAllocateNothing) {
     Engine& e = Engine::get();
     ASSERT_TRUE(e.loadScene("LEVEL1_R"));
     for (int k = 0; k < 60 * 20; ++k) e.frame(1 / 60.0f);  // cars released, queues formed, buffers grown
     CreateAIplayers* spawner = CreateAIplayers::Obj.get();
     ASSERT_TRUE(spawner);
-    ASSERT_EQ(spawner->Allmovingvehilces.size(), 30u);
+    ASSERT_EQ(spawner->Allmovingvehilces.size(), static_cast<size_t>(kCars));
 
     // Longer than a light's whole cycle (green 40 s, red 20 s), so every queue forms and clears.
     constexpr int kFrames = 60 * 65;
-    int framesWithQueue = 0, framesWithTraffic = 0;
+    int framesWithQueue = 0, framesWithTraffic = 0, mostHeld = 0;
     gAllocations = 0;
     gCounting = true;
     for (int k = 0; k < kFrames; ++k) {
         e.frame(1 / 60.0f);
-        bool held = false, driving = false;
+        int held = 0;
+        bool driving = false;
         for (auto& d : spawner->Allmovingvehilces) {
             if (MovingAICar* car = d.get()) {
-                held = held || car->IsRedSignal;
+                held += car->IsRedSignal;
                 driving = driving || (car->Ismoving && !car->IsRedSignal);
             }
         }
-        framesWithQueue += held;
+        mostHeld = std::max(mostHeld, held);
+        framesWithQueue += held > 0;
         framesWithTraffic += driving;
     }
     gCounting = false;
 
     EXPECT_GT(framesWithQueue, 0) << "cars queue at the light";
+    EXPECT_GE(mostHeld, 10) << "queues of cars at the lights, not a car or two";
     EXPECT_GT(framesWithTraffic, 0) << "cars drive";
     EXPECT_EQ(gAllocations, 0u) << static_cast<double>(gAllocations) / kFrames << " a frame";
 }

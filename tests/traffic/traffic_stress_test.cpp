@@ -1,6 +1,7 @@
 // The stress switch (`play --traffic N`): N AI cars spread along the level's routes, every
 // template used, and the traffic keeps flowing: no car stands still for long while nothing holds
-// it (no red light or held car ahead, nothing close ahead, its wheels driving).
+// it (no red light or held car ahead, nothing close ahead, its wheels driving), and the cars of
+// every file stop at the route's red lights.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,9 +30,9 @@ protected:
         Autopilot::Engaged = false;
         InProcessGame::TearDown();
     }
-    static void start(int cars) {
+    static void start(int cars, int level = 1) {
         CreateAIplayers::TrafficOverride = cars;
-        UIcontrol::Selectedlevelnumber = 1;
+        UIcontrol::Selectedlevelnumber = level;
         UIcontrol::Selectedbus = 1;
         Autopilot::Engaged = true;
         ASSERT_TRUE(kb::Engine::get().loadScene("LEVEL1_R"));
@@ -99,6 +100,56 @@ TEST_F(TrafficStress, EveryCarGetsSomewhereAndNoneStandsStillWhileNothingHoldsIt
     EXPECT_TRUE(stuck.empty()) << stuck.size() << " cars stood still with nothing holding them:" << which;
     const float least = *std::min_element(travelled.begin(), travelled.end());
     EXPECT_GT(least, 40) << "a car hardly moved in " << kRun << " s";
+}
+
+// Three hundred cars on a downtown loop through three of the level's lights (three files side by
+// side), the autopilot driving the bus as `play --traffic 300 --autopilot` does: cars of every
+// file stop at the red lights, and no car goes a minute without getting anywhere while no red
+// light holds it (directly or through the queue it stands in). Sampled every tenth frame.
+TEST_F(TrafficStress, ThreeHundredCarsStopAtTheRedLightsAndNoneIsStuckWhileItsLightIsGreen) {
+    constexpr int kCars = 300, kSample = 10;
+    constexpr float kFrame = 1 / 60.0f, kRun = 80, kStuck = 60, kProgress = 2;
+    start(kCars, 4);
+    auto& cars = CreateAIplayers::Obj->Allmovingvehilces;
+    ASSERT_EQ(cars.size(), static_cast<size_t>(kCars));
+    std::set<const kb::GameObject*> files, filesHeld;
+    for (auto& c : cars) files.insert(c->waypointContainer.get());
+    ASSERT_EQ(files.size(), static_cast<size_t>(CreateAIplayers::kZoneFiles)) << "the loop takes three files";
+    std::vector<kb::Vec3> anchor(cars.size());
+    std::vector<float> waiting(cars.size(), 0);
+    int everHeld = 0;
+    std::vector<bool> wasHeld(cars.size(), false);
+    float worst = 0;
+    size_t worstCar = 0;
+    for (int f = 0; f < static_cast<int>(kRun * 60); ++f) {
+        kb::Engine::get().frame(kFrame);
+        if (f % kSample != 0) continue;
+        for (size_t k = 0; k < cars.size(); ++k) {
+            MovingAICar* c = cars[k].get();
+            ASSERT_TRUE(c);
+            const kb::Vec3 p = c->transform().position();
+            if (c->IsRedSignal || kb::distance(p, anchor[k]) > kProgress) {
+                anchor[k] = p;
+                waiting[k] = 0;
+            } else {
+                waiting[k] += kSample * kFrame;
+            }
+            if (waiting[k] > worst) {
+                worst = waiting[k];
+                worstCar = k;
+            }
+            if (c->IsRedSignal && !wasHeld[k]) {
+                wasHeld[k] = true;
+                ++everHeld;
+                filesHeld.insert(c->waypointContainer.get());
+            }
+        }
+    }
+    const kb::Vec3 at = cars[worstCar]->transform().position();
+    EXPECT_LT(worst, kStuck) << "car " << worstCar << " stood " << worst << " s at " << at.x << ", " << at.z
+                             << " with no red light holding it";
+    EXPECT_EQ(filesHeld.size(), files.size()) << "a file of cars never stopped at a red light";
+    EXPECT_GT(everHeld, kCars / 4) << "cars held at a red light, or queued behind one";
 }
 
 }  // namespace
