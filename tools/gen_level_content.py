@@ -949,7 +949,7 @@ def controls_page(menu):
                  "Keytexts": [f"#controls_row{k}_key:Text" for k in range(KEY_ACTIONS)],
                  "Noticetext": "#controls_notice:Text"}]},
             {"id": "controls_page", "name": "Page", "parent": "controls", "active": False, "components": [
-                {"type": "RectTransform", "stretch": True}, {"type": "Image", "color": [0, 0, 0, 0.55]}]},
+                {"type": "RectTransform", "stretch": True}, {"type": "Image", "color": [0, 0, 0, 0.8]}]},
             ui("controls_panel", "controls_page", [0.5, 0.5], [0, 0], [1000, 640],
                {"type": "Image", "color": [0.08, 0.12, 0.2, 0.95], "sprite": "panel"}, name="Panel"),
             ui("controls_title", "controls_panel", [0.5, 1], [0, -45], [960, 60], text("KEYS", 38), name="Title")]
@@ -977,7 +977,8 @@ def controls_page(menu):
     return menu
 
 HELP_RULES = ("Serve every bus stop: stand still in its zone until the bar fills.\n"
-              "Then reach the finish. A red light costs 20 seconds. Keys can be moved: SETTINGS, KEYS.")
+              "Then reach the finish. A red light costs 20 seconds. The arrow keys drive too;\n"
+              "keys can be moved on the settings page's KEYS.")
 
 def help_keys(objs, ui, text):
     """The help page's key table (filled by the page from the player's keys) above the rules."""
@@ -990,7 +991,7 @@ def help_keys(objs, ui, text):
         if o.get("id") == "helppage_text":
             for c in o["components"]:
                 if c["type"] == "RectTransform":
-                    c.update({"anchor": [0.5, 0, 0], "position": [0, 150, 0], "size": [900, 60, 0]})
+                    c.update({"anchor": [0.5, 0, 0], "position": [0, 150, 0], "size": [900, 80, 0]})
                 if c["type"] == "Text":
                     c.update({"text": HELP_RULES, "fontSize": 20, "alignment": "MiddleCenter"})
     table = [ui("helppage_keys_actions", "helppage_panel", [0.5, 1], [-200, -265], [300, 370], text("", 19, "UpperLeft"),

@@ -220,7 +220,8 @@ button("pause_help", c, "HELP", ["#helppage:Helppage.Open"], pos=(0, -185), size
 # The controls and help page, over the pause page, as on the main menu: the page fills the three
 # columns (each action, its key, the controller's button) from the player's keys.
 HELP_RULES = ("Serve every bus stop: stand still in its zone until the bar fills.\n"
-              "Then reach the finish. A red light costs 20 seconds. Keys can be moved: SETTINGS, KEYS.")
+              "Then reach the finish. A red light costs 20 seconds. The arrow keys drive too;\n"
+              "keys can be moved on the settings page's KEYS.")
 obj("helppage", "hud", [rt(stretch=True), {"type": "Helppage", "Page": "#helppage_page", "Actionstext": "#helppage_actions:Text",
                                            "Keystext": "#helppage_keys:Text", "Padtext": "#helppage_pad:Text"}], name="Helppage")
 obj("helppage_page", "helppage", [rt(stretch=True), img([0, 0, 0, 0.6])], name="Page")
@@ -229,7 +230,7 @@ label("helppage_title", "helppage_card", "CONTROLS AND HELP", pos=(0, 265), size
 label("helppage_actions", "helppage_card", "", pos=(-200, 45), size=(300, 370), fs=19, align="UpperLeft", name="Actions")
 label("helppage_keys", "helppage_card", "", pos=(40, 45), size=(160, 370), fs=19, color=(0.98, 0.76, 0.12, 1), align="UpperLeft", name="Keys")
 label("helppage_pad", "helppage_card", "", pos=(260, 45), size=(260, 370), fs=19, align="UpperLeft", name="Pad")
-label("helppage_text", "helppage_card", HELP_RULES, pos=(0, -180), size=(900, 60), fs=20, name="Text")
+label("helppage_text", "helppage_card", HELP_RULES, pos=(0, -170), size=(900, 80), fs=20, name="Text")
 button("helppage_back", "helppage_card", "BACK", ["#helppage:Helppage.Close"], pos=(0, -255), name="Backbutton", keys=["Escape"])
 
 # continue page: active in the data; it hides itself when created
