@@ -14,6 +14,18 @@ OUT = os.path.join(sys.argv[1] if len(sys.argv) > 1 else REPO, "content", "templ
 LEVELS = json.load(open(os.path.join(REPO, "content", "levels.json")))["levels"]
 
 objs = []
+
+def dashboard_bus_name():
+    """The dashboard's title names the driven bus, as the garage does (content/buses.json; the
+    slots past the table repeat a model, and its row)."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import looks
+    table = json.load(open(os.path.join(REPO, "content", "buses.json")))["buses"]
+    by_model = {b["model"]: b["name"] for b in table}
+    names = [by_model[looks.bus_row(n)[0]] for n in range(1, 16)]
+    label_obj = next(o for o in objs if o["id"] == "dashboard_label")
+    label_obj["components"][1]["fontSize"] = 16
+    label_obj["components"].append({"type": "Busnamelabel", "Names": names, "_Nametext": "#dashboard_label:Text"})
 def rt(anchor=(0.5,0.5), pos=(0,0), size=(100,100), pivot=None, stretch=False):
     if stretch: return {"type": "RectTransform", "stretch": True}
     r = {"type": "RectTransform", "anchor": [anchor[0], anchor[1], 0], "position": [pos[0], pos[1], 0], "size": [size[0], size[1], 0]}
@@ -88,6 +100,7 @@ obj("buttonsound", "hud", [{"type": "AudioSource", "clip": "click", "playOnAwake
 # driving HUD
 obj("dashboard", "hud", [rt((0.5, 0), (0, 40), (520, 80)), img([0, 0, 0, 0.45], raycastTarget=False)], name="Canvasdashboard")
 label("dashboard_label", "dashboard", "CITY BUS", pos=(-185, 0), size=(140, 80), fs=20, color=(1, 1, 1, 0.8), name="Dashboardtitle")
+dashboard_bus_name()
 # Speed in the player's units and the gear, in the dashboard.
 obj("speedometer", "dashboard", [rt(stretch=True), {"type": "Speedometer", "Speedtext": "#speed_text:Text",
     "Unitstext": "#speed_units:Text", "Geartext": "#gear_text:Text", "Needle": "#speed_dial:Image"}], name="Speedometer")
