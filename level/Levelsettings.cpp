@@ -7,6 +7,7 @@
 #include "level/CheckTrigger.h"
 #include "level/UIcontrol.h"
 #include "profile/GameSettings.h"
+#include "profile/KeyBindings.h"
 #include "vehicle/BusController.h"
 #include "vehicle/ChaseCamera.h"
 
@@ -27,6 +28,7 @@ void scaleTo(kb::GameObject* go, float s) {
 void Levelsettings::Awake() {
     Timeassisted = false;
     applyVolumeSettings();
+    applyKeyBindings();
     const int shown = readSetting(Setting::Onscreencontrols);
     Controlshidden = shown == 2 || (shown == 0 && kb::Input::touchScreens() == 0);
     if (kb::GameObject* mark = Assistmark.get()) mark->setActive(false);

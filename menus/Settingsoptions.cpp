@@ -6,6 +6,7 @@
 #include "engine/view/Screen.h"
 #include "menus/Menupage.h"
 #include "profile/GameSettings.h"
+#include "profile/KeyBindings.h"
 
 void Settingsoptions::reflect(kb::ClassBuilder<Settingsoptions>& c) {
     c.field("Valuetexts", &Settingsoptions::Valuetexts)
@@ -44,7 +45,10 @@ const char* Settingsoptions::valueText(int setting, int value, char* buf, int si
     return "";
 }
 
-void Settingsoptions::Awake() { applyVolumeSettings(); }
+void Settingsoptions::Awake() {
+    applyVolumeSettings();
+    applyKeyBindings();
+}
 
 void Settingsoptions::OnEnable() { Refresh(); }
 

@@ -1228,7 +1228,90 @@ def garage_stats(menu):
     menu["objects"] = objs
     return menu
 
-menu = menu_effects(garage_stats(menu_garage(menu_levels(json.load(open(os.path.join(REPO, "content/scenes/Menupage.json"))), levels))), levels)
+# ------------------------------------------------------------------ the controls page
+KEY_ACTIONS = 13  # rows of the controls page: the game's keyboard actions (profile/KeyBindings.h)
+
+def controls_page(menu):
+    """The controls page over the settings page (its KEYS button opens it): a row a keyboard action,
+    which the page fills with the action's name and key, and a notice line. Also the help page's
+    three columns of actions, keys and controller buttons, which the help page fills."""
+    objs = [o for o in menu["objects"] if not o.get("id", "").startswith(("controls", "settings_keys", "helppage_keys"))]
+    def ui(oid, parent, anchor, pos, size, *comps, name=None):
+        return {"id": oid, "name": name or "Text", "parent": parent, "components": [
+            {"type": "RectTransform", "anchor": anchor + [0], "position": pos + [0], "size": size + [0]}, *comps]}
+    def text(t, fs, align="MiddleCenter", color=(1, 1, 1, 1)):
+        return {"type": "Text", "text": t, "fontSize": fs, "color": list(color), "alignment": align}
+    def button(calls, color, shortcuts=None):
+        b = {"type": "Button", "onClick": calls}
+        if shortcuts: b["shortcuts"] = shortcuts
+        return [{"type": "Image", "color": color, "sprite": "button_round"}, b]
+    keys_btn = [ui("settings_keys", "settings_panel", [0.5, 0.5], [0, -110], [320, 56],
+                   *button(["#controls:Controlspage.Open"], [0.2, 0.45, 0.85, 1]), name="Keysbutton"),
+                ui("settings_keys_label", "settings_keys", [0.5, 0.5], [0, 0], [320, 56], text("KEYS", 24))]
+    at = next(i for i, o in enumerate(objs) if o.get("id") == "settings_back")
+    objs[at:at] = keys_btn
+    page = [{"id": "controls", "name": "Controlspage", "parent": "canvas", "components": [
+                {"type": "RectTransform", "stretch": True},
+                {"type": "Controlspage", "Page": "#controls_page",
+                 "Labeltexts": [f"#controls_row{k}_label:Text" for k in range(KEY_ACTIONS)],
+                 "Keytexts": [f"#controls_row{k}_key:Text" for k in range(KEY_ACTIONS)],
+                 "Noticetext": "#controls_notice:Text"}]},
+            {"id": "controls_page", "name": "Page", "parent": "controls", "active": False, "components": [
+                {"type": "RectTransform", "stretch": True}, {"type": "Image", "color": [0, 0, 0, 0.8]}]},
+            ui("controls_panel", "controls_page", [0.5, 0.5], [0, 0], [1000, 640],
+               {"type": "Image", "color": [0.08, 0.12, 0.2, 0.95], "sprite": "panel"}, name="Panel"),
+            ui("controls_title", "controls_panel", [0.5, 1], [0, -45], [960, 60], text("KEYS", 38), name="Title")]
+    for k in range(KEY_ACTIONS):
+        col, row = divmod(k, 7)
+        rid = f"controls_row{k}"
+        page += [ui(rid, "controls_panel", [0.5, 1], [-240 + 480 * col, -115 - 58 * row], [460, 50],
+                    {"type": "Image", "color": [1, 1, 1, 0.12], "sprite": "button_round"},
+                    {"type": "Button", "onClick": [["#controls:Controlspage.Pick", k]]}, name=f"Row{k}"),
+                 ui(f"{rid}_label", rid, [0, 0.5], [140, 0], [250, 40], text("", 20, "MiddleLeft"), name="Label"),
+                 ui(f"{rid}_key", rid, [1, 0.5], [-90, 0], [160, 40], text("", 22, "MiddleRight", (0.98, 0.76, 0.12, 1)),
+                    name="Key")]
+    page += [ui("controls_notice", "controls_panel", [0.5, 0], [0, 140], [960, 40], text("", 20), name="Notice"),
+             ui("controls_defaults", "controls_panel", [0.5, 0], [-140, 60], [240, 64],
+                *button(["#controls:Controlspage.Resetdefaults"], [0.2, 0.45, 0.85, 1]), name="Defaultsbutton"),
+             ui("controls_defaults_label", "controls_defaults", [0.5, 0.5], [0, 0], [240, 64], text("DEFAULTS", 24)),
+             ui("controls_back", "controls_panel", [0.5, 0], [140, 60], [240, 64],
+                *button(["#controls:Controlspage.Close"], [0.98, 0.76, 0.12, 1], ["Escape"]), name="Backbutton"),
+             ui("controls_back_label", "controls_back", [0.5, 0.5], [0, 0], [240, 64],
+                text("BACK", 28, color=(0.1, 0.1, 0.1, 1)))]
+    at = next(i for i, o in enumerate(objs) if o.get("id") == "quit")
+    objs[at:at] = page
+    objs = help_keys(objs, ui, text)
+    menu["objects"] = objs
+    return menu
+
+HELP_RULES = ("Serve every bus stop: stand still in its zone until the bar fills.\n"
+              "Then reach the finish. A red light costs 20 seconds. The arrow keys drive too;\n"
+              "keys can be moved on the settings page's KEYS.")
+
+def help_keys(objs, ui, text):
+    """The help page's key table (filled by the page from the player's keys) above the rules."""
+    for o in objs:
+        if o.get("id") == "helppage":
+            for c in o["components"]:
+                if c["type"] == "Helppage":
+                    c.update({"Actionstext": "#helppage_keys_actions:Text", "Keystext": "#helppage_keys_keys:Text",
+                              "Padtext": "#helppage_keys_pad:Text"})
+        if o.get("id") == "helppage_text":
+            for c in o["components"]:
+                if c["type"] == "RectTransform":
+                    c.update({"anchor": [0.5, 0, 0], "position": [0, 150, 0], "size": [900, 80, 0]})
+                if c["type"] == "Text":
+                    c.update({"text": HELP_RULES, "fontSize": 20, "alignment": "MiddleCenter"})
+    table = [ui("helppage_keys_actions", "helppage_panel", [0.5, 1], [-200, -265], [300, 370], text("", 19, "UpperLeft"),
+                name="Actions"),
+             ui("helppage_keys_keys", "helppage_panel", [0.5, 1], [40, -265], [160, 370],
+                text("", 19, "UpperLeft", (0.98, 0.76, 0.12, 1)), name="Keys"),
+             ui("helppage_keys_pad", "helppage_panel", [0.5, 1], [260, -265], [260, 370], text("", 19, "UpperLeft"), name="Pad")]
+    at = next(i for i, o in enumerate(objs) if o.get("id") == "helppage_back")
+    objs[at:at] = table
+    return objs
+
+menu = menu_effects(controls_page(garage_stats(menu_garage(menu_levels(json.load(open(os.path.join(REPO, "content/scenes/Menupage.json"))), levels)))), levels)
 write("content/templates/MenuBus.json", menu_bus())
 with open(os.path.join(OUT, "content/scenes/Menupage.json"), "w") as f:
     f.write(scene_text(menu))

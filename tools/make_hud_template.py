@@ -14,6 +14,18 @@ OUT = os.path.join(sys.argv[1] if len(sys.argv) > 1 else REPO, "content", "templ
 LEVELS = json.load(open(os.path.join(REPO, "content", "levels.json")))["levels"]
 
 objs = []
+
+def dashboard_bus_name():
+    """The dashboard's title names the driven bus, as the garage does (content/buses.json; the
+    slots past the table repeat a model, and its row)."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import looks
+    table = json.load(open(os.path.join(REPO, "content", "buses.json")))["buses"]
+    by_model = {b["model"]: b["name"] for b in table}
+    names = [by_model[looks.bus_row(n)[0]] for n in range(1, 16)]
+    label_obj = next(o for o in objs if o["id"] == "dashboard_label")
+    label_obj["components"][1]["fontSize"] = 16
+    label_obj["components"].append({"type": "Busnamelabel", "Names": names, "_Nametext": "#dashboard_label:Text"})
 def rt(anchor=(0.5,0.5), pos=(0,0), size=(100,100), pivot=None, stretch=False):
     if stretch: return {"type": "RectTransform", "stretch": True}
     r = {"type": "RectTransform", "anchor": [anchor[0], anchor[1], 0], "position": [pos[0], pos[1], 0], "size": [size[0], size[1], 0]}
@@ -93,6 +105,7 @@ obj("buttonsound", "hud", [{"type": "AudioSource", "clip": "click", "playOnAwake
 # driving HUD
 obj("dashboard", "hud", [rt((0.5, 0), (0, 40), (520, 80)), img([0, 0, 0, 0.45], raycastTarget=False)], name="Canvasdashboard")
 label("dashboard_label", "dashboard", "CITY BUS", pos=(-185, 0), size=(140, 80), fs=20, color=(1, 1, 1, 0.8), name="Dashboardtitle")
+dashboard_bus_name()
 # Speed in the player's units and the gear, in the dashboard.
 obj("speedometer", "dashboard", [rt(stretch=True), {"type": "Speedometer", "Speedtext": "#speed_text:Text",
     "Unitstext": "#speed_units:Text", "Geartext": "#gear_text:Text", "Needle": "#speed_dial:Image"}], name="Speedometer")
@@ -154,13 +167,14 @@ obj("buscontrols", "hud", [rt((0.5, 0), (0, 112), (540, 56)), img([0, 0, 0, 0.35
      "Hazardicon": "#hazardbtn:Image"}], name="Buscontrols")
 obj("hornsound", "buscontrols", [{"type": "AudioSource", "clip": "horn", "playOnAwake": False}], name="Hornsound")
 obj("ticksound", "buscontrols", [{"type": "AudioSource", "clip": "indicator_tick", "playOnAwake": False, "volume": 0.6}], name="Ticksound")
-for side, x, turn, key in (("left", -230, 90, "Q"), ("right", 230, -90, "E")):
+# Each switch also answers to a controller button (SDL's name after "Pad", as the window sends it).
+for side, x, turn, key, pad in (("left", -230, 90, "Q", "Padleftshoulder"), ("right", 230, -90, "E", "Padrightshoulder")):
     obj(f"ind_{side}", "buscontrols", [rt(pos=(x, 0), size=(48, 48)), img([1, 1, 1, 0.25], sprite="arrow"),
-        {"type": "Button", "onClick": [f"{B}.{side.capitalize()}indicator"], "shortcuts": [key]}], name=f"{side.capitalize()}indicator")
+        {"type": "Button", "onClick": [f"{B}.{side.capitalize()}indicator"], "shortcuts": [key, pad]}], name=f"{side.capitalize()}indicator")
     next(o for o in objs if o["id"] == f"ind_{side}")["rotation"] = [0, 0, turn]
-button("hazardbtn", "buscontrols", "HAZARD", [f"{B}.Hazards"], pos=(-115, 0), size=(120, 44), fs=16, color=(1, 1, 1, 0.25), tcolor=(1, 1, 1, 1), name="Hazardbutton", keys=["X"])
-button("lightsbtn", "buscontrols", "LIGHTS", [f"{B}.Headlights"], pos=(10, 0), size=(110, 44), fs=16, color=(1, 1, 1, 0.25), tcolor=(1, 1, 1, 1), name="Lightsbutton", keys=["L"])
-button("hornbtn", "buscontrols", "HORN", [f"{B}.Horn"], pos=(130, 0), size=(100, 44), fs=16, color=(0.2, 0.45, 0.85, 0.9), tcolor=(1, 1, 1, 1), name="Hornbutton", keys=["H"])
+button("hazardbtn", "buscontrols", "HAZARD", [f"{B}.Hazards"], pos=(-115, 0), size=(120, 44), fs=16, color=(1, 1, 1, 0.25), tcolor=(1, 1, 1, 1), name="Hazardbutton", keys=["X", "Padx"])
+button("lightsbtn", "buscontrols", "LIGHTS", [f"{B}.Headlights"], pos=(10, 0), size=(110, 44), fs=16, color=(1, 1, 1, 0.25), tcolor=(1, 1, 1, 1), name="Lightsbutton", keys=["L", "Padback"])
+button("hornbtn", "buscontrols", "HORN", [f"{B}.Horn"], pos=(130, 0), size=(100, 44), fs=16, color=(0.2, 0.45, 0.85, 0.9), tcolor=(1, 1, 1, 1), name="Hornbutton", keys=["H", "Padb"])
 # Route guidance: an arrow toward the next stop (then the finish), its name, distance and the
 # stop counter, under the pause button.
 obj("guide", "hud", [rt((0, 1), (165, -190), (290, 100)), img([0, 0, 0, 0.5], raycastTarget=False),
@@ -184,7 +198,7 @@ obj("cinematic_top", "cinematic", [rt((0.5, 1), (0, -45), (1280, 90)), img([0, 0
 obj("cinematic_bottom", "cinematic", [rt((0.5, 0), (0, 45), (1280, 90)), img([0, 0, 0, 1], raycastTarget=False)], name="Bottombar")
 label("boardtext", "cinematic_bottom", "", size=(1200, 90), fs=30, name="Boardtext")
 obj("boardingskip", "hud", [rt(stretch=True), {"type": "BoardingSkip", "Skipbutton": "#skipbtn"}], name="Boardingskip")
-button("skipbtn", "boardingskip", "SKIP", ["#boardingskip:BoardingSkip.Skipboardingview"], anchor=(1, 0), pos=(-110, 135), size=(160, 56), fs=24, color=(1, 1, 1, 0.85), name="Skipbutton", keys=["Return"])
+button("skipbtn", "boardingskip", "SKIP", ["#boardingskip:BoardingSkip.Skipboardingview"], anchor=(1, 0), pos=(-110, 135), size=(160, 56), fs=24, color=(1, 1, 1, 0.85), name="Skipbutton", keys=["Return", "Pada"])
 next(o for o in objs if o["id"] == "skipbtn")["active"] = False
 
 # outcome screens
@@ -222,23 +236,20 @@ button("pause_resume", c, "RESUME", [f"{H}.PauseResumeClicked"], pos=(0, 70), na
 button("pause_retry", c, "RETRY", [f"{H}.PauseRetryClicked"], pos=(0, -20), name="Retrybutton")
 button("pause_home", c, "HOME", [f"{H}.PauseHomeClicked"], pos=(0, -110), name="Homebutton")
 button("pause_help", c, "HELP", ["#helppage:Helppage.Open"], pos=(0, -185), size=(220, 56), fs=22, color=(0.2, 0.45, 0.85, 1), tcolor=(1, 1, 1, 1), name="Helpbutton", keys=["F1"])
-# The controls and help page, over the pause page; the same text as the main menu's.
-HELP_KEYS = ("KEYBOARD\n"
-             "W / Up  accelerate      S / Down  brake, reverse when stopped\n"
-             "A D / Left Right  steer      Space  handbrake\n"
-             "C  camera view      P / Escape  pause\n"
-             "H  horn      L  headlights      Q / E  indicators      X  hazards\n"
-             "Return  skip the boarding view\n\n"
-             "GAME CONTROLLER\n"
-             "Left stick  steer      Right trigger  accelerate      Left trigger  brake\n"
-             "A  handbrake      Y  camera view      Start  pause\n\n"
-             "Serve every bus stop: stand still in its zone until the bar fills.\n"
-             "Then reach the finish. A red light costs 20 seconds.")
-obj("helppage", "hud", [rt(stretch=True), {"type": "Helppage", "Page": "#helppage_page"}], name="Helppage")
+# The controls and help page, over the pause page, as on the main menu: the page fills the three
+# columns (each action, its key, the controller's button) from the player's keys.
+HELP_RULES = ("Serve every bus stop: stand still in its zone until the bar fills.\n"
+              "Then reach the finish. A red light costs 20 seconds. The arrow keys drive too;\n"
+              "keys can be moved on the settings page's KEYS.")
+obj("helppage", "hud", [rt(stretch=True), {"type": "Helppage", "Page": "#helppage_page", "Actionstext": "#helppage_actions:Text",
+                                           "Keystext": "#helppage_keys:Text", "Padtext": "#helppage_pad:Text"}], name="Helppage")
 obj("helppage_page", "helppage", [rt(stretch=True), img([0, 0, 0, 0.6])], name="Page")
 obj("helppage_card", "helppage_page", [rt(size=(1000, 620)), img([0.12, 0.14, 0.2, 0.97])], name="Card")
 label("helppage_title", "helppage_card", "CONTROLS AND HELP", pos=(0, 265), size=(960, 60), fs=38, name="Title")
-label("helppage_text", "helppage_card", HELP_KEYS, pos=(0, 10), size=(900, 440), fs=22, align="UpperLeft", name="Text")
+label("helppage_actions", "helppage_card", "", pos=(-200, 45), size=(300, 370), fs=19, align="UpperLeft", name="Actions")
+label("helppage_keys", "helppage_card", "", pos=(40, 45), size=(160, 370), fs=19, color=(0.98, 0.76, 0.12, 1), align="UpperLeft", name="Keys")
+label("helppage_pad", "helppage_card", "", pos=(260, 45), size=(260, 370), fs=19, align="UpperLeft", name="Pad")
+label("helppage_text", "helppage_card", HELP_RULES, pos=(0, -170), size=(900, 80), fs=20, name="Text")
 button("helppage_back", "helppage_card", "BACK", ["#helppage:Helppage.Close"], pos=(0, -255), name="Backbutton", keys=["Escape"])
 
 # continue page: active in the data; it hides itself when created

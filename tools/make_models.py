@@ -510,10 +510,15 @@ def traffic_light():
     p.cylinder(pole, (0, 1.8, 0), 0.08, 3.6, "y", seg=10)
     p.box(DARK, (0, 3.4, 0.12), (0.4, 1.1, 0.25))
     nodes = [("body", (0, 0, 0), p)]
-    for label, y, col in (("lamp_red", 3.75, (1.0, 0.1, 0.05)), ("lamp_amber", 3.4, (1.0, 0.6, 0.0)),
-                          ("lamp_green", 3.05, (0.1, 1.0, 0.3))):
+    # Told apart without their colours too: red a square at the top, amber a diamond (a four-sided
+    # prism standing on a corner) in the middle, green a round lamp at the bottom.
+    for label, y, col, seg in (("lamp_red", 3.75, (1.0, 0.1, 0.05), 0), ("lamp_amber", 3.4, (1.0, 0.6, 0.0), 4),
+                               ("lamp_green", 3.05, (0.1, 1.0, 0.3), 12)):
         lp = Part()
-        lp.cylinder(mat(label, col, emissive=col), (0, 0, 0), 0.13, 0.05, "z", seg=12)
+        if seg:
+            lp.cylinder(mat(label, col, emissive=col), (0, 0, 0), 0.14 if seg == 4 else 0.13, 0.05, "z", seg=seg)
+        else:
+            lp.box(mat(label, col, emissive=col), (0, 0, 0), (0.22, 0.22, 0.05))
         nodes.append((label, (0, y, 0.26), lp))
     return nodes
 

@@ -171,12 +171,16 @@ def template_light(s, id, z, mypos, phase):
           scale=[0.25, 4.4, 0.25])
     s.obj(f"{id}_box", id, [mesh("box", [0.08, 0.08, 0.08, 1])], name="Housing", position=[6.5, 4.6, 0],
           scale=[0.6, 1.8, 0.5])
-    for k, (part, color, y) in enumerate([("r", [1, 0.1, 0.1, 1], 5.15), ("y", [1, 0.75, 0.1, 1], 4.6),
-                                          ("g", [0.1, 1, 0.3, 1], 4.05)]):
-        s.obj(f"{id}_{part}", id, [mesh("sphere", color), {"type": "Light", "lightType": "Point", "color": color,
-                                                          "intensity": 1.5, "range": 8}],
-              name={"r": "Red", "y": "Yellow", "g": "Green"}[part], position=[6.5, y, -0.3], scale=[0.4, 0.4, 0.2],
-              active=False)
+    # Shape and place as well as colour: a red square on top, an amber diamond, a green disc below.
+    for k, (part, color, y, shape, size, roll) in enumerate([("r", [1, 0.1, 0.1, 1], 5.15, "box", 0.36, 0),
+                                                             ("y", [1, 0.75, 0.1, 1], 4.6, "box", 0.3, 45),
+                                                             ("g", [0.1, 1, 0.3, 1], 4.05, "sphere", 0.4, 0)]):
+        lamp = {"name": {"r": "Red", "y": "Yellow", "g": "Green"}[part], "position": [6.5, y, -0.3],
+                "scale": [size, size, 0.2], "active": False}
+        if roll:
+            lamp["rotation"] = [0, 0, roll]
+        s.obj(f"{id}_{part}", id, [mesh(shape, color), {"type": "Light", "lightType": "Point", "color": color,
+                                                       "intensity": 1.5, "range": 8}], **lamp)
     s.obj(f"{id}_line", id, [mesh("box", [0.95, 0.95, 0.95, 1])], name="Crossline", position=[0, 0.02, -1],
           scale=[12, 0.02, 0.5], active=False)
     s.obj(f"{id}_volume", id, [{"type": "BoxCollider", "size": [12, 4, VOLUME_LEN], "center": [0, 2, 0],
@@ -231,12 +235,15 @@ def template_hud(s):
     # Top: the traffic-signal indicator (both off until the car is in a signal volume).
     s.obj("signal", "thud", [rt((0.5, 1), (0, -60), (150, 70)), img([0, 0, 0, 0.55], raycastTarget=False)],
           name="Signalindicator")
-    s.obj("redsignal", "signal", [rt((0.5, 0.5), (-35, 0), (54, 54)),
-                                  img([1, 0.15, 0.1, 1], sprite="button_round", raycastTarget=False)],
+    # Told apart without their colours too: red is a square on the left saying STOP, green a
+    # round lamp on the right saying GO.
+    s.obj("redsignal", "signal", [rt((0.5, 0.5), (-35, 0), (50, 50)), img([1, 0.15, 0.1, 1], raycastTarget=False)],
           name="RedSignal", active=False)
+    s.label("redsignal_text", "redsignal", "STOP", size=(50, 50), fs=15, name="Text")
     s.obj("greensignal", "signal", [rt((0.5, 0.5), (35, 0), (54, 54)),
                                     img([0.15, 1, 0.3, 1], sprite="button_round", raycastTarget=False)],
           name="Greensignal", active=False)
+    s.label("greensignal_text", "greensignal", "GO", size=(54, 54), fs=18, color=(0.05, 0.2, 0.05, 1), name="Text")
     s.label("timer", "thud", "", anchor=(0, 1), pos=(220, -50), size=(160, 40), fs=26, name="GameplayTimer")
     s.label("task", "thud", "Drive through the lights to the finish", anchor=(0.5, 1), pos=(0, -120),
             size=(700, 36), fs=22, color=(1, 1, 1, 0.85), name="Gametask")

@@ -7,7 +7,10 @@
 #include <array>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <cmath>
 #include <thread>
 
@@ -15,6 +18,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/core/KeyMap.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/Reflect.h"
@@ -137,7 +141,8 @@ private:
     void updateOrbitHeld();
     void updateDriveInput();
     void pressButton(Button& b);
-    void shortcut(const char* keyName);
+    void shortcut(std::string_view keyName);
+    void refreshBoundKeys();
     void applySleepTimeout();
     void applyFullScreen();
     void applyGraphicsQuality();
@@ -153,6 +158,9 @@ private:
     int sleepState_ = -1;
     bool fullScreenState_ = false;
     int qualityState_ = -1;
+    // The physical key each drive-table entry reads now (the player may have moved it).
+    SDL_Scancode boundKeys_[std::size(kKeyBindings)]{};
+    uint32_t boundGeneration_ = ~0u;
     std::string titledScene_;
 };
 
@@ -252,7 +260,7 @@ void WindowLoop::pointerUp(int64_t id, float x, float y) {
     updateOrbitHeld();
 }
 
-void WindowLoop::shortcut(const char* keyName) {
+void WindowLoop::shortcut(std::string_view keyName) {
     // The same handling as kb::pressKey, with the button pressed through pressButton so that a
     // recorded run sees the press.
     if (sameKeyName(keyName, "C")) Input::pressCameraSwitch();
@@ -290,7 +298,11 @@ void WindowLoop::handle(const SDL_Event& ev) {
             break;
         case SDL_KEYDOWN:
             if (ev.key.repeat) break;
-            shortcut(SDL_GetScancodeName(ev.key.keysym.scancode));
+            if (const char* name = SDL_GetScancodeName(ev.key.keysym.scancode); !KeyMap::offerCapture(name)) {
+                // The key the player moved there, or itself.
+                const std::string_view key = KeyMap::translate(name);
+                if (!key.empty()) shortcut(key);
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
@@ -331,17 +343,37 @@ void WindowLoop::handle(const SDL_Event& ev) {
         case SDL_CONTROLLERBUTTONDOWN:
             if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_Y) Input::pressCameraSwitch();
             if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_START) shortcut("Start");
+            // Every button also by its name ("Pad" + SDL's name: "Padb", "Padleftshoulder"), for
+            // the buttons that list controller buttons among their shortcuts.
+            else if (const char* b = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(ev.cbutton.button))) {
+                char name[40];
+                std::snprintf(name, sizeof name, "Pad%s", b);
+                shortcut(name);
+            }
             break;
         default: break;
     }
 }
 
+void WindowLoop::refreshBoundKeys() {
+    if (boundGeneration_ == KeyMap::generation()) return;
+    boundGeneration_ = KeyMap::generation();
+    for (size_t i = 0; i < std::size(kKeyBindings); ++i) {
+        const std::string physical(KeyMap::physicalFor(SDL_GetScancodeName(kKeyBindings[i].scancode)));
+        boundKeys_[i] = physical.empty() ? SDL_SCANCODE_UNKNOWN : SDL_GetScancodeFromName(physical.c_str());
+    }
+}
+
 void WindowLoop::updateDriveInput() {
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    int keyCount = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&keyCount);
     float throttle = 0, brake = 0, left = 0, right = 0, wheel = 0;
     bool handbrake = false;
-    for (const KeyBinding& k : kKeyBindings) {
-        bool held = keys[k.scancode] != 0;
+    refreshBoundKeys();
+    for (size_t i = 0; i < std::size(kKeyBindings); ++i) {
+        const KeyBinding& k = kKeyBindings[i];
+        const SDL_Scancode sc = boundKeys_[i];
+        const bool held = sc != SDL_SCANCODE_UNKNOWN && sc < keyCount && keys[sc] != 0;
         // Two keys share a slot only through the table, so a slot is held if any of its keys is.
         Input::setKey(k.key, held);
         if (!held) continue;

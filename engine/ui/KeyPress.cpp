@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/KeyMap.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/UiLayout.h"
@@ -34,7 +35,10 @@ Button* shortcutButton(const UiLayout& layout, std::string_view keyName) {
     return nullptr;
 }
 
-bool pressKey(const UiLayout& layout, std::string_view keyName) {
+bool pressKey(const UiLayout& layout, std::string_view physical) {
+    if (KeyMap::offerCapture(physical)) return false;
+    const std::string_view keyName = KeyMap::translate(physical);
+    if (keyName.empty()) return false;
     if (sameKeyName(keyName, "C")) Input::pressCameraSwitch();
     Button* b = shortcutButton(layout, keyName);
     return b && b->press();

@@ -14,8 +14,9 @@ class UiLayout;
 
 // The button a key press would run now, or null.
 Button* shortcutButton(const UiLayout& layout, std::string_view keyName);
-// Handles the press; returns whether a button ran.
-bool pressKey(const UiLayout& layout, std::string_view keyName);
+// Handles a press of the physical key `physical` as the window does: a capture takes it, else it
+// stands for the key the player moved there (KeyMap); returns whether a button ran.
+bool pressKey(const UiLayout& layout, std::string_view physical);
 // Key names are compared without regard to case ("Escape", "escape").
 bool sameKeyName(std::string_view a, std::string_view b);
 

@@ -70,10 +70,10 @@ if(TARGET kb_render)
                  "brake_right:1083,595,12,50:not=255,255,255,8@0.99"
                  "brake_label:1010,608,60,24:is=255,255,255,60@0.1")
 
-  # A level driven by the W key, and by holding the on-screen accelerator with the mouse; backed
-  # up by holding the brake pedal; the P key and a mouse click pressing the pause button; the
-  # window losing the focus.
-  foreach(mode key pointer reverse pause click focus)
+  # A level driven by the W key, by the key the player moved the accelerator to, and by holding
+  # the on-screen accelerator with the mouse; backed up by holding the brake pedal; the P key and
+  # a mouse click pressing the pause button; the window losing the focus.
+  foreach(mode key movedkey pointer reverse pause click focus)
     add_test(NAME render/drive_${mode}
              COMMAND xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1
                      ${CMAKE_CURRENT_LIST_DIR}/drive_by_input.sh $<TARGET_FILE:kerbside>

@@ -5,11 +5,15 @@
 # holds the mouse on the brake pedal of the standing bus and passes when it backed up. `pause`
 # presses P, `click` clicks the HUD's pause button with the mouse, `focus` takes the focus away
 # from the window; each passes when the pause page is up (its card in the middle of the last
-# frame, checked with PNG_REGIONS) and the bus stood still.
-#   drive_by_input.sh KERBSIDE WORKDIR [key|pointer|reverse|pause|click|focus] [PNG_REGIONS]   (inside xvfb-run)
+# frame, checked with PNG_REGIONS) and the bus stood still. `movedkey` holds T with the profile's
+# accelerator moved onto T, and passes when the bus moved forward.
+#   drive_by_input.sh KERBSIDE WORKDIR [key|movedkey|pointer|reverse|pause|click|focus] [PNG_REGIONS]   (inside xvfb-run)
 set -euo pipefail
 kerbside=$1 work=$2 mode=${3:-key} regions=${4:-}
 rm -rf "$work" && mkdir -p "$work"
+if [ "$mode" = movedkey ]; then
+  echo 'prefs set Keybindings "throttle=T"' | "$kerbside" script - --prefs "$work/prefs.sqlite3" >/dev/null
+fi
 "$kerbside" play --mute --prefs "$work/prefs.sqlite3" --level 1 --screenshot "$work/drive.png" --after 6 \
   >"$work/out.txt" 2>"$work/err.txt" &
 pid=$!
@@ -28,11 +32,13 @@ elif [ "$mode" = reverse ]; then
 elif [ "$mode" = pointer ]; then
   # The pedal's centre in the 1280×720 window (anchored bottom-right, 60 px in, 80 px up).
   xdotool mousemove --window "$win" 1220 640 mousedown 1
+elif [ "$mode" = movedkey ]; then
+  xdotool keydown t
 else
   xdotool keydown w
 fi
 wait "$pid"
-xdotool keyup w mouseup 1 2>/dev/null || true
+xdotool keyup w keyup t mouseup 1 2>/dev/null || true
 cat "$work/out.txt"
 line=$(grep '^bus: start' "$work/out.txt" || true)
 [ -n "$line" ] || { echo "no bus position reported"; cat "$work/err.txt"; exit 1; }
