@@ -23,12 +23,14 @@ layout(location = 10) in vec3 iEmissive;
 layout(location = 11) in vec3 aColor;     // per vertex (a model's materials), else white
 layout(location = 12) in vec3 aEmissive;  // per vertex, else none
 uniform mat4 uViewProj;
+out vec3 vLocal;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vEmissive;
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
+    vLocal = aPos;
     vWorld = w.xyz;
     vNormal = iNormal * aNormal;
     vColor = iColor * vec4(aColor, 1.0);
@@ -37,6 +39,7 @@ void main() {
 })";
 
 const char* kFragment = R"(#version 330 core
+in vec3 vLocal;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -77,6 +80,12 @@ void main() {
     // The meshes' normals point outward; no facing test (the left-handed world mirrors winding).
     vec3 n = normalize(vNormal);
     vec3 albedo = vColor.rgb;
+    if (uUseTex == 2) {
+        // A camera's picture over the unit face, left and right swapped as in a mirror; it
+        // shows what the camera saw, so no light or fog of this view falls on it.
+        fragColor = vec4(texture(uTex, vec2(0.5 - vLocal.x, vLocal.y + 0.5)).rgb * vColor.rgb, 1.0);
+        return;
+    }
     if (uUseTex != 0) {
         // Mapped in world space along the surface's main axis, so any box or model tiles evenly.
         vec3 a = abs(n);
@@ -259,6 +268,16 @@ void SceneRenderer::shutdown() {
     particles_.shutdown();
 }
 
+void SceneRenderer::setPicture(int slot, const MeshRenderer* on, GLuint texture) {
+    if (slot < 0 || slot >= kMaxPictures) return;
+    pictureOn_[slot] = on;
+    pictures_[slot].id = texture;
+}
+
+void SceneRenderer::clearPictures() {
+    for (int i = 0; i < kMaxPictures; ++i) setPicture(i, nullptr, 0);
+}
+
 bool SceneRenderer::ensureShadowMap() {
     int size = std::clamp(quality_.shadowMapSize, 256, 4096);
     if (shadowFbo_ && shadowSize_ == size) return true;
@@ -329,14 +348,21 @@ void SceneRenderer::gather(const ViewSetup& v, const Mat4& viewProj) {
         }
         const SurfaceTexture* tex = r->texture.empty() ? nullptr : textures_.find(r->texture.name);
         float scale = r->textureScale > 0.01f ? r->textureScale : 0.01f;
+        bool picture = false;
+        for (int i = 0; i < kMaxPictures; ++i)
+            if (pictureOn_[i] == r && pictures_[i].id) {
+                tex = &pictures_[i];
+                picture = true;
+            }
         if (draw) {
             for (const ModelPiece& p : draw->pieces) {
                 Color c{p.color.r * r->color.r, p.color.g * r->color.g, p.color.b * r->color.b, p.color.a * r->color.a};
                 Color e{p.emissive.r + r->emission.r, p.emissive.g + r->emission.g, p.emissive.b + r->emission.b, 1};
-                items_.push_back({p.mesh, world * p.pose, c, e, tex, scale, p.blend || c.a < 1, r->castShadows, 0});
+                items_.push_back({p.mesh, world * p.pose, c, e, tex, scale, p.blend || c.a < 1, r->castShadows, 0, picture});
             }
         } else {
-            items_.push_back({&meshes_[k], world, r->color, r->emission, tex, scale, r->color.a < 1, r->castShadows, 0});
+            items_.push_back(
+                {&meshes_[k], world, r->color, r->emission, tex, scale, r->color.a < 1 && !picture, r->castShadows, 0, picture});
         }
     }
     // Solid first (grouped by mesh and texture, so each group is one instanced draw), see-through
@@ -524,7 +550,7 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
 
     bool blending = false;
     glUniform1i(uUseTex_, 0);
-    bool texOn = false;
+    int texMode = 0;  // 0 plain colour, 1 a surface texture, 2 a camera's picture
     // Runs of one mesh and texture; see-through items one at a time, in their order.
     for (size_t from = 0; from < items_.size();) {
         const Item& first = items_[from];
@@ -539,7 +565,8 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
             glDepthMask(GL_FALSE);
             blending = true;
         }
-        if ((first.texture != nullptr) != texOn) glUniform1i(uUseTex_, (texOn = first.texture != nullptr) ? 1 : 0);
+        const int mode = first.picture ? 2 : (first.texture ? 1 : 0);
+        if (mode != texMode) glUniform1i(uUseTex_, texMode = mode);
         if (first.texture) {
             glBindTexture(GL_TEXTURE_2D, first.texture->id);
             glUniform1f(uTexScale_, first.textureScale);

@@ -17,6 +17,7 @@
 
 namespace kb {
 class Camera;
+class MeshRenderer;
 }
 
 namespace kb::render {
@@ -37,6 +38,8 @@ struct RenderQuality {
     bool shadows = true;
     int shadowMapSize = 2048;
     float drawDistance = 400;  // metres; fog closes in before it
+    int mirrors = 3;           // camera pictures drawn onto meshes a frame, at most
+    float resolutionScale = 1; // the 3D view's pixels per window pixel, scaled up to the window
 };
 
 class SceneRenderer {
@@ -53,6 +56,12 @@ public:
     int lastCulled() const { return culled_; }
     void setQuality(const RenderQuality& q) { quality_ = q; }
     const RenderQuality& quality() const { return quality_; }
+    // A camera's picture (a colour texture) shown on a mesh in place of its lit colour, mapped
+    // over the mesh's own x-y face and flipped left to right, as a mirror shows it. Set anew
+    // each frame; a slot with no texture shows the mesh plainly.
+    static constexpr int kMaxPictures = 4;
+    void setPicture(int slot, const MeshRenderer* on, GLuint texture);
+    void clearPictures();
 
 private:
     // One mesh to draw, gathered once a frame and used by the shadow and colour passes.
@@ -64,6 +73,7 @@ private:
         float textureScale;
         bool blend, castShadows;
         uint32_t order;
+        bool picture;  // `texture` is a camera's picture, mapped on the mesh's face and unlit
     };
     void gather(const ViewSetup& v, const Mat4& viewProj);
     // Draws items[from, to) (one mesh) as one instanced call: model matrix, normal matrix,
@@ -91,6 +101,8 @@ private:
     ModelRenderer models_;
     ParticleRenderer particles_;
     SurfaceTextures textures_;
+    const MeshRenderer* pictureOn_[kMaxPictures] = {};
+    SurfaceTexture pictures_[kMaxPictures];
     std::vector<Item> items_;  // kept between frames: a steady frame does not grow it
 };
 
