@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/view/Camera.h"
@@ -208,6 +210,8 @@ ViewSetup ViewSetup::of(const Camera& c) {
 }
 
 bool SceneRenderer::init() {
+    const char* plain = std::getenv("KB_PLAIN_LOOK");
+    plain_ = plain && std::strcmp(plain, "") != 0 && std::strcmp(plain, "0") != 0;
     program_ = buildProgram(kVertex, kFragment);
     depthProgram_ = buildProgram(kDepthVertex, kDepthFragment);
     skyProgram_ = buildProgram(kSkyVertex, kSkyFragment);
@@ -346,7 +350,14 @@ void SceneRenderer::gather(const ViewSetup& v, const Mat4& viewProj) {
                       : k != 3 && nearBox(world, half, v.eye, v.nearClip))
                 continue;
         }
-        const SurfaceTexture* tex = r->texture.empty() ? nullptr : textures_.find(r->texture.name);
+        if (draw && plain_) {
+            const Color c0 = draw->pieces.empty() ? Color{1, 1, 1, 1} : draw->pieces.front().color;
+            const Color c{c0.r * r->color.r, c0.g * r->color.g, c0.b * r->color.b, 1};
+            items_.push_back({&meshes_[0], world * Mat4::trs(boxCentre, Quat{}, half * 2.0f), c, r->emission, nullptr, 1,
+                              false, r->castShadows, 0, false});
+            continue;
+        }
+        const SurfaceTexture* tex = r->texture.empty() || plain_ ? nullptr : textures_.find(r->texture.name);
         float scale = r->textureScale > 0.01f ? r->textureScale : 0.01f;
         bool picture = false;
         for (int i = 0; i < kMaxPictures; ++i)
@@ -513,13 +524,13 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     Mat4 lightViewProj;
-    bool shadows = quality_.shadows && !v.orthographic && sunIntensity > 0.05f && ensureShadowMap();
+    bool shadows = quality_.shadows && !plain_ && !v.orthographic && sunIntensity > 0.05f && ensureShadowMap();
     if (shadows) {
         drawShadows(v, sunDir, lightViewProj);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
         glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     }
-    if (!v.orthographic) drawSky(v, width, height, sunDir);
+    if (!v.orthographic && !plain_) drawSky(v, width, height, sunDir);
     glEnable(GL_DEPTH_TEST);
 
     glUseProgram(program_);

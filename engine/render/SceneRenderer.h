@@ -60,6 +60,11 @@ public:
     // over the mesh's own x-y face and flipped left to right, as a mirror shows it. Set anew
     // each frame; a slot with no texture shows the mesh plainly.
     static constexpr int kMaxPictures = 4;
+    // The plain look, for measuring what the art costs: a model drawn as its box in its first
+    // material's colour, no surface textures, no shadows, no sky. KB_PLAIN_LOOK=1 in the
+    // environment starts a renderer in it.
+    void setPlainLook(bool on) { plain_ = on; }
+    bool plainLook() const { return plain_; }
     void setPicture(int slot, const MeshRenderer* on, GLuint texture);
     void clearPictures();
 
@@ -98,6 +103,7 @@ private:
     static constexpr int kInstanceFloats = 32;
     std::vector<float> instances_;  // kept between frames
     RenderQuality quality_;
+    bool plain_ = false;
     ModelRenderer models_;
     ParticleRenderer particles_;
     SurfaceTextures textures_;
