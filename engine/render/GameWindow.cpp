@@ -397,11 +397,7 @@ void WindowLoop::applyGraphicsQuality() {
     const int want = Screen::graphicsQuality();
     if (want == qualityState_) return;
     qualityState_ = want;
-    // Low: no shadows, a nearer horizon, one mirror and the 3D view at 60% of the window's
-    // pixels; medium: coarser shadows, two mirrors, 85%; high: the renderer's best.
-    static constexpr RenderQuality kLevels[] = {
-        {false, 1024, 220, 1, 0.6f}, {true, 1024, 300, 2, 0.85f}, {true, 2048, 400, 3, 1.0f}};
-    display_.scene().setQuality(kLevels[std::clamp(want, 0, 2)]);
+    display_.scene().setQuality(renderQualityFor(want));
 }
 
 void WindowLoop::applyFullScreen() {

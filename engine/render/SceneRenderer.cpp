@@ -191,6 +191,14 @@ bool sphereVisible(const float planes[6][4], const Vec3& c, float radius) {
 
 }  // namespace
 
+RenderQuality renderQualityFor(int level) {
+    // Low: no shadows, a nearer horizon, one mirror and the 3D view at 60% of the window's
+    // pixels; medium: coarser shadows, two mirrors, 85%; high: the renderer's best.
+    static constexpr RenderQuality kLevels[] = {
+        {false, 1024, 220, 1, 0.6f}, {true, 1024, 300, 2, 0.85f}, {true, 2048, 400, 3, 1.0f}};
+    return kLevels[std::clamp(level, 0, 2)];
+}
+
 ViewSetup ViewSetup::of(const Camera& c) {
     ViewSetup v;
     const Transform& t = c.transform();
@@ -415,6 +423,7 @@ void SceneRenderer::drawRun(size_t from, size_t to, bool depthOnly) {
     glBindVertexArray(items_[from].mesh->vao);
     glDrawElementsInstanced(GL_TRIANGLES, items_[from].mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
     drawn_ += count;
+    if (!depthOnly) triangles_ += static_cast<long>(items_[from].mesh->indexCount / 3) * count;
     ++drawCalls_;
 }
 
@@ -476,6 +485,7 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawn_ = 0;
     drawCalls_ = 0;
+    triangles_ = 0;
     if (!program_ || width <= 0 || height <= 0) return;
 
     Mat4 view = viewMatrix(v.right, v.up, v.forward, v.eye);

@@ -42,6 +42,9 @@ struct RenderQuality {
     float resolutionScale = 1; // the 3D view's pixels per window pixel, scaled up to the window
 };
 
+// The graphics-quality setting's levels (0 low, 1 medium, 2 high; others clamped).
+RenderQuality renderQualityFor(int level);
+
 class SceneRenderer {
 public:
     static constexpr int kMaxPointLights = 8;
@@ -54,6 +57,7 @@ public:
     int lastDrawCount() const { return drawn_; }
     int lastDrawCalls() const { return drawCalls_; }
     int lastCulled() const { return culled_; }
+    long lastTriangles() const { return triangles_; }  // in the colour pass
     void setQuality(const RenderQuality& q) { quality_ = q; }
     const RenderQuality& quality() const { return quality_; }
     // A camera's picture (a colour texture) shown on a mesh in place of its lit colour, mapped
@@ -99,6 +103,7 @@ private:
     GLuint shadowFbo_ = 0, shadowDepth_ = 0;
     int shadowSize_ = 0;
     int drawn_ = 0, drawCalls_ = 0, culled_ = 0;
+    long triangles_ = 0;
     // One instance record: model (16), normal matrix (9), colour (4), emission (3).
     static constexpr int kInstanceFloats = 32;
     std::vector<float> instances_;  // kept between frames
