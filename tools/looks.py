@@ -86,7 +86,8 @@ def digit(prefix, parent, x, w=0.028, h=0.05, t=0.006):
 def cab_visuals(cab, model, lay):
     """The first-person cab of a bus under `cab` (live only in that view): the dashboard with its
     dial and turning needle, a read-out of speed, gear and stops, and the mirrors, each a glass
-    showing the picture of a camera looking back from it (CabDashboard drives the instruments)."""
+    showing the picture of a camera looking back from it (CabDashboard drives the instruments).
+    A mirror the graphics quality leaves without a picture shows dull glass."""
     c = mm.cab_layout(lay["width"], lay["floor"])
     objs = [{"id": "cabconsole", "name": "Cabconsole", "parent": cab, "position": in_cab((0, 0, 0)),
              "components": [mesh(model, "cab_console")]},
@@ -120,7 +121,7 @@ def cab_visuals(cab, model, lay):
         objs.append({"id": mid, "name": "Mirror", "parent": cab, "position": in_cab(m["at"]),
                      "rotation": r3(m["facing"]), "components": [mesh(model, f"cab_mirror_{m['name']}")]})
         objs.append({"id": f"{mid}_glass", "name": "Mirrorglass", "parent": mid, "scale": r3([w, h, 0.01]),
-                     "components": [{"type": "MeshRenderer", "mesh": "box", "color": [0.92, 0.95, 1.0, 1],
+                     "components": [{"type": "MeshRenderer", "mesh": "box", "color": [0.42, 0.47, 0.54, 1],
                                      "castShadows": False}]})
         objs.append({"id": f"{mid}_camera", "name": "Mirrorcamera", "parent": cab, "position": in_cab(m["at"]),
                      "rotation": [0, m["look"], 0],

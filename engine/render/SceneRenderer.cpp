@@ -84,8 +84,9 @@ void main() {
     vec3 albedo = vColor.rgb;
     if (uUseTex == 2) {
         // A camera's picture over the unit face, left and right swapped as in a mirror; it
-        // shows what the camera saw, so no light or fog of this view falls on it.
-        fragColor = vec4(texture(uTex, vec2(0.5 - vLocal.x, vLocal.y + 0.5)).rgb * vColor.rgb, 1.0);
+        // shows what the camera saw, so no colour, light or fog of this view falls on it (the
+        // mesh's colour is what it shows without a picture).
+        fragColor = vec4(texture(uTex, vec2(0.5 - vLocal.x, vLocal.y + 0.5)).rgb, 1.0);
         return;
     }
     if (uUseTex != 0) {
