@@ -89,6 +89,7 @@ bool ready(benchmark::State& state) {
         }
     if (const kb::GameObject* bus = kb::GameObject::findWithTag("Player"))
         state.counters["bus_z_at_3s"] = bus->transform().position().z;
+    state.SetLabel(kb::Engine::get().sceneName());
     return true;
 }
 
