@@ -5,7 +5,7 @@
 // KB_BENCH_SCREENSHOT=FILE also saves the measured frame; KB_BENCH_SCENE=FILE draws that scene file;
 // KB_BENCH_LEVEL=N plays level N (default 1; 15 is the busiest); KB_BENCH_TRAFFIC=N puts N AI cars
 // on the level's routes; KB_BENCH_QUALITY=0|1|2 the graphics quality (default 2, high);
-// KB_BENCH_CAB=1 looks from the first-person cab (its mirrors drawn too); KB_PLAIN_LOOK=1 draws
+// KB_BENCH_SHADOWS=0 leaves the shadows out, KB_BENCH_SHADOWMAP=N sets their map's size; KB_BENCH_CAB=1 looks from the first-person cab (its mirrors drawn too); KB_PLAIN_LOOK=1 draws
 // the plain look (boxes for models, no textures, shadows or sky) to compare the art's cost with.
 // Counters: draw calls a frame (3D and UI), triangles of the main view's colour pass, objects
 // drawn and left out by the main view.
@@ -65,7 +65,10 @@ kb::render::Display* display() {
             delete disp;
             return static_cast<kb::render::Display*>(nullptr);
         }
-        disp->scene().setQuality(kb::render::renderQualityFor(envInt("KB_BENCH_QUALITY", 2)));
+        kb::render::RenderQuality q = kb::render::renderQualityFor(envInt("KB_BENCH_QUALITY", 2));
+        q.shadows = q.shadows && envInt("KB_BENCH_SHADOWS", 1) != 0;
+        q.shadowMapSize = envInt("KB_BENCH_SHADOWMAP", q.shadowMapSize);
+        disp->scene().setQuality(q);
         return disp;
     }();
     return d;

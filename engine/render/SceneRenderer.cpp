@@ -68,14 +68,9 @@ float sunVisible(vec3 n) {
     vec4 l = uLightViewProj * vec4(vWorld + n * 0.08, 1.0);
     vec3 p = l.xyz / l.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    vec2 texel = 1.0 / vec2(textureSize(uShadow, 0));
-    float bias = 0.0015;
-    float s = 0.0;
-    s += texture(uShadow, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - bias));
-    s += texture(uShadow, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z - bias));
-    s += texture(uShadow, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z - bias));
-    s += texture(uShadow, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z - bias));
-    return s * 0.25;
+    // One filtered compare: the sampler weighs the four nearest texels' tests (2x2 PCF), which
+    // a software rasteriser does at a quarter of the cost of four taps.
+    return texture(uShadow, vec3(p.xy, p.z - 0.0015));
 }
 
 void main() {
@@ -465,8 +460,10 @@ void SceneRenderer::drawSky(const ViewSetup& v, int width, int height, const Vec
     float tanY = std::tan(v.fieldOfView * 0.5f * kDeg2Rad);
     float aspect = static_cast<float>(width) / static_cast<float>(height);
     Color h = v.background;
+    // Drawn after the solid meshes, just in front of the far plane and without writing depth:
+    // only the pixels nothing covers are shaded as sky.
     glDepthMask(GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
     glUseProgram(skyProgram_);
     glUniform3f(sRight_, v.right.x, v.right.y, v.right.z);
     glUniform3f(sUp_, v.up.x, v.up.y, v.up.z);
@@ -541,8 +538,8 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
         glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     }
-    if (!v.orthographic && !plain_) drawSky(v, width, height, sunDir);
     glEnable(GL_DEPTH_TEST);
+    bool skyDrawn = v.orthographic || plain_;
 
     glUseProgram(program_);
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m);
@@ -581,6 +578,12 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
             while (to < items_.size() && !items_[to].blend && items_[to].mesh == first.mesh &&
                    items_[to].texture == first.texture)
                 ++to;
+        if (first.blend && !skyDrawn) {
+            drawSky(v, width, height, sunDir);
+            skyDrawn = true;
+            glUseProgram(program_);
+            texMode = -1;  // set again below
+        }
         if (first.blend && !blending) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -596,6 +599,7 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
         drawRun(from, to, false);
         from = to;
     }
+    if (!skyDrawn) drawSky(v, width, height, sunDir);
     if (blending) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
