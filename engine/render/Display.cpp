@@ -180,6 +180,7 @@ void Display::Target::release() {
     else if (color) glDeleteRenderbuffers(1, &color);
     fbo = color = depth = 0;
     width = height = 0;
+    owner = nullptr;
 }
 
 void Display::renderMirrors() {
@@ -197,7 +198,8 @@ void Display::renderMirrors() {
     // Cameras in the order they were enabled, so the same mirrors keep their pictures as the
     // quality falls: the first is the one a low setting keeps.
     const MeshRenderer* shown[kMaxMirrors] = {};
-    int n = 0;
+    int n = 0, drawn = 0;
+    ++frames_;
     scene_.setQuality(lite);
     for (Camera* c : Camera::all()) {
         if (n >= want) break;
@@ -213,6 +215,15 @@ void Display::renderMirrors() {
         const int w = std::clamp(static_cast<int>(std::lround(kMirrorHeight * aspect)), 32, 4 * kMirrorHeight);
         Target& t = mirrors_[n];
         if (!t.ensure(w, kMirrorHeight, true)) continue;
+        // A picture of this mirror from the last frame or two may stand for one more frame when
+        // the mirrors are more than a frame's share; the others are drawn, in turn.
+        const bool fresh = t.owner == on && t.drawnAt + 2 >= frames_;
+        const unsigned long count = static_cast<unsigned long>(want), per = kMirrorsPerFrame;
+        const bool myTurn = count <= per || (static_cast<unsigned long>(n) + count - frames_ * per % count) % count < per;
+        if (fresh && (!myTurn || drawn >= kMirrorsPerFrame)) {
+            shown[n++] = on;
+            continue;
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         glViewport(0, 0, t.width, t.height);
         // The sky the player sees, and nothing the player's view leaves out (a map's layer).
@@ -221,6 +232,9 @@ void Display::renderMirrors() {
         view.cullingMask &= static_cast<unsigned>(main->cullingMask);
         scene_.draw(view, t.width, t.height);
         mirrorDrawCalls_ += scene_.lastDrawCalls();
+        t.owner = on;
+        t.drawnAt = frames_;
+        ++drawn;
         shown[n++] = on;
     }
     scene_.setQuality(full);

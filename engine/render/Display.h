@@ -61,6 +61,8 @@ private:
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;
         bool isTexture = false;
+        const void* owner = nullptr;     // the mirror whose picture it holds
+        unsigned long drawnAt = 0;       // the frame it was last drawn in
         bool ensure(int w, int h, bool texture);
         void release();
     };
@@ -79,7 +81,10 @@ private:
     // drawn without shadows to a nearer horizon than the main view (they are small).
     static constexpr int kMaxMirrors = SceneRenderer::kMaxPictures;
     static constexpr int kMirrorHeight = 160;
-    static constexpr float kMirrorDistance = 160;
+    static constexpr float kMirrorDistance = 120;
+    // Mirrors redrawn a frame, at most: with more, they take turns, so two or three mirrors cost
+    // a frame no more draw calls than one (each picture is a frame or two old at worst).
+    static constexpr int kMirrorsPerFrame = 1;
     Target mirrors_[kMaxMirrors];
     Target sceneTarget_;  // the 3D view below a resolution scale of 1
     float sceneMs_ = 0, uiMs_ = 0;
@@ -87,6 +92,7 @@ private:
     static constexpr int kTimerRing = 4;
     GLuint timers_[kTimerRing][2] = {};
     unsigned long timersIssued_ = 0;
+    unsigned long frames_ = 0;
     int drawCalls_ = 0, imageDrawCalls_ = 0, mirrorDrawCalls_ = 0;
 };
 
