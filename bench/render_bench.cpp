@@ -3,24 +3,36 @@
 // them. Without a display it reports an error and measures nothing.
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 build/bench/render_bench
 // KB_BENCH_SCREENSHOT=FILE also saves the measured frame; KB_BENCH_SCENE=FILE draws that scene file;
-// KB_BENCH_TRAFFIC=N puts N AI cars on the level's routes. Counters: draw calls a frame (3D and UI),
-// objects drawn and left out by the main view.
+// KB_BENCH_LEVEL=N plays level N (default 1; 15 is the busiest); KB_BENCH_TRAFFIC=N puts N AI cars
+// on the level's routes; KB_BENCH_QUALITY=0|1|2 the graphics quality (default 2, high);
+// KB_BENCH_SHADOWS=0 leaves the shadows out, KB_BENCH_SHADOWMAP=N sets their map's size; KB_BENCH_CAB=1 looks from the first-person cab (its mirrors drawn too); KB_PLAIN_LOOK=1 draws
+// the plain look (boxes for models, no textures, shadows or sky) to compare the art's cost with.
+// Counters: draw calls a frame (3D and UI), triangles of the main view's colour pass, objects
+// drawn and left out by the main view.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Display.h"
 #include "engine/view/MeshRenderer.h"
+#include "menus/LevelTable.h"
+#include "vehicle/ChaseCamera.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The level scene when it is there (with the first level selected), else the renderer's own
+int envInt(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atoi(v) : fallback;
+}
+
+// The level's scene when it is there (with that level selected), else the renderer's own
 // showcase scene.
 bool loadScene() {
     kb::Engine& e = kb::Engine::get();
@@ -30,15 +42,17 @@ bool loadScene() {
     if (const kb::ClassInfo* ap = kb::TypeRegistry::get().find("Autopilot"))
         if (auto* s = ap->findStatic("Engaged")) s->set(kb::Value::ofBool(true));
     if (const kb::ClassInfo* ui = kb::TypeRegistry::get().find("UIcontrol")) {
-        if (auto* s = ui->findStatic("Selectedlevelnumber")) s->set(kb::Value::ofInt(1));
+        if (auto* s = ui->findStatic("Selectedlevelnumber")) s->set(kb::Value::ofInt(envInt("KB_BENCH_LEVEL", 1)));
         if (auto* s = ui->findStatic("Selectedbus")) s->set(kb::Value::ofInt(1));
     }
     if (const char* n = std::getenv("KB_BENCH_TRAFFIC"))
         if (const kb::ClassInfo* sp = kb::TypeRegistry::get().find("CreateAIplayers"))
             if (auto* s = sp->findStatic("TrafficOverride")) s->set(kb::Value::ofInt(std::atoi(n)));
     if (const char* file = std::getenv("KB_BENCH_SCENE")) return e.loadSceneFile(file);
+    const int theme = levelTheme(envInt("KB_BENCH_LEVEL", 1));
+    const std::string scene = levelScene(theme > 0 ? theme : 1);
     for (const kb::SceneEntry& s : e.buildList())
-        if (s.name == "LEVEL1_R" && fs::exists(e.contentDir() / s.file) && e.loadScene("LEVEL1_R")) return true;
+        if (s.name == scene && fs::exists(e.contentDir() / s.file) && e.loadScene(scene)) return true;
     return e.loadSceneFile(KB_RENDER_SHOWCASE);
 }
 
@@ -51,6 +65,10 @@ kb::render::Display* display() {
             delete disp;
             return static_cast<kb::render::Display*>(nullptr);
         }
+        kb::render::RenderQuality q = kb::render::renderQualityFor(envInt("KB_BENCH_QUALITY", 2));
+        q.shadows = q.shadows && envInt("KB_BENCH_SHADOWS", 1) != 0;
+        q.shadowMapSize = envInt("KB_BENCH_SHADOWMAP", q.shadowMapSize);
+        disp->scene().setQuality(q);
         return disp;
     }();
     return d;
@@ -67,15 +85,21 @@ bool ready(benchmark::State& state) {
     }
     // A few seconds in, as a player sees the level.
     for (int i = 0; i < 180; ++i) kb::Engine::get().frame(1.0f / 60);
+    if (envInt("KB_BENCH_CAB", 0))
+        if (kb::ChaseCamera* cam = kb::ChaseCamera::instance()) {
+            cam->switchView();
+            kb::Engine::get().frame(1.0f / 60);
+        }
     if (const kb::GameObject* bus = kb::GameObject::findWithTag("Player"))
         state.counters["bus_z_at_3s"] = bus->transform().position().z;
+    state.SetLabel(kb::Engine::get().sceneName());
     return true;
 }
 
 void BM_RenderFrame(benchmark::State& state) {
     if (!ready(state)) return;
     kb::render::Display& d = *display();
-    double scene = 0, ui = 0, calls = 0, drawn = 0, culled = 0;
+    double scene = 0, ui = 0, calls = 0, drawn = 0, culled = 0, triangles = 0;
     for (auto _ : state) {
         d.layoutUi();
         d.render();
@@ -84,6 +108,7 @@ void BM_RenderFrame(benchmark::State& state) {
         calls += d.lastDrawCalls();
         drawn += d.scene().lastDrawCount();
         culled += d.scene().lastCulled();
+        triangles += static_cast<double>(d.scene().lastTriangles());
     }
     if (const char* shot = std::getenv("KB_BENCH_SCREENSHOT")) d.saveScreenshot(shot);
     d.present();
@@ -94,6 +119,7 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["draw_calls"] = calls / n;
     state.counters["main_drawn"] = drawn / n;
     state.counters["main_culled"] = culled / n;
+    state.counters["triangles"] = triangles / n;
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -12,7 +12,7 @@ SHELL_LAYER = 21  # the first-person view leaves a bus's outside out, and sees i
 
 
 # Parts too small (or too far inside) to cast a shadow worth its draw in the shadow pass.
-NO_SHADOW = ("wheel_", "lamp_", "interior", "door_", "leg_", "arm_")
+NO_SHADOW = ("wheel_", "lamp_", "interior", "door_", "leg_", "arm_", "cab_")
 
 
 def mesh(model, node=None, color=WHITE, **extra):
@@ -57,11 +57,84 @@ def bus_display_name(n):
     return bus_row(n)[0].replace("_", " ").upper()
 
 
-def bus_visuals(root, wheel_ids, door_id):
+# Where the base template's first-person cab object (Playersteeringsetup) sits on the bus: the
+# cab's parts are placed in the bus's frame and shifted by this under it.
+CAB_SETUP = (-0.8, 2.1, 4.6)
+CAB_MODEL_PARTS = ["cabconsole", "cabgauge", "cabneedle", "cabreadout", "cabmirrorL", "cabmirrorR", "cabmirrorC"]
+SEGMENTS = "abcdefg"
+
+
+def in_cab(p):
+    return r3([p[0] - CAB_SETUP[0], p[1] - CAB_SETUP[1], p[2] - CAB_SETUP[2]])
+
+
+def digit(prefix, parent, x, w=0.028, h=0.05, t=0.006):
+    """A seven-segment digit centred at x on a read-out's face: segment objects a..g (box meshes)."""
+    places = {"a": (0, h / 2, w, t), "b": (w / 2, h / 4, t, h / 2), "c": (w / 2, -h / 4, t, h / 2),
+              "d": (0, -h / 2, w, t), "e": (-w / 2, -h / 4, t, h / 2), "f": (-w / 2, h / 4, t, h / 2),
+              "g": (0, 0, w, t)}
+    objs = []
+    for seg in SEGMENTS:
+        sx, sy, sw, sh = places[seg]
+        objs.append({"id": f"{prefix}{seg}", "name": "Segment", "parent": parent, "position": r3([x + sx, sy, -0.003]),
+                     "scale": r3([sw, sh, 0.004]),
+                     "components": [{"type": "MeshRenderer", "mesh": "box", "color": [0.09, 0.07, 0.06, 1],
+                                     "castShadows": False}]})
+    return objs, [f"#{prefix}{seg}:MeshRenderer" for seg in SEGMENTS]
+
+
+def cab_visuals(cab, model, lay):
+    """The first-person cab of a bus under `cab` (live only in that view): the dashboard with its
+    dial and turning needle, a read-out of speed, gear and stops, and the mirrors, each a glass
+    showing the picture of a camera looking back from it (CabDashboard drives the instruments).
+    A mirror the graphics quality leaves without a picture shows dull glass."""
+    c = mm.cab_layout(lay["width"], lay["floor"])
+    objs = [{"id": "cabconsole", "name": "Cabconsole", "parent": cab, "position": in_cab((0, 0, 0)),
+             "components": [mesh(model, "cab_console")]},
+            {"id": "cabgauge", "name": "Speeddial", "parent": cab, "position": in_cab(c["gauge"]),
+             "rotation": r3(c["gauge_facing"]), "components": [mesh(model, "cab_dial")]},
+            {"id": "cabneedle", "name": "Needle", "parent": "cabgauge", "components": [mesh(model, "cab_needle")]},
+            {"id": "cabreadout", "name": "Readout", "parent": cab, "position": in_cab(c["readout"]),
+             "rotation": r3(c["readout_facing"]), "components": [mesh(model, "cab_readout")]}]
+    # Speed (three digits), the gear, then the stops served and the level's, a dash between.
+    speed, gear, stops = [], [], []
+    for k, x in enumerate((-0.135, -0.097, -0.059)):
+        o, refs = digit(f"cabspeed{k}", "cabreadout", x)
+        objs += o
+        speed += refs
+    o, gear = digit("cabgear", "cabreadout", -0.008)
+    objs += o
+    for k, x in enumerate((0.062, 0.128)):
+        o, refs = digit(f"cabstop{k}", "cabreadout", x)
+        objs += o
+        stops += refs
+    objs.append({"id": "cabstopdash", "name": "Segment", "parent": "cabreadout", "position": [0.095, 0, -0.003],
+                 "scale": [0.014, 0.006, 0.004],
+                 "components": [{"type": "MeshRenderer", "mesh": "box", "color": [0.35, 1.0, 0.45, 1],
+                                 "emission": [0.3, 0.9, 0.4, 1], "castShadows": False}]})
+    objs.append({"id": "cabdash", "name": "Cabdashboard", "parent": cab,
+                 "components": [{"type": "CabDashboard", "Needle": "#cabneedle", "Speeddigits": speed,
+                                 "Geardigit": gear, "Stopdigits": stops}]})
+    for m in c["mirrors"]:
+        mid = f"cabmirror{m['name']}"
+        w, h = m["size"]
+        objs.append({"id": mid, "name": "Mirror", "parent": cab, "position": in_cab(m["at"]),
+                     "rotation": r3(m["facing"]), "components": [mesh(model, f"cab_mirror_{m['name']}")]})
+        objs.append({"id": f"{mid}_glass", "name": "Mirrorglass", "parent": mid, "scale": r3([w, h, 0.01]),
+                     "components": [{"type": "MeshRenderer", "mesh": "box", "color": [0.42, 0.47, 0.54, 1],
+                                     "castShadows": False}]})
+        objs.append({"id": f"{mid}_camera", "name": "Mirrorcamera", "parent": cab, "position": in_cab(m["at"]),
+                     "rotation": [0, m["look"], 0],
+                     "components": [{"type": "Camera", "fieldOfView": m["fov"], "nearClip": 0.3, "farClip": 200,
+                                     "targetRenderer": f"#{mid}_glass:MeshRenderer"}]})
+    return objs
+
+
+def bus_visuals(root, wheel_ids, door_id, cab="fpsetup"):
     """The look of a bus base template, for bus 1's model (the slots' overrides switch models):
     its shell on SHELL_LAYER, its saloon, a model wheel following each wheel collider, the lamps
-    (the brake lamps light through their emission) and the door panel under the door animator's
-    object, swinging on "Open" and "Close"."""
+    (the brake lamps light through their emission), the door panel under the door animator's
+    object, swinging on "Open" and "Close", and the first-person cab's parts under `cab`."""
     model = bus_model_name(1)
     lay = bus_layout(1)
     objs = [
@@ -79,6 +152,7 @@ def bus_visuals(root, wheel_ids, door_id):
                      "components": [mesh(model, node)]})
     objs.append({"id": "doorpanel", "name": "Doorpanel", "parent": door_id, "layer": SHELL_LAYER,
                  "components": [mesh(model, "door_front")]})
+    objs += cab_visuals(cab, model, lay)
     return objs
 
 
@@ -124,7 +198,7 @@ def bus_overrides(n, wheel_ids, door_id):
     lay = bus_layout(n)
     over = {"shell": {"MeshRenderer": {"model": model}}, "saloon": {"MeshRenderer": {"model": model}},
             "doorpanel": {"MeshRenderer": {"model": model}}}
-    for oid in ("headlamps", "brakelamps", "indicatorleft", "indicatorright"):
+    for oid in ["headlamps", "brakelamps", "indicatorleft", "indicatorright"] + CAB_MODEL_PARTS:
         over[oid] = {"MeshRenderer": {"model": model}}
     for label, wid in wheel_ids.items():
         x, y, z = lay["wheels"][label]

@@ -12,6 +12,10 @@ mirrors them back. Parts the game moves or lights on their own are top-level nod
   door_front door_rear                  doors, hinged at their front edge
   steering_wheel                        the driver's wheel, centred on its hub
   lamp_brake lamp_head lamp_indicator_L lamp_indicator_R lamp_siren   lamps (emissive materials)
+  cab_console cab_dial cab_needle cab_readout cab_mirror_L cab_mirror_R cab_mirror_C
+                                        a bus's first-person cab: the dashboard, its dial (the
+                                        needle turns about the dial's z), the read-out's bezel
+                                        and the mirrors' housings (see cab_layout)
 Everything else sits under the node "body" (the outside), and a bus's seats, floor and dashboard
 under "interior"."""
 import json
@@ -268,6 +272,104 @@ def bus_layout(L, W, H, floor, kind):
             "steering_wheel": (-(W / 2 - 0.75), floor + 1.35, fz - 0.7)}
 
 
+# The first-person view the cab is built for: the chase camera's eye on every bus
+# (ChaseCamera.firstPersonOffset), looking firstPersonPitch degrees down through a 60-degree-high
+# lens on a 16:9 frame. The instruments and mirrors are placed where that view shows them, clear
+# of the HUD's panels.
+CAB_EYE = (-0.7, 2.7, 4.0)
+CAB_PITCH = 8.0
+CAB_FOV = 60.0
+CAB_ASPECT = 16 / 9
+
+
+def cab_point(u, v, depth):
+    """The point the driver sees at (u, v) of the frame (0..1 from its left and top), `depth` metres
+    along the view."""
+    t = math.tan(math.radians(CAB_FOV / 2))
+    xv, yv = (2 * u - 1) * t * CAB_ASPECT * depth, (1 - 2 * v) * t * depth
+    p = math.radians(CAB_PITCH)
+    ex, ey, ez = CAB_EYE
+    return (ex + xv, ey + yv * math.cos(p) - depth * math.sin(p), ez + depth * math.cos(p) + yv * math.sin(p))
+
+
+def facing_eye(at):
+    """Euler angles (degrees) that turn a face's -Z toward the eye from `at`."""
+    fx, fy, fz = (at[0] - CAB_EYE[0], at[1] - CAB_EYE[1], at[2] - CAB_EYE[2])
+    return (math.degrees(math.atan2(-fy, math.hypot(fx, fz))), math.degrees(math.atan2(fx, fz)), 0.0)
+
+
+def cab_layout(W, floor):
+    """Where a bus's cab parts are (game axes) and how they face: what its model and its template share.
+    Mirrors in the order the graphics quality keeps them (low draws only the first): the left one
+    outside the windscreen, the right one on its arm ahead of the front, the inner one over the
+    windscreen. `look` is the yaw its camera looks along (180: straight back)."""
+    gauge = cab_point(0.70, 0.65, 0.85)
+    readout = cab_point(0.29, 0.66, 0.80)
+    mirrors = []
+    for name, (u, v, d), size, look, fov in (("L", (0.12, 0.50, 1.25), (0.24, 0.38), 190, 36),
+                                            ("R", (0.92, 0.50, 2.60), (0.30, 0.45), 170, 36),
+                                            ("C", (0.62, 0.24, 0.90), (0.50, 0.13), 180, 22)):
+        at = cab_point(u, v, d)
+        mirrors.append({"name": name, "at": at, "facing": facing_eye(at), "size": size, "look": look, "fov": fov})
+    return {"gauge": gauge, "gauge_facing": facing_eye(gauge), "gauge_radius": 0.1,
+            "readout": readout, "readout_facing": facing_eye(readout), "readout_size": (0.34, 0.13),
+            "console_top": min(gauge[1], readout[1]) - 0.14, "console_z": (gauge[2] - 0.12, gauge[2] + 0.5),
+            "width": W, "floor": floor, "mirrors": mirrors}
+
+
+def cab_nodes(nodes, name, W, floor, colour, stripe):
+    """The cab's parts of a bus model: its dashboard across the cab in the trim with a stripe of the
+    livery, the dial (a face with its marks in a bezel of the body colour), the needle pointing
+    up (+Y), the read-out's bezel and the mirrors' housings, each in its own frame."""
+    lay = cab_layout(W, floor)
+    trim = mat("cab_trim", (0.2, 0.2, 0.22))
+    band = mat(name + "_cabstripe", stripe, rough=0.5)
+    top, (z0, z1) = lay["console_top"], lay["console_z"]
+    bottom = floor + 0.9
+    con = Part()
+    con.box(DASH, (0, (bottom + top) / 2, (z0 + z1) / 2), (W - 0.12, top - bottom, z1 - z0), top=(W - 0.12, z1 - z0 - 0.2),
+            shift=(0, 0.1))
+    con.box(band, (0, top - 0.03, z0 - 0.005), (W - 0.14, 0.03, 0.01))
+    # The hoods behind the dial and the read-out, rising out of the dashboard; far enough back that
+    # the turned faces clear them.
+    gx, gy, gz = lay["gauge"]
+    con.box(trim, (gx, (top + gy + 0.14) / 2, gz + 0.11), (0.3, gy + 0.14 - top, 0.1), top=(0.28, 0.06), shift=(0, 0.02))
+    rx, ry, rz = lay["readout"]
+    con.box(trim, (rx, (top + ry + 0.08) / 2, rz + 0.13), (lay["readout_size"][0] + 0.04, ry + 0.08 - top, 0.08),
+            top=(lay["readout_size"][0] + 0.02, 0.05), shift=(0, 0.015))
+    nodes.append(("cab_console", (0, 0, 0), con))
+    r = lay["gauge_radius"]
+    dial = Part()
+    dial.cylinder(mat(name + "_cabbezel", colour, rough=0.4), (0, 0, 0.02), r + 0.018, 0.03, "z", seg=24)
+    dial.cylinder(mat("dial_face", (0.03, 0.03, 0.035)), (0, 0, -0.001), r, 0.006, "z", seg=24)
+    marks, red = mat("dial_marks", (0.92, 0.92, 0.9), emissive=(0.35, 0.35, 0.33)), mat("dial_red", (0.9, 0.15, 0.1), emissive=(0.4, 0.05, 0.03))
+    for k in range(9):
+        a = math.radians(-120 + 30 * k)
+        big = 0.016 if k % 2 == 0 else 0.01
+        dial.box(red if k >= 7 else marks, (r * 0.8 * math.sin(a), r * 0.8 * math.cos(a), -0.006), (big, big, 0.004))
+    dial.cylinder(CHROME, (0, 0, -0.012), 0.012, 0.008, "z", seg=12)
+    nodes.append(("cab_dial", lay["gauge"], dial))
+    needle = Part()
+    needle.box(mat("needle", (1.0, 0.25, 0.1), emissive=(0.7, 0.15, 0.05)), (0, r * 0.35, -0.01), (0.008, r * 0.85, 0.004))
+    nodes.append(("cab_needle", lay["gauge"], needle))
+    bezel = Part()
+    w, h = lay["readout_size"]
+    bezel.box(mat("readout_face", (0.02, 0.025, 0.02)), (0, 0, 0.01), (w, h, 0.02))
+    bezel.box(trim, (0, h / 2 + 0.01, 0.01), (w + 0.03, 0.02, 0.03))
+    bezel.box(trim, (0, -h / 2 - 0.01, 0.01), (w + 0.03, 0.02, 0.03))
+    nodes.append(("cab_readout", lay["readout"], bezel))
+    for m in lay["mirrors"]:
+        mw, mh = m["size"]
+        housing = Part()
+        housing.box(DARK, (0, 0, 0.03), (mw + 0.05, mh + 0.05, 0.05))
+        if m["name"] != "C":  # the outside ones on an arm toward the body
+            side = -1 if m["name"] == "L" else 1
+            housing.box(DARK, (-side * (mw / 2 + 0.12), -mh / 4, 0.04), (0.22, 0.03, 0.03))
+        else:
+            housing.box(DARK, (0, mh / 2 + 0.06, 0.03), (0.03, 0.1, 0.03))
+        nodes.append((f"cab_mirror_{m['name']}", m["at"], housing))
+
+
 def car_layout(L, W, H, kind):
     r = 0.34 if kind not in ("truck", "van") else 0.45
     ax = L / 2 - (0.8 if kind != "truck" else 1.2)
@@ -377,6 +479,7 @@ def bus_model(name, L, W, H, floor, colour, stripe, kind):
     sw.cylinder(DARK, (0, 0, 0), 0.22, 0.04, "z", seg=16)
     nodes.append(("steering_wheel", layout["steering_wheel"], sw))
     lamps(nodes, fz, rz, W, floor + 0.5, floor + 0.7)
+    cab_nodes(nodes, name, W, floor, colour, stripe)
     return nodes
 
 

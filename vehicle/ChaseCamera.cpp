@@ -20,6 +20,7 @@ void ChaseCamera::reflect(ClassBuilder<ChaseCamera>& c) {
         .field("followSharpness", &ChaseCamera::followSharpness)
         .field("lookHeight", &ChaseCamera::lookHeight)
         .field("firstPersonOffset", &ChaseCamera::firstPersonOffset)
+        .field("firstPersonPitch", &ChaseCamera::firstPersonPitch)
         .field("orbitDistance", &ChaseCamera::orbitDistance)
         .field("orbitHeight", &ChaseCamera::orbitHeight)
         .field("orbitSpeed", &ChaseCamera::orbitSpeed)
@@ -128,7 +129,7 @@ void ChaseCamera::follow(GameObject& target, float dt, bool fallback) {
     switch (view_) {
     case 1:
         self.setPosition(tt.transformPoint(firstPersonOffset));
-        self.setRotation(tt.rotation());
+        self.setRotation(tt.rotation() * fromEuler({firstPersonPitch, 0, 0}));
         break;
     case 2: {
         // With an orbit camera beside it the player turns the view; without, it circles by itself.

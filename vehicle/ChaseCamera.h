@@ -40,6 +40,7 @@ public:
     float followSharpness = 6;   // 1/s; how fast the chase view closes in
     float lookHeight = 1.5f;     // the chase and orbit views look at this height over the target
     Vec3 firstPersonOffset{-0.7f, 2.7f, 4.0f};  // the driver's eye, in the target's frame
+    float firstPersonPitch = 8;  // degrees the driver looks down from level: road and dashboard both in view
     float orbitDistance = 12;
     float orbitHeight = 4;
     float orbitSpeed = 20;       // degrees per second

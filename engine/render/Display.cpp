@@ -6,6 +6,8 @@
 #include <imgui_impl_sdl.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "engine/log/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/view/Camera.h"
+#include "engine/view/MeshRenderer.h"
 #include "engine/view/Screen.h"
 
 namespace kb::render {
@@ -94,6 +97,8 @@ void Display::close() {
         if (targetColor_) glDeleteTextures(1, &targetColor_);
         if (targetDepth_) glDeleteRenderbuffers(1, &targetDepth_);
         targetFbo_ = targetColor_ = targetDepth_ = 0;
+        for (Target& t : mirrors_) t.release();
+        sceneTarget_.release();
         SDL_GL_DeleteContext(gl_);
         gl_ = nullptr;
     }
@@ -127,6 +132,140 @@ bool Display::ensureTarget() {
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return ok;
+}
+
+bool Display::Target::ensure(int w, int h, bool texture) {
+    if (fbo && width == w && height == h) return true;
+    release();
+    isTexture = texture;
+    // A texture when it is sampled (a mirror), a renderbuffer when it is only copied out.
+    if (texture) {
+        glGenTextures(1, &color);
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    } else {
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    }
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    if (texture) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    else glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    width = w;
+    height = h;
+    if (!ok) {
+        log::warn("window: no off-screen picture of {}x{}", w, h);
+        release();
+    }
+    return ok;
+}
+
+void Display::Target::release() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+    if (color && isTexture) glDeleteTextures(1, &color);
+    else if (color) glDeleteRenderbuffers(1, &color);
+    fbo = color = depth = 0;
+    width = height = 0;
+    owner = nullptr;
+}
+
+void Display::renderMirrors() {
+    scene_.clearPictures();
+    mirrorDrawCalls_ = 0;
+    const Camera* main = Camera::main();
+    const int want = std::clamp(scene_.quality().mirrors, 0, kMaxMirrors);
+    if (!main || want == 0) return;
+    const Vec3 eye = main->transform().position();
+    const Vec3 ahead = main->transform().forward();
+    const RenderQuality full = scene_.quality();
+    RenderQuality lite = full;
+    lite.shadows = false;
+    lite.drawDistance = std::min(full.drawDistance, kMirrorDistance);
+    // Cameras in the order they were enabled, so the same mirrors keep their pictures as the
+    // quality falls: the first is the one a low setting keeps.
+    const MeshRenderer* shown[kMaxMirrors] = {};
+    int n = 0, drawn = 0;
+    ++frames_;
+    scene_.setQuality(lite);
+    for (Camera* c : Camera::all()) {
+        if (n >= want) break;
+        const MeshRenderer* on = c->targetRenderer.get();
+        if (!on || !on->isActiveAndEnabled()) continue;
+        const int layer = on->gameObject()->layer;
+        if (layer >= 0 && layer < 32 && !(static_cast<unsigned>(main->cullingMask) & (1u << layer))) continue;
+        // Only a mirror near the eye and in front of it is worth a picture.
+        const Vec3 to = on->transform().position() - eye;
+        if (length(to) > 40 || dot(to, ahead) < 0) continue;
+        const Vec3 size = on->transform().lossyScale();
+        const float aspect = std::clamp(std::fabs(size.x) / std::max(std::fabs(size.y), 1e-3f), 0.25f, 4.0f);
+        const int w = std::clamp(static_cast<int>(std::lround(kMirrorHeight * aspect)), 32, 4 * kMirrorHeight);
+        Target& t = mirrors_[n];
+        if (!t.ensure(w, kMirrorHeight, true)) continue;
+        // A picture of this mirror from the last frame or two may stand for one more frame when
+        // the mirrors are more than a frame's share; the others are drawn, in turn.
+        const bool fresh = t.owner == on && t.drawnAt + 2 >= frames_;
+        const unsigned long count = static_cast<unsigned long>(want), per = kMirrorsPerFrame;
+        const bool myTurn = count <= per || (static_cast<unsigned long>(n) + count - frames_ * per % count) % count < per;
+        if (fresh && (!myTurn || drawn >= kMirrorsPerFrame)) {
+            shown[n++] = on;
+            continue;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glViewport(0, 0, t.width, t.height);
+        // The sky the player sees, and nothing the player's view leaves out (a map's layer).
+        ViewSetup view = ViewSetup::of(*c);
+        view.background = main->backgroundColor;
+        view.cullingMask &= static_cast<unsigned>(main->cullingMask);
+        scene_.draw(view, t.width, t.height);
+        mirrorDrawCalls_ += scene_.lastDrawCalls();
+        t.owner = on;
+        t.drawnAt = frames_;
+        ++drawn;
+        shown[n++] = on;
+    }
+    scene_.setQuality(full);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Set after every mirror is drawn: no picture is read while another is drawn into.
+    for (int i = 0; i < n; ++i) scene_.setPicture(i, shown[i], mirrors_[i].color);
+}
+
+void Display::renderMainView() {
+    const Camera* cam = Camera::main();
+    if (!cam) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    const float scale = std::clamp(scene_.quality().resolutionScale, 0.25f, 1.0f);
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale)));
+    if ((w < width_ || h < height_) && sceneTarget_.ensure(w, h, false)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_.fbo);
+        glViewport(0, 0, w, h);
+        scene_.draw(ViewSetup::of(*cam), w, h);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width_, height_);
+    } else {
+        scene_.draw(ViewSetup::of(*cam), width_, height_);
+    }
+    drawCalls_ += scene_.lastDrawCalls();
 }
 
 void Display::renderCameraImages() {
@@ -192,16 +331,13 @@ void Display::render() {
     if (timersIssued_ >= kTimerRing) readTimers(slot);
     glBeginQuery(GL_TIME_ELAPSED, timers_[slot][0]);
     renderCameraImages();
+    renderMirrors();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
-    drawCalls_ = imageDrawCalls_;
-    if (const Camera* cam = Camera::main()) {
-        scene_.draw(ViewSetup::of(*cam), width_, height_);
-        drawCalls_ += scene_.lastDrawCalls();
-    } else {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
+    drawCalls_ = imageDrawCalls_ + mirrorDrawCalls_;
+    renderMainView();
+    // Pictures belong to this frame's main view; the next frame's minimap draws before the mirrors.
+    scene_.clearPictures();
     glEndQuery(GL_TIME_ELAPSED);
     glBeginQuery(GL_TIME_ELAPSED, timers_[slot][1]);
     ImGui_ImplOpenGL3_NewFrame();

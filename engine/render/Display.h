@@ -1,5 +1,7 @@
 // The SDL2 window with its OpenGL 3.3 core context, and everything drawn into it each frame:
-// the 3D view of the main camera, camera pictures shown in UI images (the minimap), and the UI.
+// the 3D view of the main camera, camera pictures shown in UI images (the minimap) and on meshes
+// (mirrors), and the UI. Below a resolution scale of 1 the 3D view is drawn at fewer pixels and
+// stretched over the window; the UI is always drawn at the window's own.
 #pragma once
 
 #include <string>
@@ -50,7 +52,20 @@ public:
 
 private:
     void renderCameraImages();
+    void renderMirrors();
+    void renderMainView();
     bool ensureTarget();
+
+    // An off-screen colour picture with its own depth buffer, remade when its size changes.
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+        bool isTexture = false;
+        const void* owner = nullptr;     // the mirror whose picture it holds
+        unsigned long drawnAt = 0;       // the frame it was last drawn in
+        bool ensure(int w, int h, bool texture);
+        void release();
+    };
 
     SDL_Window* window_ = nullptr;
     void* gl_ = nullptr;
@@ -62,12 +77,23 @@ private:
     // The off-screen picture a camera draws for a UI image.
     GLuint targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
     static constexpr int kTargetSize = 256;
+    // Mirrors: one picture each, a little more than the height a mirror takes on screen, and
+    // drawn without shadows to a nearer horizon than the main view (they are small).
+    static constexpr int kMaxMirrors = SceneRenderer::kMaxPictures;
+    static constexpr int kMirrorHeight = 160;
+    static constexpr float kMirrorDistance = 120;
+    // Mirrors redrawn a frame, at most: with more, they take turns, so two or three mirrors cost
+    // a frame no more draw calls than one (each picture is a frame or two old at worst).
+    static constexpr int kMirrorsPerFrame = 1;
+    Target mirrors_[kMaxMirrors];
+    Target sceneTarget_;  // the 3D view below a resolution scale of 1
     float sceneMs_ = 0, uiMs_ = 0;
     void readTimers(int slot);
     static constexpr int kTimerRing = 4;
     GLuint timers_[kTimerRing][2] = {};
     unsigned long timersIssued_ = 0;
-    int drawCalls_ = 0, imageDrawCalls_ = 0;
+    unsigned long frames_ = 0;
+    int drawCalls_ = 0, imageDrawCalls_ = 0, mirrorDrawCalls_ = 0;
 };
 
 }  // namespace kb::render

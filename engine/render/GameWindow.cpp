@@ -429,9 +429,7 @@ void WindowLoop::applyGraphicsQuality() {
     const int want = Screen::graphicsQuality();
     if (want == qualityState_) return;
     qualityState_ = want;
-    // Low: no shadows and a nearer horizon; medium: coarser shadows; high: the renderer's best.
-    static constexpr RenderQuality kLevels[] = {{false, 1024, 220}, {true, 1024, 300}, {true, 2048, 400}};
-    display_.scene().setQuality(kLevels[std::clamp(want, 0, 2)]);
+    display_.scene().setQuality(renderQualityFor(want));
 }
 
 void WindowLoop::applyFullScreen() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/view/Camera.h"
@@ -23,12 +25,14 @@ layout(location = 10) in vec3 iEmissive;
 layout(location = 11) in vec3 aColor;     // per vertex (a model's materials), else white
 layout(location = 12) in vec3 aEmissive;  // per vertex, else none
 uniform mat4 uViewProj;
+out vec3 vLocal;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vEmissive;
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
+    vLocal = aPos;
     vWorld = w.xyz;
     vNormal = iNormal * aNormal;
     vColor = iColor * vec4(aColor, 1.0);
@@ -37,6 +41,7 @@ void main() {
 })";
 
 const char* kFragment = R"(#version 330 core
+in vec3 vLocal;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -63,20 +68,22 @@ float sunVisible(vec3 n) {
     vec4 l = uLightViewProj * vec4(vWorld + n * 0.08, 1.0);
     vec3 p = l.xyz / l.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    vec2 texel = 1.0 / vec2(textureSize(uShadow, 0));
-    float bias = 0.0015;
-    float s = 0.0;
-    s += texture(uShadow, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - bias));
-    s += texture(uShadow, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z - bias));
-    s += texture(uShadow, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z - bias));
-    s += texture(uShadow, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z - bias));
-    return s * 0.25;
+    // One filtered compare: the sampler weighs the four nearest texels' tests (2x2 PCF), which
+    // a software rasteriser does at a quarter of the cost of four taps.
+    return texture(uShadow, vec3(p.xy, p.z - 0.0015));
 }
 
 void main() {
     // The meshes' normals point outward; no facing test (the left-handed world mirrors winding).
     vec3 n = normalize(vNormal);
     vec3 albedo = vColor.rgb;
+    if (uUseTex == 2) {
+        // A camera's picture over the unit face, left and right swapped as in a mirror; it
+        // shows what the camera saw, so no colour, light or fog of this view falls on it (the
+        // mesh's colour is what it shows without a picture).
+        fragColor = vec4(texture(uTex, vec2(0.5 - vLocal.x, vLocal.y + 0.5)).rgb, 1.0);
+        return;
+    }
     if (uUseTex != 0) {
         // Mapped in world space along the surface's main axis, so any box or model tiles evenly.
         vec3 a = abs(n);
@@ -180,6 +187,14 @@ bool sphereVisible(const float planes[6][4], const Vec3& c, float radius) {
 
 }  // namespace
 
+RenderQuality renderQualityFor(int level) {
+    // Low: no shadows, a nearer horizon, one mirror and the 3D view at 60% of the window's
+    // pixels; medium: coarser shadows, two mirrors, 85%; high: the renderer's best.
+    static constexpr RenderQuality kLevels[] = {
+        {false, 1024, 220, 1, 0.6f}, {true, 1024, 300, 2, 0.85f}, {true, 2048, 400, 3, 1.0f}};
+    return kLevels[std::clamp(level, 0, 2)];
+}
+
 ViewSetup ViewSetup::of(const Camera& c) {
     ViewSetup v;
     const Transform& t = c.transform();
@@ -199,6 +214,8 @@ ViewSetup ViewSetup::of(const Camera& c) {
 }
 
 bool SceneRenderer::init() {
+    const char* plain = std::getenv("KB_PLAIN_LOOK");
+    plain_ = plain && std::strcmp(plain, "") != 0 && std::strcmp(plain, "0") != 0;
     program_ = buildProgram(kVertex, kFragment);
     depthProgram_ = buildProgram(kDepthVertex, kDepthFragment);
     skyProgram_ = buildProgram(kSkyVertex, kSkyFragment);
@@ -257,6 +274,16 @@ void SceneRenderer::shutdown() {
     models_.shutdown();
     textures_.clear();
     particles_.shutdown();
+}
+
+void SceneRenderer::setPicture(int slot, const MeshRenderer* on, GLuint texture) {
+    if (slot < 0 || slot >= kMaxPictures) return;
+    pictureOn_[slot] = on;
+    pictures_[slot].id = texture;
+}
+
+void SceneRenderer::clearPictures() {
+    for (int i = 0; i < kMaxPictures; ++i) setPicture(i, nullptr, 0);
 }
 
 bool SceneRenderer::ensureShadowMap() {
@@ -327,16 +354,30 @@ void SceneRenderer::gather(const ViewSetup& v, const Mat4& viewProj) {
                       : k != 3 && nearBox(world, half, v.eye, v.nearClip))
                 continue;
         }
-        const SurfaceTexture* tex = r->texture.empty() ? nullptr : textures_.find(r->texture.name);
+        if (draw && plain_) {
+            const Color c0 = draw->pieces.empty() ? Color{1, 1, 1, 1} : draw->pieces.front().color;
+            const Color c{c0.r * r->color.r, c0.g * r->color.g, c0.b * r->color.b, 1};
+            items_.push_back({&meshes_[0], world * Mat4::trs(boxCentre, Quat{}, half * 2.0f), c, r->emission, nullptr, 1,
+                              false, r->castShadows, 0, false});
+            continue;
+        }
+        const SurfaceTexture* tex = r->texture.empty() || plain_ ? nullptr : textures_.find(r->texture.name);
         float scale = r->textureScale > 0.01f ? r->textureScale : 0.01f;
+        bool picture = false;
+        for (int i = 0; i < kMaxPictures; ++i)
+            if (pictureOn_[i] == r && pictures_[i].id) {
+                tex = &pictures_[i];
+                picture = true;
+            }
         if (draw) {
             for (const ModelPiece& p : draw->pieces) {
                 Color c{p.color.r * r->color.r, p.color.g * r->color.g, p.color.b * r->color.b, p.color.a * r->color.a};
                 Color e{p.emissive.r + r->emission.r, p.emissive.g + r->emission.g, p.emissive.b + r->emission.b, 1};
-                items_.push_back({p.mesh, world * p.pose, c, e, tex, scale, p.blend || c.a < 1, r->castShadows, 0});
+                items_.push_back({p.mesh, world * p.pose, c, e, tex, scale, p.blend || c.a < 1, r->castShadows, 0, picture});
             }
         } else {
-            items_.push_back({&meshes_[k], world, r->color, r->emission, tex, scale, r->color.a < 1, r->castShadows, 0});
+            items_.push_back(
+                {&meshes_[k], world, r->color, r->emission, tex, scale, r->color.a < 1 && !picture, r->castShadows, 0, picture});
         }
     }
     // Solid first (grouped by mesh and texture, so each group is one instanced draw), see-through
@@ -378,6 +419,7 @@ void SceneRenderer::drawRun(size_t from, size_t to, bool depthOnly) {
     glBindVertexArray(items_[from].mesh->vao);
     glDrawElementsInstanced(GL_TRIANGLES, items_[from].mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
     drawn_ += count;
+    if (!depthOnly) triangles_ += static_cast<long>(items_[from].mesh->indexCount / 3) * count;
     ++drawCalls_;
 }
 
@@ -418,8 +460,10 @@ void SceneRenderer::drawSky(const ViewSetup& v, int width, int height, const Vec
     float tanY = std::tan(v.fieldOfView * 0.5f * kDeg2Rad);
     float aspect = static_cast<float>(width) / static_cast<float>(height);
     Color h = v.background;
+    // Drawn after the solid meshes, just in front of the far plane and without writing depth:
+    // only the pixels nothing covers are shaded as sky.
     glDepthMask(GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
     glUseProgram(skyProgram_);
     glUniform3f(sRight_, v.right.x, v.right.y, v.right.z);
     glUniform3f(sUp_, v.up.x, v.up.y, v.up.z);
@@ -439,6 +483,7 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawn_ = 0;
     drawCalls_ = 0;
+    triangles_ = 0;
     if (!program_ || width <= 0 || height <= 0) return;
 
     Mat4 view = viewMatrix(v.right, v.up, v.forward, v.eye);
@@ -487,14 +532,14 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     Mat4 lightViewProj;
-    bool shadows = quality_.shadows && !v.orthographic && sunIntensity > 0.05f && ensureShadowMap();
+    bool shadows = quality_.shadows && !plain_ && !v.orthographic && sunIntensity > 0.05f && ensureShadowMap();
     if (shadows) {
         drawShadows(v, sunDir, lightViewProj);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
         glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     }
-    if (!v.orthographic) drawSky(v, width, height, sunDir);
     glEnable(GL_DEPTH_TEST);
+    bool skyDrawn = v.orthographic || plain_;
 
     glUseProgram(program_);
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m);
@@ -524,7 +569,7 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
 
     bool blending = false;
     glUniform1i(uUseTex_, 0);
-    bool texOn = false;
+    int texMode = 0;  // 0 plain colour, 1 a surface texture, 2 a camera's picture
     // Runs of one mesh and texture; see-through items one at a time, in their order.
     for (size_t from = 0; from < items_.size();) {
         const Item& first = items_[from];
@@ -533,13 +578,20 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
             while (to < items_.size() && !items_[to].blend && items_[to].mesh == first.mesh &&
                    items_[to].texture == first.texture)
                 ++to;
+        if (first.blend && !skyDrawn) {
+            drawSky(v, width, height, sunDir);
+            skyDrawn = true;
+            glUseProgram(program_);
+            texMode = -1;  // set again below
+        }
         if (first.blend && !blending) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
             blending = true;
         }
-        if ((first.texture != nullptr) != texOn) glUniform1i(uUseTex_, (texOn = first.texture != nullptr) ? 1 : 0);
+        const int mode = first.picture ? 2 : (first.texture ? 1 : 0);
+        if (mode != texMode) glUniform1i(uUseTex_, texMode = mode);
         if (first.texture) {
             glBindTexture(GL_TEXTURE_2D, first.texture->id);
             glUniform1f(uTexScale_, first.textureScale);
@@ -547,6 +599,7 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
         drawRun(from, to, false);
         from = to;
     }
+    if (!skyDrawn) drawSky(v, width, height, sunDir);
     if (blending) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);

@@ -17,6 +17,7 @@
 
 namespace kb {
 class Camera;
+class MeshRenderer;
 }
 
 namespace kb::render {
@@ -37,7 +38,12 @@ struct RenderQuality {
     bool shadows = true;
     int shadowMapSize = 2048;
     float drawDistance = 400;  // metres; fog closes in before it
+    int mirrors = 3;           // camera pictures drawn onto meshes a frame, at most
+    float resolutionScale = 1; // the 3D view's pixels per window pixel, scaled up to the window
 };
+
+// The graphics-quality setting's levels (0 low, 1 medium, 2 high; others clamped).
+RenderQuality renderQualityFor(int level);
 
 class SceneRenderer {
 public:
@@ -51,8 +57,20 @@ public:
     int lastDrawCount() const { return drawn_; }
     int lastDrawCalls() const { return drawCalls_; }
     int lastCulled() const { return culled_; }
+    long lastTriangles() const { return triangles_; }  // in the colour pass
     void setQuality(const RenderQuality& q) { quality_ = q; }
     const RenderQuality& quality() const { return quality_; }
+    // A camera's picture (a colour texture) shown on a mesh in place of its lit colour, mapped
+    // over the mesh's own x-y face and flipped left to right, as a mirror shows it. Set anew
+    // each frame; a slot with no texture shows the mesh plainly.
+    static constexpr int kMaxPictures = 4;
+    // The plain look, for measuring what the art costs: a model drawn as its box in its first
+    // material's colour, no surface textures, no shadows, no sky. KB_PLAIN_LOOK=1 in the
+    // environment starts a renderer in it.
+    void setPlainLook(bool on) { plain_ = on; }
+    bool plainLook() const { return plain_; }
+    void setPicture(int slot, const MeshRenderer* on, GLuint texture);
+    void clearPictures();
 
 private:
     // One mesh to draw, gathered once a frame and used by the shadow and colour passes.
@@ -64,6 +82,7 @@ private:
         float textureScale;
         bool blend, castShadows;
         uint32_t order;
+        bool picture;  // `texture` is a camera's picture, mapped on the mesh's face and unlit
     };
     void gather(const ViewSetup& v, const Mat4& viewProj);
     // Draws items[from, to) (one mesh) as one instanced call: model matrix, normal matrix,
@@ -84,13 +103,17 @@ private:
     GLuint shadowFbo_ = 0, shadowDepth_ = 0;
     int shadowSize_ = 0;
     int drawn_ = 0, drawCalls_ = 0, culled_ = 0;
+    long triangles_ = 0;
     // One instance record: model (16), normal matrix (9), colour (4), emission (3).
     static constexpr int kInstanceFloats = 32;
     std::vector<float> instances_;  // kept between frames
     RenderQuality quality_;
+    bool plain_ = false;
     ModelRenderer models_;
     ParticleRenderer particles_;
     SurfaceTextures textures_;
+    const MeshRenderer* pictureOn_[kMaxPictures] = {};
+    SurfaceTexture pictures_[kMaxPictures];
     std::vector<Item> items_;  // kept between frames: a steady frame does not grow it
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Image.h"
+#include "engine/view/MeshRenderer.h"
 
 namespace kb {
 
@@ -26,7 +27,7 @@ Camera* Camera::main() {
     Camera* best = nullptr;
     bool bestTagged = false;
     for (Camera* c : liveCameras()) {
-        if (c->targetImage.get()) continue;
+        if (c->targetImage.get() || c->targetRenderer.get()) continue;
         bool tagged = c->gameObject()->compareTag("MainCamera");
         if (!best || (tagged && !bestTagged) || (tagged == bestTagged && c->depth > best->depth)) {
             best = c;
@@ -55,6 +56,7 @@ void Camera::reflect(ClassBuilder<Camera>& c) {
         .field("depth", &Camera::depth)
         .field("backgroundColor", &Camera::backgroundColor)
         .field("targetImage", &Camera::targetImage)
+        .field("targetRenderer", &Camera::targetRenderer)
         .field("cullingMask", &Camera::cullingMask)
         .staticGetter("main", &Camera::main);
 }

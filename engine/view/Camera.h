@@ -1,5 +1,6 @@
 // A view into the scene from its object, looking along its forward (+Z). The window shows
-// Camera::main(); a camera with a targetImage draws into that UI image instead (a minimap).
+// Camera::main(); a camera with a targetImage draws into that UI image instead (a minimap), and
+// one with a targetRenderer into a picture shown on that mesh, flipped left to right (a mirror).
 #pragma once
 
 #include <vector>
@@ -12,6 +13,7 @@ namespace kb {
 template <class C>
 class ClassBuilder;
 class Image;
+class MeshRenderer;
 
 class Camera : public Component {
 public:
@@ -23,9 +25,10 @@ public:
     float depth = 0;
     Color backgroundColor{0.49f, 0.66f, 0.85f, 1};
     Ref<Image> targetImage;
+    Ref<MeshRenderer> targetRenderer;
     int cullingMask = -1;  // bit n set: objects on layer n are drawn (a map layer kept off the main view)
 
-    // The camera the window shows: among live cameras not drawing into an image, those tagged
+    // The camera the window shows: among live cameras not drawing into an image or a mesh, those tagged
     // "MainCamera" first, then the highest depth (the earliest enabled on a tie); null if none.
     static Camera* main();
     // Live cameras, in the order they were enabled.

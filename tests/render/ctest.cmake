@@ -31,6 +31,12 @@ if(TARGET kb_render)
                  "countdown_panel:560,22,160,46:not=255,255,255,40@0.5"
                  "health_fill:260,30,240,30:is=50,217,85,30@0.9"
                  "view3d:0,300,1280,200:varied=12")
+  # The look, by colour spread and edge density: the menu's street and a level's 3D view hold
+  # more colours and edges than the plain look (KB_PLAIN_LOOK=1: boxes, no textures, no shadows)
+  # draws, so a fall to flat boxes, or a black frame, fails. The figures sit between the two.
+  kb_window_test(look_menu 4 CHECKS "street:0,250,1280,300:colors=210" "street_edges:0,250,1280,300:edges=0.026")
+  kb_window_test(look_level 4 LEVEL 1 AUTOPILOT CHECKS
+                 "view3d:0,250,1280,300:colors=170" "view3d_edges:0,250,1280,300:edges=0.025")
   # Boarding at the first stop: the boarding message in the lower band, the 3D view behind.
   kb_window_test(level_boarding 12 LEVEL 1 AUTOPILOT CHECKS
                  "board_text:300,650,680,50:is=255,255,255,40@0.05"

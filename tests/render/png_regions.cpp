@@ -3,6 +3,10 @@
 //   CHECK: name:x,y,w,h:not=R,G,B[,TOL][@FRACTION]   at least FRACTION of the pixels differ from R,G,B
 //          name:x,y,w,h:is=R,G,B[,TOL][@FRACTION]    at least FRACTION of the pixels are R,G,B
 //          name:x,y,w,h:varied=STDDEV                the region is not one colour
+//          name:x,y,w,h:colors=N                     at least N colours (5 bits a channel, each on
+//                                                    3 or more pixels): shading and textures, not flat fills
+//          name:x,y,w,h:edges=FRACTION               at least FRACTION of the pixels lie on an edge
+//                                                    (a brightness step of more than 24 to the right or below)
 // Regions are in pixels of a 1280×720 frame (scaled to the file's size). Prints each check and
 // its measure; exits 1 when any fails, 2 on bad arguments.
 #include <stb/stb_image.h>
@@ -11,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +29,34 @@ bool parseRegion(const std::string& s, int w, int h, Region& r) {
     double sx = w / 1280.0, sy = h / 720.0;
     r = {static_cast<int>(x * sx), static_cast<int>(y * sy), static_cast<int>((x + rw) * sx), static_cast<int>((y + rh) * sy)};
     return r.x0 >= 0 && r.y0 >= 0 && r.x1 <= w && r.y1 <= h && r.x1 > r.x0 && r.y1 > r.y0;
+}
+
+int luma(const unsigned char* p) { return (p[0] * 3 + p[1] * 6 + p[2]) / 10; }
+
+// Colours in the region at 5 bits a channel, counting only those on 3 or more pixels (so the
+// blending along one edge does not pass for variety).
+long colourCount(const unsigned char* px, int w, const Region& r) {
+    std::vector<unsigned> bins(32 * 32 * 32, 0);
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            const unsigned char* p = px + (static_cast<size_t>(y) * w + x) * 3;
+            ++bins[(p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3)];
+        }
+    long n = 0;
+    for (unsigned b : bins) n += b >= 3;
+    return n;
+}
+
+double edgeShare(const unsigned char* px, int w, const Region& r) {
+    long count = 0, edges = 0;
+    for (int y = r.y0; y + 1 < r.y1; ++y)
+        for (int x = r.x0; x + 1 < r.x1; ++x) {
+            const unsigned char* p = px + (static_cast<size_t>(y) * w + x) * 3;
+            const int l = luma(p);
+            ++count;
+            if (std::abs(l - luma(p + 3)) > 24 || std::abs(l - luma(p + static_cast<size_t>(w) * 3)) > 24) ++edges;
+        }
+    return count ? double(edges) / double(count) : 0;
 }
 
 }  // namespace
@@ -62,6 +95,14 @@ int main(int argc, char** argv) {
             if (got < 3) return 2;
         } else if (test.rfind("varied=", 0) == 0) {
             dev = std::strtof(test.c_str() + 7, nullptr);
+        } else if (test.rfind("colors=", 0) == 0 || test.rfind("edges=", 0) == 0) {
+            const bool colours = test[0] == 'c';
+            const double want = std::strtod(test.c_str() + (colours ? 7 : 6), nullptr);
+            const double measure = colours ? static_cast<double>(colourCount(px, w, r)) : edgeShare(px, w, r);
+            const bool ok = measure >= want;
+            std::printf("%s %s: %s measure %.3f\n", ok ? "ok  " : "FAIL", name.c_str(), test.c_str(), measure);
+            if (!ok) ++failed;
+            continue;
         } else {
             return 2;
         }

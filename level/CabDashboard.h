@@ -1,0 +1,55 @@
+// The cab's own instruments, live while the first-person cab is (they sit under it): a dial whose
+// needle turns after the bus's speed, standstill at -Sweep/2 and top speed at +Sweep/2 about the
+// needle's own z axis; seven-segment read-outs of the speed in the player's units, the gear
+// ("d", "r", "n", "P" as the HUD's D, R, N, P) and the stops (served, then the level's count, a
+// dash between). While they are live the HUD's flat speedometer panel and stop counter are hidden,
+// and shown again when the cab goes.
+//
+// A digit is seven segment meshes in the order a (top), b (top right), c (bottom right),
+// d (bottom), e (bottom left), f (top left), g (middle); a lit one glows in the read-out's colour.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/reflect/Reflect.h"
+
+namespace kb {
+class MeshRenderer;
+}
+
+class CabDashboard : public kb::Component {
+public:
+    kb::Ref<kb::GameObject> Needle;
+    float Sweep = 240;
+    std::vector<kb::Ref<kb::MeshRenderer>> Speeddigits;  // 7 a digit, the hundreds first
+    std::vector<kb::Ref<kb::MeshRenderer>> Geardigit;    // 7
+    std::vector<kb::Ref<kb::MeshRenderer>> Stopdigits;   // 7 served, then 7 of the level's
+    kb::Color Litcolor{1.0f, 0.55f, 0.12f, 1};
+    kb::Color Stopcolor{0.35f, 1.0f, 0.45f, 1};
+    kb::Color Offcolor{0.09f, 0.07f, 0.06f, 1};
+
+    // Read-outs (scripts and tests).
+    int Speed = 0;
+    int Stopsserved = 0, Stopstotal = 0;
+    float Needleangle = 0;  // degrees about the needle's z, from straight up
+
+    // Segments lit for a digit 0-9, or for the gear letters; bit k is segment k (a = bit 0).
+    static int segmentsFor(int digit);
+    static int segmentsForGear(char gear);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+    static void reflect(kb::ClassBuilder<CabDashboard>& c);
+
+private:
+    void showDigit(const std::vector<kb::Ref<kb::MeshRenderer>>& segs, size_t first, int lit, const kb::Color& on);
+    void hideHud(bool hide);
+
+    int units_ = 0;
+    std::vector<kb::Ref<kb::GameObject>> hidden_;  // HUD parts this dashboard took away
+};
