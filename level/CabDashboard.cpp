@@ -43,6 +43,8 @@ int CabDashboard::segmentsForGear(char gear) {
     }
 }
 
+void CabDashboard::Start() { zones_.collect(); }
+
 void CabDashboard::OnEnable() {
     units_ = readSetting(Setting::Units);
     hideHud(true);
@@ -102,8 +104,8 @@ void CabDashboard::LateUpdate() {
     showDigit(Speeddigits, kSegments, speed >= 10 ? segmentsFor(speed / 10 % 10) : 0, Litcolor);
     showDigit(Speeddigits, 2 * kSegments, segmentsFor(speed % 10), Litcolor);
     if (const UIcontrol* ui = UIcontrol::Obj.get()) {
-        Stopstotal = ui->LevelTarget;
-        Stopsserved = std::min(ui->Noofstopsreached, ui->LevelTarget);
+        Stopstotal = zones_.stopCount();
+        Stopsserved = std::min(ui->Noofstopsreached, Stopstotal);
     }
     showDigit(Stopdigits, 0, segmentsFor(std::clamp(Stopsserved, 0, 9)), Stopcolor);
     showDigit(Stopdigits, kSegments, segmentsFor(std::clamp(Stopstotal, 0, 9)), Stopcolor);

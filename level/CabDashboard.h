@@ -1,7 +1,7 @@
 // The cab's own instruments, live while the first-person cab is (they sit under it): a dial whose
 // needle turns after the bus's speed, standstill at -Sweep/2 and top speed at +Sweep/2 about the
 // needle's own z axis; seven-segment read-outs of the speed in the player's units, the gear
-// ("d", "r", "n", "P" as the HUD's D, R, N, P) and the stops (served, then the level's count, a
+// ("d", "r", "n", "P" as the HUD's D, R, N, P) and the stops (served, then the route's count, a
 // dash between). While they are live the HUD's flat speedometer panel and stop counter are hidden,
 // and shown again when the cab goes.
 //
@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/reflect/Reflect.h"
+#include "level/RouteGoal.h"
 
 namespace kb {
 class MeshRenderer;
@@ -26,7 +27,7 @@ public:
     float Sweep = 240;
     std::vector<kb::Ref<kb::MeshRenderer>> Speeddigits;  // 7 a digit, the hundreds first
     std::vector<kb::Ref<kb::MeshRenderer>> Geardigit;    // 7
-    std::vector<kb::Ref<kb::MeshRenderer>> Stopdigits;   // 7 served, then 7 of the level's
+    std::vector<kb::Ref<kb::MeshRenderer>> Stopdigits;   // 7 served, then 7 of the route's
     kb::Color Litcolor{1.0f, 0.55f, 0.12f, 1};
     kb::Color Stopcolor{0.35f, 1.0f, 0.45f, 1};
     kb::Color Offcolor{0.09f, 0.07f, 0.06f, 1};
@@ -40,6 +41,7 @@ public:
     static int segmentsFor(int digit);
     static int segmentsForGear(char gear);
 
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
@@ -51,5 +53,6 @@ private:
     void hideHud(bool hide);
 
     int units_ = 0;
+    RouteZones zones_;  // this level's stops, found at its start
     std::vector<kb::Ref<kb::GameObject>> hidden_;  // HUD parts this dashboard took away
 };

@@ -42,6 +42,13 @@ kb::GameObject* RouteZones::nextGoal(const kb::Vec3& from) const {
     return nullptr;
 }
 
+int RouteZones::stopCount() const {
+    int n = 0;
+    for (const kb::Ref<kb::Collider>& ref : stops)
+        if (const kb::Collider* zone = ref.get(); zone && zone->gameObject()->activeInHierarchy()) ++n;
+    return n;
+}
+
 bool RouteZones::isStop(const kb::GameObject* zone) const {
     for (const kb::Ref<kb::Collider>& ref : stops)
         if (ref.get() && ref.get()->gameObject() == zone) return true;

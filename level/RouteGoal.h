@@ -18,4 +18,7 @@ struct RouteZones {
     void collect();
     kb::GameObject* nextGoal(const kb::Vec3& from) const;
     bool isStop(const kb::GameObject* zone) const;
+    // The route's stops, served or not: what a "stop n of m" counter counts (a level's target may
+    // ask for fewer).
+    int stopCount() const;
 };

@@ -58,11 +58,7 @@ void RouteGuide::LateUpdate() {
                 transform().setLocalScale(dash->transform().localScale());
 
     if (const UIcontrol* ui = UIcontrol::Obj.get()) {
-        // Counted from the level's own stop zones: the level's target may ask for fewer stops
-        // than the route has, and the counter is read as "how many stops this route has".
-        int total = 0;
-        for (const kb::Ref<kb::Collider>& ref : zones_.stops)
-            if (const kb::Collider* zone = ref.get(); zone && zone->gameObject()->activeInHierarchy()) ++total;
+        const int total = zones_.stopCount();
         if (ui->Noofstopsreached >= total || (goal && !zones_.isStop(goal)))
             std::snprintf(buf, sizeof buf, "FINISH");
         else
