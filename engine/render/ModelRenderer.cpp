@@ -62,6 +62,7 @@ const ModelDraw* ModelRenderer::find(const MeshRenderer& r) {
     Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
     std::vector<float> verts;  // position, normal, colour, emission: baked into the drawn node's space
     std::vector<unsigned> idx;
+    float topY = -1e30f;
     for (size_t ni = 0; ni < m->nodes.size(); ++ni) {
         // Below the drawn node (or anywhere, for the whole model)?
         bool below = node < 0;
@@ -80,6 +81,7 @@ const ModelDraw* ModelRenderer::find(const MeshRenderer& r) {
                 lo = {std::min(lo.x, q.x), std::min(lo.y, q.y), std::min(lo.z, q.z)};
                 hi = {std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z)};
                 if (p.blend) continue;
+                if (q.y > topY) topY = q.y, draw.topColor = p.color;
                 Vec3 n{nm[0] * v.nx + nm[3] * v.ny + nm[6] * v.nz, nm[1] * v.nx + nm[4] * v.ny + nm[7] * v.nz,
                        nm[2] * v.nx + nm[5] * v.ny + nm[8] * v.nz};
                 n = normalize(n);

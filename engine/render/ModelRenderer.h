@@ -29,6 +29,9 @@ struct ModelPiece {
 struct ModelDraw {
     std::vector<ModelPiece> pieces;
     Vec3 lo{}, hi{};
+    // The colour of its highest solid surface (a roof, a tree's crown): what a map drawn from
+    // above shows of it when it draws the box alone.
+    Color topColor{1, 1, 1, 1};
 };
 
 class ModelRenderer {

@@ -354,6 +354,15 @@ void SceneRenderer::gather(const ViewSetup& v, const Mat4& viewProj) {
                       : k != 3 && nearBox(world, half, v.eye, v.nearClip))
                 continue;
         }
+        // A map from above shows a model as its box in the colour of its top: one instanced draw
+        // for every model in the map, where their own meshes would cost a draw each kind.
+        if (draw && v.orthographic && !plain_) {
+            const Color c0 = draw->topColor;
+            const Color c{c0.r * r->color.r, c0.g * r->color.g, c0.b * r->color.b, 1};
+            items_.push_back({&meshes_[0], world * Mat4::trs(boxCentre, Quat{}, half * 2.0f), c, r->emission, nullptr, 1,
+                              false, r->castShadows, 0, false});
+            continue;
+        }
         if (draw && plain_) {
             const Color c0 = draw->pieces.empty() ? Color{1, 1, 1, 1} : draw->pieces.front().color;
             const Color c{c0.r * r->color.r, c0.g * r->color.g, c0.b * r->color.b, 1};
@@ -380,14 +389,16 @@ void SceneRenderer::gather(const ViewSetup& v, const Mat4& viewProj) {
                 {&meshes_[k], world, r->color, r->emission, tex, scale, r->color.a < 1 && !picture, r->castShadows, 0, picture});
         }
     }
-    // Solid first (grouped by mesh and texture, so each group is one instanced draw), see-through
-    // last in the order they were gathered. std::sort, unlike stable_sort, needs no scratch memory.
+    // Solid first, then see-through, each grouped by mesh, texture and its scale, so each group is
+    // one instanced draw. See-through items were never sorted by depth (they are drawn without
+    // writing it), so grouping them loses nothing, and fifty cars' windows become one draw a model.
+    // std::sort, unlike stable_sort, needs no scratch memory.
     for (size_t i = 0; i < items_.size(); ++i) items_[i].order = static_cast<uint32_t>(i);
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.blend != b.blend) return !a.blend;
-        if (a.blend) return a.order < b.order;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.textureScale != b.textureScale) return a.textureScale < b.textureScale;
         return a.order < b.order;
     });
 }
@@ -570,14 +581,13 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
     bool blending = false;
     glUniform1i(uUseTex_, 0);
     int texMode = 0;  // 0 plain colour, 1 a surface texture, 2 a camera's picture
-    // Runs of one mesh and texture; see-through items one at a time, in their order.
+    // Runs of one mesh, texture and scale, solid ones and then see-through ones.
     for (size_t from = 0; from < items_.size();) {
         const Item& first = items_[from];
         size_t to = from + 1;
-        if (!first.blend)
-            while (to < items_.size() && !items_[to].blend && items_[to].mesh == first.mesh &&
-                   items_[to].texture == first.texture)
-                ++to;
+        while (to < items_.size() && items_[to].blend == first.blend && items_[to].mesh == first.mesh &&
+               items_[to].texture == first.texture && items_[to].textureScale == first.textureScale)
+            ++to;
         if (first.blend && !skyDrawn) {
             drawSky(v, width, height, sunDir);
             skyDrawn = true;
