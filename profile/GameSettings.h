@@ -28,7 +28,7 @@ struct SettingInfo {
 };
 
 inline constexpr SettingInfo kSettingInfo[] = {
-    {"Musicvolume", 0, 10, 10},     {"Effectsvolume", 0, 10, 10}, {"Graphicsquality", 0, 2, 2},
+    {"Musicvolume", 0, 10, 10},     {"Effectsvolume", 0, 10, 10}, {"Graphicsquality", 0, 2, 1},
     {"Fullscreen", 0, 1, 0},       {"Steersensitivity", 1, 10, 5}, {"Autocentre", 0, 1, 1},
     {"Cameradistance", 0, 2, 1},   {"Units", 0, 1, 0},           {"Onscreencontrols", 0, 2, 1},
     {"Largetext", 0, 1, 0},        {"Timeassist", 0, 1, 0},

@@ -35,7 +35,7 @@ private:
     static inline int width_ = 1280;
     static inline int height_ = 720;
     static inline bool fullScreen_ = false;
-    static inline int graphicsQuality_ = 2;
+    static inline int graphicsQuality_ = 1;
 };
 
 }  // namespace kb
