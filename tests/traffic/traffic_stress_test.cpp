@@ -102,19 +102,36 @@ TEST_F(TrafficStress, EveryCarGetsSomewhereAndNoneStandsStillWhileNothingHoldsIt
     EXPECT_GT(least, 40) << "a car hardly moved in " << kRun << " s";
 }
 
+struct HeavyTraffic {
+    int level;
+    float seconds;       // how long the run lasts
+    bool throughLights;  // the level's AI loop goes through lights (the first level's does not)
+};
+
+class ThreeHundredCars : public TrafficStress, public ::testing::WithParamInterface<HeavyTraffic> {};
+
 // Three hundred cars on a downtown loop through three of the level's lights (three files side by
 // side), the autopilot driving the bus as `play --traffic 300 --autopilot` does: cars of every
 // file stop at the red lights, and no car goes a minute without getting anywhere while no red
 // light holds it (directly or through the queue it stands in). Sampled every tenth frame.
-TEST_F(TrafficStress, ThreeHundredCarsStopAtTheRedLightsAndNoneIsStuckWhileItsLightIsGreen) {
+TEST_P(ThreeHundredCars, StopAtTheRedLightsAndNoneIsStuckWhileItsLightIsGreen) {
+    const HeavyTraffic run = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+    // Two minutes of 300 cars cost minutes under the sanitizers; the level-4 run takes the same
+    // code paths there.
+    if (!run.throughLights) GTEST_SKIP() << "the light-free loop runs in the normal build";
+#endif
     constexpr int kCars = 300, kSample = 10;
-    constexpr float kFrame = 1 / 60.0f, kRun = 80, kStuck = 60, kProgress = 2;
-    start(kCars, 4);
+    constexpr float kFrame = 1 / 60.0f, kStuck = 60, kProgress = 2;
+    const float kRun = run.seconds;
+    start(kCars, run.level);
     auto& cars = CreateAIplayers::Obj->Allmovingvehilces;
     ASSERT_EQ(cars.size(), static_cast<size_t>(kCars));
     std::set<const kb::GameObject*> files, filesHeld;
     for (auto& c : cars) files.insert(c->waypointContainer.get());
-    ASSERT_EQ(files.size(), static_cast<size_t>(CreateAIplayers::kZoneFiles)) << "the loop takes three files";
+    if (run.throughLights) {
+        ASSERT_EQ(files.size(), static_cast<size_t>(CreateAIplayers::kZoneFiles)) << "the loop takes three files";
+    }
     std::vector<kb::Vec3> anchor(cars.size());
     std::vector<float> waiting(cars.size(), 0);
     int everHeld = 0;
@@ -148,8 +165,18 @@ TEST_F(TrafficStress, ThreeHundredCarsStopAtTheRedLightsAndNoneIsStuckWhileItsLi
     const kb::Vec3 at = cars[worstCar]->transform().position();
     EXPECT_LT(worst, kStuck) << "car " << worstCar << " stood " << worst << " s at " << at.x << ", " << at.z
                              << " with no red light holding it";
+    if (!run.throughLights) return;
     EXPECT_EQ(filesHeld.size(), files.size()) << "a file of cars never stopped at a red light";
     EXPECT_GT(everHeld, kCars / 4) << "cars held at a red light, or queued behind one";
 }
+
+// Level 4's downtown loop runs through three lights; the first level's loop has none, so its cars
+// run four files and only each other and the bus hold them, for as long as the autopilot takes
+// to finish it (113 s).
+INSTANTIATE_TEST_SUITE_P(Levels, ThreeHundredCars,
+                         ::testing::Values(HeavyTraffic{4, 80, true}, HeavyTraffic{1, 115, false}),
+                         [](const ::testing::TestParamInfo<HeavyTraffic>& i) {
+                             return "Level" + std::to_string(i.param.level);
+                         });
 
 }  // namespace
