@@ -7,6 +7,8 @@ import json
 import os
 
 import sys
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scene_layout import scene_text  # noqa: E402  the layout every generated scene file shares
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 # An output folder other than the repository (the content check regenerates into a temporary one).
 OUT = os.path.join(sys.argv[1] if len(sys.argv) > 1 else REPO, "content", "templates", "HUD.json")
@@ -18,7 +20,6 @@ objs = []
 def dashboard_bus_name():
     """The dashboard's title names the driven bus, as the garage does (content/buses.json; the
     slots past the table repeat a model, and its row)."""
-    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     import looks
     table = json.load(open(os.path.join(REPO, "content", "buses.json")))["buses"]
     by_model = {b["model"]: b["name"] for b in table}
@@ -317,17 +318,5 @@ add("resume_watch", PRESS, KEEP, pulse(0.8, 1.06))
 for b in ("resume_reward", "resume_close", "pause_resume", "pause_retry", "pause_home", "pause_help", "helppage_back"):
     add(b, PRESS)
 
-def dump(o):
-    head = {k: v for k, v in o.items() if k != "components"}
-    s = "    " + json.dumps(head)[:-1]
-    comps = o.get("components", [])
-    if not comps: return s + " }"
-    s += ",\n      \"components\": [\n"
-    def comp(c):
-        if len(c) <= 6: return "        " + json.dumps(c)
-        items = list(c.items())
-        return "        {" + ",\n         ".join(json.dumps(k) + ": " + json.dumps(v) for k, v in items) + "}"
-    s += ",\n".join(comp(c) for c in comps)
-    return s + " ] }"
-out = '{ "name": "HUD",\n  "objects": [\n' + ",\n".join(dump(o) for o in objs) + " ] }\n"
+out = scene_text("HUD", objs)
 open(OUT, "w").write(out)

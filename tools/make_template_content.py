@@ -6,9 +6,11 @@ signal volumes, the template car and the template HUD, and a finish volume).
 
 The JSON files are committed; re-run this (python3 tools/make_template_content.py [OUTDIR]) after
 changing it, not as part of the build (OUTDIR defaults to the repository this file sits in)."""
-import json
 import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scene_layout import scene_text  # noqa: E402  the layout every generated scene file shares
 
 ROOT = os.path.join(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."),
                     "content", "scenes")
@@ -59,7 +61,7 @@ class Scene:
     def write(self):
         os.makedirs(ROOT, exist_ok=True)
         path = os.path.join(ROOT, self.name + ".json")
-        out = '{ "name": "%s",\n  "objects": [\n' % self.name + ",\n".join(dump(o) for o in self.objs) + " ] }\n"
+        out = scene_text(self.name, self.objs)
         with open(path, "w") as f:
             f.write(out)
 
@@ -97,20 +99,6 @@ def txt(text, size=24, color=(1, 1, 1, 1), align="MiddleCenter"):
 
 def mesh(kind, color):
     return {"type": "MeshRenderer", "mesh": kind, "color": color}
-
-
-def dump(o):
-    head = {k: v for k, v in o.items() if k != "components"}
-    s = "    " + json.dumps(head)[:-1]
-    comps = o.get("components", [])
-    if not comps: return s + " }"
-    s += ",\n      \"components\": [\n"
-
-    def comp(c):
-        if len(c) <= 6: return "        " + json.dumps(c)
-        return "        {" + ",\n         ".join(json.dumps(k) + ": " + json.dumps(v) for k, v in c.items()) + "}"
-    s += ",\n".join(comp(c) for c in comps)
-    return s + " ] }"
 
 
 def backdrop(s, text_id, title, subtitle):
