@@ -354,17 +354,12 @@ void SceneRenderer::gather(const ViewSetup& v, const Mat4& viewProj) {
                       : k != 3 && nearBox(world, half, v.eye, v.nearClip))
                 continue;
         }
-        // A map from above shows a model as its box in the colour of its top: one instanced draw
-        // for every model in the map, where their own meshes would cost a draw each kind.
-        if (draw && v.orthographic && !plain_) {
-            const Color c0 = draw->topColor;
-            const Color c{c0.r * r->color.r, c0.g * r->color.g, c0.b * r->color.b, 1};
-            items_.push_back({&meshes_[0], world * Mat4::trs(boxCentre, Quat{}, half * 2.0f), c, r->emission, nullptr, 1,
-                              false, r->castShadows, 0, false});
-            continue;
-        }
-        if (draw && plain_) {
-            const Color c0 = draw->pieces.empty() ? Color{1, 1, 1, 1} : draw->pieces.front().color;
+        // A model as its box: in the plain look (in its first piece's colour), and on a map from
+        // above (in the colour of its top), where one instanced draw serves every model in the map
+        // and their own meshes would cost a draw each kind.
+        if (draw && (plain_ || v.orthographic)) {
+            const Color c0 = plain_ ? (draw->pieces.empty() ? Color{1, 1, 1, 1} : draw->pieces.front().color)
+                                    : draw->topColor;
             const Color c{c0.r * r->color.r, c0.g * r->color.g, c0.b * r->color.b, 1};
             items_.push_back({&meshes_[0], world * Mat4::trs(boxCentre, Quat{}, half * 2.0f), c, r->emission, nullptr, 1,
                               false, r->castShadows, 0, false});
