@@ -333,6 +333,24 @@ def corner(a, b, c, off):
     t = ((p2[0] - p1[0]) * d2[1] - (p2[1] - p1[1]) * d2[0]) / cross
     return add(p1, mul(d1, t))
 
+def bend(a, b, c, off, radius):
+    """The lane `off` right of a->b->c round a corner rounded to `radius` (the lane's own radius):
+    points on the arc tangent to both lanes, at most 15 degrees apart. A corner too slight to
+    round is its lanes' meeting point."""
+    d1, d2 = unit(sub(b, a)), unit(sub(c, b))
+    cross = d1[0] * d2[1] - d1[1] * d2[0]
+    turn = math.atan2(cross, d1[0] * d2[0] + d1[1] * d2[1])
+    x = corner(a, b, c, off)
+    if abs(turn) < math.radians(20): return [x]
+    t = radius * math.tan(abs(turn) / 2)
+    t1 = add(x, mul(d1, -t))
+    n = right(d1) if turn < 0 else mul(right(d1), -1)  # toward the inside of the turn
+    centre = add(t1, mul(n, radius))
+    a0 = math.atan2(t1[1] - centre[1], t1[0] - centre[0])
+    steps = math.ceil(abs(turn) / math.radians(15))
+    return [(centre[0] + radius * math.cos(a0 + turn * k / steps), centre[1] + radius * math.sin(a0 + turn * k / steps))
+            for k in range(steps + 1)]
+
 def seg_dist(p, a, b):
     ab = sub(b, a)
     t = max(0.0, min(1.0, ((p[0] - a[0]) * ab[0] + (p[1] - a[1]) * ab[1]) / (ab[0] ** 2 + ab[1] ** 2)))
@@ -354,6 +372,7 @@ def trigger_box(size, center_y=2.0):
 
 CANAL_END = 695.0  # where the industrial canal ends, under the ring road's east side
 RING_W = 10.0     # a roundabout's one circulating lane, kerb to kerb
+FILLET_W = 9.0    # road laid along a rounded corner's arc, the arc's lane in its middle
 PIECE = 8.0       # a sloped run is laid in boxes this long, so it follows the hill's curve within cm
 FLAT_END = ROAD_W / 2 + 1  # a sloped street is level this far from each end: junctions stay flat
 
@@ -379,6 +398,21 @@ class Terrain:
             self.segs += seg
             if isinstance(line, dict) and line.get("oneWay"): self.oneway += seg
         self.rings = {tuple(r["at"]): float(r["radius"]) for r in theme.get("roundabouts", [])}
+        # Rounded corners: where streets meet at an angle a long bus cannot turn through, each
+        # way through the corner runs on an arc of the given radius, on road laid beside it.
+        self.radii = {tuple(r["at"]): float(r["radius"]) for r in theme.get("corners", [])}
+        self.fillets = []
+        for c, R in self.radii.items():
+            assert c not in self.rings, f"corner at {c}: a roundabout has its own radius"
+            # The streets' far points from the corner: a street running through it counts both ways.
+            ends = [b if a == c else a for a, b in self.segs if c in (a, b)]
+            ends += [e for a, b in self.segs if c not in (a, b) and seg_dist(c, a, b) < 1e-6 for e in (a, b)]
+            assert len(ends) >= 2, f"corner at {c}: fewer than two streets meet there"
+            for p in ends:
+                for q in ends:
+                    if p == q: continue
+                    arc = bend(p, c, q, LANE, R)
+                    self.fillets += list(zip(arc, arc[1:]))
         for c in self.rings:
             assert self.node_h(c) == 0, f"roundabout at {c}: a roundabout is level"
             assert any(c in sg for sg in self.segs), f"roundabout at {c}: no street ends there"
@@ -388,6 +422,9 @@ class Terrain:
         self.sloped = any(self.node_h(a) != self.node_h(b) or self.node_h(a) for a, b in self.segs)
 
     def node_h(self, p): return self.heights.get(tuple(p), 0.0)
+    def turn(self, a, b, c, off):
+        """The lane's way through the point b between a->b and b->c: its corner, or its arc where b is rounded."""
+        return bend(a, b, c, off, self.radii[b]) if b in self.radii else [corner(a, b, c, off)]
     def outer(self, c): return self.rings[c] + RING_W / 2
 
     def seg_h(self, a, b, t):
@@ -593,6 +630,9 @@ def build_world(s, tn, theme, rng, keepout):
         incoming = [sub(b, a) for a, b in segs if b == p] + [sub(b, a) for a, b in segs if a == p]
         road_box(s, f"junction{k}", "roads", add(p, mul(unit(incoming[0]), -ROAD_W / 2)),
                  add(p, mul(unit(incoming[0]), ROAD_W / 2)), ROAD_W + 0.5)
+    for k, (p, q) in enumerate(TERRAIN.fillets):
+        d = unit(sub(q, p))
+        road_box(s, f"fillet{k}", "roads", add(p, mul(d, -0.8)), add(q, mul(d, 0.8)), FILLET_W)
     # Markings, kerbs and pavements: looks only.
     s.add({"id": "markings", "name": "Markings"})
     white, kerb, pave = [0.92, 0.92, 0.88, 1], [0.7, 0.7, 0.68, 1], [0.62, 0.6, 0.56, 1]
@@ -638,6 +678,7 @@ def build_world(s, tn, theme, rng, keepout):
         if not (x0 + r < p[0] < x1 - r and z0 + r < p[1] < z1 - r): return False
         if any(seg_dist(p, a, b) < ROAD_W / 2 + 4 + r for a, b in segs): return False
         if any(length(sub(p, c)) < TERRAIN.outer(c) + 6 + r for c in TERRAIN.rings): return False
+        if any(seg_dist(p, a, b) < FILLET_W / 2 + 4 + r for a, b in TERRAIN.fillets): return False
         if any(length(sub(p, q)) < r + rq for q, rq in placed): return False
         if any(length(sub(p, q)) < r + rk for q, rk in keepout): return False
         return True
@@ -686,7 +727,8 @@ def build_world(s, tn, theme, rng, keepout):
             t += 24
     rng.shuffle(spots)
     spots = [sp for sp in spots if all(length(sub(sp[0], q)) > rk + 2 for q, rk in keepout)
-             and all(length(sub(sp[0], c)) > TERRAIN.outer(c) + 4 for c in TERRAIN.rings)]
+             and all(length(sub(sp[0], c)) > TERRAIN.outer(c) + 4 for c in TERRAIN.rings)
+             and all(seg_dist(sp[0], a, b) > FILLET_W / 2 + 1.5 for a, b in TERRAIN.fillets)]
     for k, (p, y, side) in enumerate(spots[: theme["trees"]]):
         tid = f"tree{k}"
         s.add(looks.prop(tid, "street", "tree_round" if k % 3 else "tree_conifer", tuple(p3(p)), yaw=37 * k, name="Tree"))
@@ -760,7 +802,7 @@ def route_plan(lv):
         if b in TERRAIN.rings:
             plan += [("W", p, d, None) for p in TERRAIN.ring_path(b, d, unit(sub(c, b)))]
         else:
-            plan.append(("W", corner(a, b, c, LANE), d, None))
+            plan += [("W", p, d, None) for p in TERRAIN.turn(a, b, c, LANE)]
     return plan
 
 def ai_loop(loop, name):
@@ -773,7 +815,7 @@ def ai_loop(loop, name):
     for i in range(n):
         a, b, c = pts[i - 1], pts[i], pts[(i + 1) % n]
         if b in TERRAIN.rings: path += TERRAIN.ring_path(b, unit(sub(b, a)), unit(sub(c, b)))
-        else: path.append(corner(a, b, c, LANE))
+        else: path += TERRAIN.turn(a, b, c, LANE)
     wps, starts = [], []
     m = len(path)
     for i in range(m):

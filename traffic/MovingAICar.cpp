@@ -206,7 +206,9 @@ void MovingAICar::CheckRedSignal() {
             break;
         }
     }
-    if (close && hit.gameObject && (hit.gameObject->compareTag("AI") || hit.gameObject->compareTag("Player"))) {
+    // (A pedestrian on the road is braked for as a car is: a sense of our own beside the rules.)
+    if (close && hit.gameObject &&
+        (hit.gameObject->compareTag("AI") || hit.gameObject->compareTag("Player") || hit.gameObject->compareTag("Pedestrian"))) {
         if (IsShowLogs) kb::log::info("Hit transform 111");
         if (!Isslowdown) {
             Isslowdown = true;

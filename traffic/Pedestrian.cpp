@@ -1,0 +1,138 @@
+#include "traffic/Pedestrian.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "traffic/CheckSignal.h"
+#include "traffic/CreateAIplayers.h"
+#include "traffic/MovingAICar.h"
+
+namespace {
+constexpr float kArrive = 0.05f;   // m from the kerb it walks to
+constexpr float kEyeHeight = 1.0f; // m above its feet that it looks along the road from
+
+kb::Vec3 flat(kb::Vec3 v) { return {v.x, 0, v.z}; }
+
+// Whether a vehicle at `pos` moving at `vel` is about to reach `at`.
+bool coming(const kb::Vec3& pos, const kb::Vec3& vel, const kb::Vec3& at) {
+    const kb::Vec3 to = flat(at - pos);
+    const float dist = kb::length(to);
+    const float speed = kb::length(flat(vel));
+    if (dist < 3.5f) return true;  // alongside already
+    if (speed < 0.5f || kb::dot(to, flat(vel)) <= 0) return false;
+    return dist < Pedestrian::kLookDistance + Pedestrian::kLookSeconds * speed;
+}
+}  // namespace
+
+void Pedestrian::reflect(kb::ClassBuilder<Pedestrian>& c) {
+    c.field("Signal", &Pedestrian::Signal)
+        .field("Nearkerb", &Pedestrian::Nearkerb)
+        .field("Farkerb", &Pedestrian::Farkerb)
+        .field("Startdelay", &Pedestrian::Startdelay)
+        .field("Speed", &Pedestrian::Speed)
+        .field("_Thisanim", &Pedestrian::_Thisanim)
+        .field("IsCrossing", &Pedestrian::IsCrossing)
+        .field("IsBlocked", &Pedestrian::IsBlocked)
+        .field("Crossings", &Pedestrian::Crossings)
+        .field("Hits", &Pedestrian::Hits);
+}
+KB_COMPONENT(Pedestrian)
+
+void Pedestrian::OnEnable() {
+    if (std::find(live_.begin(), live_.end(), this) == live_.end()) live_.push_back(this);
+}
+
+void Pedestrian::OnDisable() { live_.erase(std::remove(live_.begin(), live_.end(), this), live_.end()); }
+
+void Pedestrian::Start() {
+    if (auto* own = gameObject()->getComponent<kb::Animator>()) _Thisanim = own;
+    send("Idle");
+    face(Farkerb - Nearkerb);
+}
+
+void Pedestrian::send(const char* trigger) {
+    if (kb::Animator* a = _Thisanim.get()) a->setTrigger(trigger);
+}
+
+void Pedestrian::face(const kb::Vec3& dir) {
+    if (kb::length(flat(dir)) > 1e-4f) transform().setRotation(kb::lookRotation(flat(dir)));
+}
+
+bool Pedestrian::vehicleComing(const kb::Vec3& from) const {
+    // The point of the crossing it is about to walk onto: the middle of the road.
+    const kb::Vec3 mid = (from + (atFar_ ? Nearkerb : Farkerb)) * 0.5f;
+    if (const kb::GameObject* bus = bus_.get())
+        if (const auto* body = bus->getComponent<kb::Rigidbody>(); body && coming(bus->transform().position(), body->velocity(), mid))
+            return true;
+    if (const CreateAIplayers* spawner = CreateAIplayers::Obj.get()) {
+        for (const auto& ref : spawner->Allmovingvehilces) {
+            const MovingAICar* car = ref.get();
+            if (!car) continue;
+            const auto* body = car->gameObject()->getComponent<kb::Rigidbody>();
+            if (body && coming(car->transform().position(), body->velocity(), mid)) return true;
+        }
+    }
+    return false;
+}
+
+bool Pedestrian::vehicleInWay(const kb::Vec3& dir) const {
+    kb::RaycastHit hit;
+    const kb::Vec3 eye = transform().position() + kb::Vec3{0, kEyeHeight, 0};
+    if (!kb::Physics::raycast(eye, dir, kClearAhead, hit) || !hit.collider || hit.collider->isTrigger || !hit.gameObject)
+        return false;
+    return hit.gameObject->compareTag("Player") || hit.gameObject->compareTag("AI");
+}
+
+void Pedestrian::Update() {
+    const float dt = kb::Time::deltaTime();
+    if (!bus_.get()) bus_ = kb::GameObject::findWithTag("Player");
+    const CheckSignal* light = Signal.get();
+    const bool red = light && light->Trafficsignal == CheckSignal::Signalenum::Red;
+    redFor_ = red ? redFor_ + dt : 0;
+    kb::Transform& t = transform();
+    const kb::Vec3 from = atFar_ ? Farkerb : Nearkerb;
+    const kb::Vec3 to = atFar_ ? Nearkerb : Farkerb;
+
+    if (!IsCrossing) {
+        if (!red || redFor_ < Startdelay || redFor_ > Startdelay + kStepOutWindow || vehicleComing(from)) return;
+        IsCrossing = true;
+        face(to - from);
+        send("Walk");
+    }
+    const kb::Vec3 dir = kb::normalize(flat(to - from));
+    const bool blocked = vehicleInWay(dir);
+    if (blocked != IsBlocked) {
+        IsBlocked = blocked;
+        send(blocked ? "Idle" : "Walk");
+    }
+    if (blocked) return;
+    t.setPosition(kb::moveTowards(t.position(), to, Speed * dt));
+    if (kb::length(flat(to - t.position())) < kArrive) {
+        t.setPosition(to);
+        IsCrossing = false;
+        atFar_ = !atFar_;
+        ++Crossings;
+        redFor_ = Startdelay + kStepOutWindow + 1;  // not back across on the same red
+        face(from - to);
+        send("Idle");
+    }
+}
+
+void Pedestrian::OnTriggerEnter(kb::Collider& other) {
+    kb::Rigidbody* body = other.attachedRigidbody();
+    kb::GameObject* hitter = body ? body->gameObject() : other.gameObject();
+    if (!hitter || !hitter->compareTag("Player")) return;
+    // Run down (the bus pays as at a crash point): back to the kerb it stepped out from.
+    ++Hits;
+    const kb::Vec3 from = atFar_ ? Farkerb : Nearkerb;
+    transform().setPosition(from);
+    IsCrossing = false;
+    IsBlocked = false;
+    redFor_ = Startdelay + kStepOutWindow + 1;
+    send("Idle");
+}
