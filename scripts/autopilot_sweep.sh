@@ -28,9 +28,9 @@ for f in sorted(os.listdir(work)):
     except ValueError: r = {}
     ok = r.get("outcome") == "complete" and r.get("stops") == r.get("stopsTotal") and r.get("health", 0) >= 5
     left = limits[l] - r["timeTaken"] if "timeTaken" in r else None
-    rows.append((l, b, r.get("outcome", "?"), left, r.get("health"), r.get("stops"), r.get("stopsTotal"), r.get("wallSeconds")))
+    rows.append((l, b, r.get("outcome", "?"), left, r.get("health"), r.get("stops"), r.get("stopsTotal"), r.get("wallSeconds"), r.get("pedestrianHits", 0)))
     if not ok: bad.append(f"L{l}B{b}")
-for l, b, o, left, h, s, st, w in sorted(rows):
-    print(f"level {l:2} bus {b:2}  {o:8}  left {left if left is not None else '-':>6}  health {h}  stops {s}/{st}  wall {w or 0:.1f}")
+for l, b, o, left, h, s, st, w, ph in sorted(rows):
+    print(f"level {l:2} bus {b:2}  {o:8}  left {left if left is not None else '-':>6}  health {h}  stops {s}/{st}  wall {w or 0:.1f}  pedestrian hits {ph}")
 print(f"{len(rows) - len(bad)} of {len(rows)} good; not: {' '.join(bad) or 'none'}")
 PY

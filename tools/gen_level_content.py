@@ -892,6 +892,10 @@ def level_group(s, lv, theme, scene_signals):
                "position": p3(p), "rotation": [0, r3((yaw(d) + 180) % 360), 0],
                "overrides": {"light": {"CheckSignal": {"Trafficsignal": "Green" if k % 2 == 0 else "Red"}}}})
         scene_signals.append(f"#{lid}")
+    for k, cr in enumerate(lv.get("crossings", [])):
+        crossing(s, lv, k, cr, L)
+    for k, pk in enumerate(lv.get("parked", [])):
+        parked_car(s, lv, k, pk, L)
     for k, st in enumerate(lv["stars"]):
         p = lane_point(route[st["leg"]], route[st["leg"] + 1], st["at"], LANE)
         ring_clear(lv, p, f"star {k + 1}")
@@ -932,6 +936,122 @@ def level_group(s, lv, theme, scene_signals):
                            "Waypointscontainers": [f"#{aid}"]}]})
     return f"#{rid}"
 
+CROSS_BACK = 10.5  # a crossing's middle line stands this far before the junction's centre (past the stop line)
+KERB_OFF = ROAD_W / 2 + 1.8  # where pedestrians wait, on the pavement, from the road's centre line
+WALK_SPEED = 1.4  # m/s
+
+def crossing(s, lv, k, cr, L):
+    """A pedestrian crossing on the leg that comes to the light at route point `light`, between its
+    stop line and the junction: stripes across the road, and `people` pedestrians on the kerbs who
+    cross while the light holds the traffic (its red). They alternate sides, each on a line of
+    its own so that none meets another head on, stepping out 3 s apart from 2 s into the red: the
+    last of four is still on the road as the light turns green."""
+    n = lv["number"]
+    route = [tuple(p) for p in lv["route"]]
+    j = cr["light"]
+    assert j in lv["lights"], f"level {n}: a crossing at route point {j}, which has no light"
+    a, b = route[j - 1], route[j]
+    d = unit(sub(b, a))
+    at = leg_length(route, j - 1) - CROSS_BACK
+    mid = lane_point(a, b, at, 0)
+    assert b not in TERRAIN.radii, f"level {n}: a crossing at the rounded corner at {b}"
+    for ev in lv["stops"] + [lv["finish"]]:
+        assert ev["leg"] != j - 1 or abs(ev["at"] - at) > 24, f"level {n}: a crossing in the stop at {ev['at']} of leg {j - 1}"
+    cid = f"L{n}_crossing{k}"
+    s.add({"id": cid, "name": f"Crossing{k + 1}", "parent": L, "position": p3(mid), "rotation": [0, r3(yaw(d)), 0]})
+    for q in range(6):
+        x = -ROAD_W / 2 + 1 + q * 2
+        s.add(box_visual("Zebra", cid, [1.0, 0.02, 3.2], [0.95, 0.95, 0.92, 1], (x, 0.012, 0)))
+    light = f"#L{n}_red{lv['lights'].index(j)}:CheckSignal"
+    for q in range(cr["people"]):
+        side = 1 if q % 2 == 0 else -1
+        line = side * (0.6 + 0.7 * (q // 2))
+        near = lane_point(a, b, at + line, side * KERB_OFF)
+        far = lane_point(a, b, at + line, -side * KERB_OFF)
+        pid = f"L{n}_c{k}_p{q}"
+        figure, walk = looks.person_visuals(pid, 7 * n + 3 * k + q + 5, pid)
+        box = {"type": "BoxCollider", "size": [0.7, 1.8, 0.7], "center": [0, 0.9, 0], "isTrigger": True}
+        # (Under the level, not the crossing: the kerbs are world points, so is where it stands.)
+        s.add({"id": pid, "name": f"L{n}Pedestrian{k + 1}_{q + 1}", "parent": L, "tag": "Pedestrian", "position": p3(near),
+               "rotation": [0, r3(yaw(sub(far, near))), 0],
+               "components": [box, {"type": "Animator", "parameters": ["Idle", "Walk", "Sit"]},
+                              {"type": "Pedestrian", "Signal": light, "Nearkerb": p3(near), "Farkerb": p3(far),
+                               "Startdelay": 2 + 3 * q, "Speed": WALK_SPEED}, walk]})
+        # What the bus meets: a crash point's tag, on the layer rays pass through (AI drivers see the pedestrian).
+        s.add({"id": f"{pid}_hit", "name": "Hitzone", "parent": pid, "tag": "Crashpoint", "layer": 2,
+               "components": [dict(box)]})
+        for o in figure:
+            s.add(o)
+
+PARK_OFF = 7.3  # a parking bay's middle from the road's centre line, beside the lane
+PARK_LEN, PARK_W = 6.5, 2.6  # a bay's length and width
+
+def parking_bay(lv, pk):
+    """Where a parked car stands: (centre, heading). A bay is beside the lane on the route's leg
+    `leg`, `at` metres along it, on its right or (with "side": "left") across the road, the car
+    facing the way that side's lane drives."""
+    route = [tuple(p) for p in lv["route"]]
+    a, b = route[pk["leg"]], route[pk["leg"] + 1]
+    side = -1 if pk.get("side") == "left" else 1
+    d = unit(sub(b, a))
+    return lane_point(a, b, pk["at"], side * PARK_OFF), d if side > 0 else mul(d, -1)
+
+def bay_corners(c, d):
+    return [add(add(c, mul(d, u * PARK_LEN / 2)), mul(right(d), v * PARK_W / 2)) for u in (-1, 1) for v in (-1, 1)]
+
+def check_bays(theme, levels):
+    """No parking bay stands in a lane an AI car or the bus drives, in a junction, at a crossing or
+    a light, on a hill, or in the bay of any level's stop or finish."""
+    lanes = []
+    for name, loop in theme["aiLoops"].items():
+        wps, _ = ai_loop(loop, name)
+        lanes += list(zip(wps, wps[1:] + wps[:1]))
+    for lv in levels:
+        pts = [p for kind, p, d, no in route_plan(lv) if kind == "W"]
+        lanes += list(zip(pts, pts[1:]))
+    zones = [p for lv in levels for kind, p, d, no in route_plan(lv) if kind != "W"]
+    for lv in levels:
+        n = lv["number"]
+        route = [tuple(p) for p in lv["route"]]
+        marks = [lane_point(route[j - 1], route[j], leg_length(route, j - 1) - LIGHT_BACK, 0) for j in lv["lights"]]
+        for k, pk in enumerate(lv.get("parked", [])):
+            c, d = parking_bay(lv, pk)
+            what = f"level {n}: parked car {k + 1}"
+            for q in bay_corners(c, d):
+                for a, b in lanes:
+                    assert seg_dist(q, a, b) > 2.4, f"{what} in a lane near {a}-{b}"
+            for z in zones:
+                assert length(sub(c, z)) > 20 + PARK_LEN, f"{what} in a stop's bay at {z}"
+            for p in nodes_of(theme):
+                assert length(sub(c, p)) > ROAD_W + PARK_LEN, f"{what} in the junction at {p}"
+            for m in marks:
+                assert length(sub(c, m)) > 20, f"{what} at a light or crossing near {m}"
+            ring_clear(lv, c, f"parked car {k + 1}")
+            assert abs(TERRAIN.at(add(c, mul(d, 3))) - TERRAIN.at(add(c, mul(d, -3)))) < 0.02, f"{what} on a hill"
+
+def parked_car(s, lv, k, pk, L):
+    """A parked car in its bay: a body with a collider of its own and no wheels of its own to drive
+    (it never moves), wearing one of the AI vehicles' models, on a bay marked out beside the lane."""
+    n = lv["number"]
+    c, d = parking_bay(lv, pk)
+    kind_no = (3 * n + k) % 4
+    model_no = [1, 2, 4, 10][kind_no]  # cars, not vans or trucks: the bays are car-sized
+    body = AI_SHAPES["car"][0]
+    oid = f"L{n}_parked{k}"
+    s.add({"id": oid, "name": f"Parkedcar{k + 1}", "parent": L, "position": p3(c), "rotation": [0, r3(yaw(d)), 0],
+           "components": [{"type": "BoxCollider", "size": [body[0], 1.4, body[2]], "center": [0, 0.9, 0]}]})
+    model = looks.car_model_name(model_no)
+    # Its wheels stand on the pavement the bay is marked on.
+    s.add({"id": f"{oid}_body", "name": "Body", "parent": oid, "position": [0, 0.11, 0], "scale": looks.car_fit(model_no, body[0], body[2]),
+           "components": [looks.mesh(model, "body")]})
+    for label, at in looks.car_layout(model_no)["wheels"].items():
+        s.add({"name": "Tyre", "parent": f"{oid}_body", "position": [r3(v) for v in at],
+               "components": [looks.mesh(model, f"wheel_{label}")]})
+    for side in (-1, 1):
+        q = add(c, mul(right(d), side * PARK_W / 2))
+        slab(s, "Bayline", L, add(q, mul(d, -PARK_LEN / 2)), add(q, mul(d, PARK_LEN / 2)), TERRAIN.at(q), TERRAIN.at(q),
+             0.12, 0.02, [0.95, 0.95, 0.92, 1], top=0.13)
+
 ROOF = 3.3  # the rack's floor above the bus's origin
 RACK_Z = -2.5  # and its centre behind the origin (on the base bus; a short bus carries it further forward)
 
@@ -969,6 +1089,8 @@ def keepout_of(levels):
         out.append((lane_point(route[0], route[1], 0, LANE), 12))
         for kind, p, d, no in route_plan(lv):
             if kind != "W": out.append((p, 24))
+        for pk in lv.get("parked", []):
+            out.append((parking_bay(lv, pk)[0], PARK_LEN / 2 + 1.5))
     return out
 
 def level_scene(tn, theme, levels):
@@ -976,6 +1098,7 @@ def level_scene(tn, theme, levels):
     TERRAIN = Terrain(theme)
     s = Scene()
     rng = random.Random(1000 + tn)
+    check_bays(theme, levels)
     build_world(s, tn, theme, rng, keepout_of(levels))
     s.add({"id": "camera", "name": "Main Camera", "position": [2.5, 4, -10],
            # Everything but layer 20, the minimap's backdrop, which only the map camera shows.

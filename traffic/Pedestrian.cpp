@@ -18,14 +18,22 @@ constexpr float kEyeHeight = 1.0f; // m above its feet that it looks along the r
 
 kb::Vec3 flat(kb::Vec3 v) { return {v.x, 0, v.z}; }
 
-// Whether a vehicle at `pos` moving at `vel` is about to reach `at`.
-bool coming(const kb::Vec3& pos, const kb::Vec3& vel, const kb::Vec3& at) {
-    const kb::Vec3 to = flat(at - pos);
-    const float dist = kb::length(to);
-    const float speed = kb::length(flat(vel));
-    if (dist < 3.5f) return true;  // alongside already
-    if (speed < 0.5f || kb::dot(to, flat(vel)) <= 0) return false;
-    return dist < Pedestrian::kLookDistance + Pedestrian::kLookSeconds * speed;
+// Whether a vehicle at `pos` moving at `vel` is on the crossing from `from` to `to` or about to
+// reach it. Along the road a vehicle's middle may stand a long bus's half length off the line
+// it still covers.
+bool coming(const kb::Vec3& pos, const kb::Vec3& vel, const kb::Vec3& from, const kb::Vec3& to) {
+    const kb::Vec3 across = flat(to - from);
+    const float width = kb::length(across);
+    if (width < 1e-3f) return false;
+    const kb::Vec3 w = across / width;
+    const kb::Vec3 road{-w.z, 0, w.x};
+    const kb::Vec3 rel = flat(pos - from);
+    const float side = kb::dot(rel, w);
+    if (side < -2 || side > width + 2) return false;  // not on this road
+    const float along = kb::dot(rel, road);
+    if (std::fabs(along) < Pedestrian::kCoverHalfLength) return true;
+    const float closing = -kb::dot(flat(vel), road) * (along > 0 ? 1.0f : -1.0f);
+    return closing > 0.5f && std::fabs(along) < Pedestrian::kLookDistance + Pedestrian::kLookSeconds * closing;
 }
 }  // namespace
 
@@ -64,17 +72,16 @@ void Pedestrian::face(const kb::Vec3& dir) {
 }
 
 bool Pedestrian::vehicleComing(const kb::Vec3& from) const {
-    // The point of the crossing it is about to walk onto: the middle of the road.
-    const kb::Vec3 mid = (from + (atFar_ ? Nearkerb : Farkerb)) * 0.5f;
+    const kb::Vec3 to = atFar_ ? Nearkerb : Farkerb;
     if (const kb::GameObject* bus = bus_.get())
-        if (const auto* body = bus->getComponent<kb::Rigidbody>(); body && coming(bus->transform().position(), body->velocity(), mid))
+        if (const auto* body = bus->getComponent<kb::Rigidbody>(); body && coming(bus->transform().position(), body->velocity(), from, to))
             return true;
     if (const CreateAIplayers* spawner = CreateAIplayers::Obj.get()) {
         for (const auto& ref : spawner->Allmovingvehilces) {
             const MovingAICar* car = ref.get();
             if (!car) continue;
             const auto* body = car->gameObject()->getComponent<kb::Rigidbody>();
-            if (body && coming(car->transform().position(), body->velocity(), mid)) return true;
+            if (body && coming(car->transform().position(), body->velocity(), from, to)) return true;
         }
     }
     return false;

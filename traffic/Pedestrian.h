@@ -39,6 +39,7 @@ public:
     int Hits = 0;             // times the bus ran it down
 
     static constexpr float kStepOutWindow = 4;  // s after its delay in which it may still step out
+    static constexpr float kCoverHalfLength = 11; // m along the road from the crossing: a vehicle's middle there may cover it
     static constexpr float kLookDistance = 10;  // m: a vehicle this close, moving toward it, keeps it back
     static constexpr float kLookSeconds = 2.5f; // and one this many seconds away at its speed
     static constexpr float kClearAhead = 1.8f;  // m kept to a vehicle in its way

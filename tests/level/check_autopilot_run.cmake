@@ -1,8 +1,9 @@
 # Runs kerbside play --headless --autopilot for one level and bus with a throwaway store and checks
 # the JSON summary: the finish was reached, every stop zone was served and every passenger is
-# seated, in the level's theme scene from the level table, with its traffic, and with the share of
-# the time limit left that the table's limits are tuned for. TRAFFIC, when given, puts that many AI
-# cars on the level's routes instead (a stress run: the traffic and time checks are left out).
+# seated, in the level's theme scene from the level table, with its traffic, with at least half
+# its health and with the share of the time limit left that the table's limits are tuned for
+# (TIMED OFF: any time left). TRAFFIC, when given, puts that many AI cars on the level's routes
+# instead (a stress run: the traffic, health and time checks are left out).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(extra)
@@ -87,6 +88,14 @@ if(DEFINED TRAFFIC)
 endif()
 if(aiCars LESS 10 OR aiCars GREATER 40 OR NOT aiCars EQUAL cars)
   message(FATAL_ERROR "level ${LEVEL}: ${aiCars} AI cars, the table has ${cars}")
+endif()
+# Every bus keeps at least half its health (ten hits wreck it).
+field(health health)
+if(health LESS 5)
+  message(FATAL_ERROR "level ${LEVEL}, bus ${BUS}: finished with ${health} of 10 health")
+endif()
+if(DEFINED TIMED AND NOT TIMED)
+  return()
 endif()
 # Tuned for 20-35 % left; the guard is a little wider, as a light met on red by one bus and on
 # green by another moves a run by up to 20 s.
