@@ -976,7 +976,8 @@ def crossing(s, lv, k, cr, L):
                "rotation": [0, r3(yaw(sub(far, near))), 0],
                "components": [box, {"type": "Animator", "parameters": ["Idle", "Walk", "Sit"]},
                               {"type": "Pedestrian", "Signal": light, "Nearkerb": p3(near), "Farkerb": p3(far),
-                               "Startdelay": 2 + 3 * q, "Speed": WALK_SPEED}, walk]})
+                               "Startdelay": 2 + 3 * q, "Speed": WALK_SPEED,
+                               "Hitzone": f"#{pid}_hit:BoxCollider"}, walk]})
         # What the bus meets: a crash point's tag, on the layer rays pass through (AI drivers see the pedestrian).
         s.add({"id": f"{pid}_hit", "name": "Hitzone", "parent": pid, "tag": "Crashpoint", "layer": 2,
                "components": [dict(box)]})
@@ -1007,7 +1008,8 @@ def check_bays(theme, levels):
         wps, _ = ai_loop(loop, name)
         lanes += list(zip(wps, wps[1:] + wps[:1]))
     for lv in levels:
-        pts = [p for kind, p, d, no in route_plan(lv) if kind == "W"]
+        route = [tuple(p) for p in lv["route"]]
+        pts = [lane_point(route[0], route[1], 0, LANE)] + [p for kind, p, d, no in route_plan(lv) if kind == "W"]
         lanes += list(zip(pts, pts[1:]))
     zones = [p for lv in levels for kind, p, d, no in route_plan(lv) if kind != "W"]
     for lv in levels:

@@ -44,6 +44,7 @@ void Pedestrian::reflect(kb::ClassBuilder<Pedestrian>& c) {
         .field("Startdelay", &Pedestrian::Startdelay)
         .field("Speed", &Pedestrian::Speed)
         .field("_Thisanim", &Pedestrian::_Thisanim)
+        .field("Hitzone", &Pedestrian::Hitzone)
         .field("IsCrossing", &Pedestrian::IsCrossing)
         .field("IsBlocked", &Pedestrian::IsBlocked)
         .field("Crossings", &Pedestrian::Crossings)
@@ -98,6 +99,15 @@ bool Pedestrian::vehicleInWay(const kb::Vec3& dir) const {
 void Pedestrian::Update() {
     const float dt = kb::Time::deltaTime();
     if (!bus_.get()) bus_ = kb::GameObject::findWithTag("Player");
+    if (shaken_) {
+        // After a hit: on the kerb, out of the bus's reach, until the bus has gone.
+        kb::Collider* zone = Hitzone.get();
+        const kb::GameObject* bus = bus_.get();
+        const bool near = bus && kb::length(flat(bus->transform().position() - transform().position())) < kBusClear;
+        if (zone) zone->setEnabled(!near);
+        if (near) return;
+        shaken_ = false;
+    }
     const CheckSignal* light = Signal.get();
     const bool red = light && light->Trafficsignal == CheckSignal::Signalenum::Red;
     redFor_ = red ? redFor_ + dt : 0;
@@ -134,6 +144,7 @@ void Pedestrian::OnTriggerEnter(kb::Collider& other) {
     kb::Rigidbody* body = other.attachedRigidbody();
     kb::GameObject* hitter = body ? body->gameObject() : other.gameObject();
     if (!hitter || !hitter->compareTag("Player")) return;
+    if (shaken_) return;
     // Run down (the bus pays as at a crash point): back to the kerb it stepped out from.
     ++Hits;
     const kb::Vec3 from = atFar_ ? Farkerb : Nearkerb;
@@ -142,4 +153,5 @@ void Pedestrian::OnTriggerEnter(kb::Collider& other) {
     IsBlocked = false;
     redFor_ = Startdelay + kStepOutWindow + 1;
     send("Idle");
+    shaken_ = true;  // its hit zone goes off on the next frame, once the bus has had this step's reports
 }

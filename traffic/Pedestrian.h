@@ -7,7 +7,8 @@
 // at which it steps out, its walking speed. Its own trigger volume, tagged "Pedestrian", is what
 // AI drivers' close rays see; a child trigger tagged "Crashpoint" is what the bus meets when it
 // runs the pedestrian down, with a crash point's cost. A pedestrian hit is put back on the kerb
-// it left, to wait for the next red.
+// it left, to wait for the next red; it counts as hit again only once the bus has been away
+// (so one hit costs one crash, however long the bus stands there).
 #pragma once
 
 #include <vector>
@@ -31,6 +32,7 @@ public:
     float Startdelay = 1;     // seconds into the red before it steps out
     float Speed = 1.4f;       // m/s
     kb::Ref<kb::Animator> _Thisanim;  // triggers "Idle", "Walk"
+    kb::Ref<kb::Collider> Hitzone;    // the "Crashpoint" trigger the bus meets
 
     // Readable state.
     bool IsCrossing = false;  // on the road, walking (or waiting for a vehicle in its way)
@@ -43,6 +45,7 @@ public:
     static constexpr float kLookDistance = 10;  // m: a vehicle this close, moving toward it, keeps it back
     static constexpr float kLookSeconds = 2.5f; // and one this many seconds away at its speed
     static constexpr float kClearAhead = 1.8f;  // m kept to a vehicle in its way
+    static constexpr float kBusClear = 15;      // m the bus must be away before a pedestrian it hit can be hit again
 
     // The pedestrians of the running scene, for drivers that watch for them (the autopilot).
     static const std::vector<Pedestrian*>& all() { return live_; }
@@ -65,6 +68,7 @@ private:
 
     float redFor_ = 0;
     bool atFar_ = false;  // waiting on (or walking from) the far kerb
+    bool shaken_ = false; // hit, and the bus has not gone yet
     kb::Ref<kb::GameObject> bus_;
     static inline std::vector<Pedestrian*> live_;
 };
