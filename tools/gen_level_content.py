@@ -892,10 +892,6 @@ def level_group(s, lv, theme, scene_signals):
                "position": p3(p), "rotation": [0, r3((yaw(d) + 180) % 360), 0],
                "overrides": {"light": {"CheckSignal": {"Trafficsignal": "Green" if k % 2 == 0 else "Red"}}}})
         scene_signals.append(f"#{lid}")
-    for k, cr in enumerate(lv.get("crossings", [])):
-        crossing(s, lv, k, cr, L)
-    for k, pk in enumerate(lv.get("parked", [])):
-        parked_car(s, lv, k, pk, L)
     for k, st in enumerate(lv["stars"]):
         p = lane_point(route[st["leg"]], route[st["leg"] + 1], st["at"], LANE)
         ring_clear(lv, p, f"star {k + 1}")
@@ -912,6 +908,11 @@ def level_group(s, lv, theme, scene_signals):
     s.add({"id": f"L{n}_crash", "name": "Crashpoint", "parent": L, "tag": "Crashpoint", "position": [cx, 0, cz],
            "components": [trigger_box([10, 4, 4])]})
     s.add(box_visual("Barrier", f"L{n}_crash", [10, 1, 0.5], [0.9, 0.5, 0.1, 1], (0, 0.5, 0)))
+    # Life on the pavements (after the crash point: the level's first "Crashpoint" is its own).
+    for k, cr in enumerate(lv.get("crossings", [])):
+        crossing(s, lv, k, cr, L)
+    for k, pk in enumerate(lv.get("parked", [])):
+        parked_car(s, lv, k, pk, L)
     # Traffic: a loop of the theme's streets in the right-hand lane, crossing or sharing the
     # bus's route, and the cars that start on it.
     wps, starts = ai_loop(theme["aiLoops"][lv["ai"]["loop"]], lv["ai"]["loop"])
@@ -972,15 +973,15 @@ def crossing(s, lv, k, cr, L):
         figure, walk = looks.person_visuals(pid, 7 * n + 3 * k + q + 5, pid)
         box = {"type": "BoxCollider", "size": [0.7, 1.8, 0.7], "center": [0, 0.9, 0], "isTrigger": True}
         # (Under the level, not the crossing: the kerbs are world points, so is where it stands.)
-        s.add({"id": pid, "name": f"L{n}Pedestrian{k + 1}_{q + 1}", "parent": L, "tag": "Pedestrian", "position": p3(near),
-               "rotation": [0, r3(yaw(sub(far, near))), 0],
+        # What the bus meets: a crash point's tag, on the layer rays pass through.
+        s.add({"id": pid, "name": f"L{n}Pedestrian{k + 1}_{q + 1}", "parent": L, "tag": "Crashpoint", "layer": 2,
+               "position": p3(near), "rotation": [0, r3(yaw(sub(far, near))), 0],
                "components": [box, {"type": "Animator", "parameters": ["Idle", "Walk", "Sit"]},
                               {"type": "Pedestrian", "Signal": light, "Nearkerb": p3(near), "Farkerb": p3(far),
                                "Startdelay": 2 + 3 * q, "Speed": WALK_SPEED,
-                               "Hitzone": f"#{pid}_hit:BoxCollider"}, walk]})
-        # What the bus meets: a crash point's tag, on the layer rays pass through (AI drivers see the pedestrian).
-        s.add({"id": f"{pid}_hit", "name": "Hitzone", "parent": pid, "tag": "Crashpoint", "layer": 2,
-               "components": [dict(box)]})
+                               "Hitzone": f"#{pid}:BoxCollider", "Body": f"#{pid}_seen:BoxCollider"}, walk]})
+        # What AI drivers see (while it is on the road).
+        s.add({"id": f"{pid}_seen", "name": "Seen", "parent": pid, "tag": "Pedestrian", "components": [dict(box)]})
         for o in figure:
             s.add(o)
 

@@ -45,6 +45,7 @@ void Pedestrian::reflect(kb::ClassBuilder<Pedestrian>& c) {
         .field("Speed", &Pedestrian::Speed)
         .field("_Thisanim", &Pedestrian::_Thisanim)
         .field("Hitzone", &Pedestrian::Hitzone)
+        .field("Body", &Pedestrian::Body)
         .field("IsCrossing", &Pedestrian::IsCrossing)
         .field("IsBlocked", &Pedestrian::IsBlocked)
         .field("Crossings", &Pedestrian::Crossings)
@@ -62,6 +63,12 @@ void Pedestrian::Start() {
     if (auto* own = gameObject()->getComponent<kb::Animator>()) _Thisanim = own;
     send("Idle");
     face(Farkerb - Nearkerb);
+    onRoad(false);
+}
+
+void Pedestrian::onRoad(bool on) {
+    IsCrossing = on;
+    if (kb::Collider* body = Body.get()) body->setEnabled(on);
 }
 
 void Pedestrian::send(const char* trigger) {
@@ -117,7 +124,7 @@ void Pedestrian::Update() {
 
     if (!IsCrossing) {
         if (!red || redFor_ < Startdelay || redFor_ > Startdelay + kStepOutWindow || vehicleComing(from)) return;
-        IsCrossing = true;
+        onRoad(true);
         face(to - from);
         send("Walk");
     }
@@ -131,7 +138,7 @@ void Pedestrian::Update() {
     t.setPosition(kb::moveTowards(t.position(), to, Speed * dt));
     if (kb::length(flat(to - t.position())) < kArrive) {
         t.setPosition(to);
-        IsCrossing = false;
+        onRoad(false);
         atFar_ = !atFar_;
         ++Crossings;
         redFor_ = Startdelay + kStepOutWindow + 1;  // not back across on the same red
@@ -149,7 +156,7 @@ void Pedestrian::OnTriggerEnter(kb::Collider& other) {
     ++Hits;
     const kb::Vec3 from = atFar_ ? Farkerb : Nearkerb;
     transform().setPosition(from);
-    IsCrossing = false;
+    onRoad(false);
     IsBlocked = false;
     redFor_ = Startdelay + kStepOutWindow + 1;
     send("Idle");

@@ -4,9 +4,10 @@
 // keeps it on the kerb) and stops on the road for a vehicle standing in its way.
 //
 // Scene data: `Signal` (the light that holds the traffic), the two kerbs, the seconds into the red
-// at which it steps out, its walking speed. Its own trigger volume, tagged "Pedestrian", is what
-// AI drivers' close rays see; a child trigger tagged "Crashpoint" is what the bus meets when it
-// runs the pedestrian down, with a crash point's cost. A pedestrian hit is put back on the kerb
+// at which it steps out, its walking speed. Its own trigger volume, tagged "Crashpoint" on the
+// layer rays pass through, is what the bus meets when it runs the pedestrian down, with a crash
+// point's cost; a child's, tagged "Pedestrian" and on only while it is on the road, is what AI
+// drivers' close rays see (one waiting on the kerb holds up no car). A pedestrian hit is put back on the kerb
 // it left, to wait for the next red; it counts as hit again only once the bus has been away
 // (so one hit costs one crash, however long the bus stands there).
 #pragma once
@@ -32,7 +33,8 @@ public:
     float Startdelay = 1;     // seconds into the red before it steps out
     float Speed = 1.4f;       // m/s
     kb::Ref<kb::Animator> _Thisanim;  // triggers "Idle", "Walk"
-    kb::Ref<kb::Collider> Hitzone;    // the "Crashpoint" trigger the bus meets
+    kb::Ref<kb::Collider> Hitzone;    // its own "Crashpoint" trigger, the one the bus meets
+    kb::Ref<kb::Collider> Body;       // the child's "Pedestrian" trigger, the one drivers see
 
     // Readable state.
     bool IsCrossing = false;  // on the road, walking (or waiting for a vehicle in its way)
@@ -64,6 +66,7 @@ private:
     bool vehicleComing(const kb::Vec3& from) const;
     bool vehicleInWay(const kb::Vec3& dir) const;
     void face(const kb::Vec3& dir);
+    void onRoad(bool on);
     void send(const char* trigger);
 
     float redFor_ = 0;
