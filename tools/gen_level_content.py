@@ -587,6 +587,26 @@ def roundabout(s, c, segs, white, kerb, pave):
         if in_mouth(R * 0.8, a): continue
         arrow(s, "markings", pt(R, a), (-math.sin(a), math.cos(a)), white)
 
+def clear_of_fillets(a, d, side_off, r0, r1):
+    """The stretches of a line beside a street (r0..r1 metres along it) that keep off the road laid
+    at rounded corners: a kerb or pavement stops where a corner's arc runs over it."""
+    if not TERRAIN.fillets: return [(r0, r1)]
+    def clear(t):
+        p = add(add(a, mul(d, t)), side_off)
+        return all(seg_dist(p, f, g) > FILLET_W / 2 + 0.3 for f, g in TERRAIN.fillets)
+    runs, start, t = [], None, r0
+    n = max(1, math.ceil(r1 - r0))
+    for k in range(n + 1):
+        t = r0 + (r1 - r0) * k / n
+        if clear(t):
+            if start is None: start = t
+            last = t
+        elif start is not None:
+            if last - start >= 1: runs.append((start, last))
+            start = None
+    if start is not None and last - start >= 1: runs.append((start, last))
+    return runs
+
 def build_world(s, tn, theme, rng, keepout):
     segs, nodes = streets_of(theme), nodes_of(theme)
     x0, z0, x1, z1 = theme["bounds"]
@@ -656,9 +676,10 @@ def build_world(s, tn, theme, rng, keepout):
                 r1 = r1 if r1 < L else L - margin
                 if r1 - r0 < 1: r0, r1 = (r0 + r1) / 2 - 0.5, (r0 + r1) / 2 + 0.5
                 side_off = mul(right(d), side * off)
-                for p, q, hp, hq in TERRAIN.run(add(add(a, mul(d, r0)), side_off), add(add(a, mul(d, r1)), side_off)):
-                    slab(s, "Edge" if col is white else "Kerb" if col is kerb else "Pavement", "markings",
-                         p, q, hp, hq, size, h, col, top=h - 0.01)
+                for u0, u1 in clear_of_fillets(a, d, side_off, r0, r1):
+                    for p, q, hp, hq in TERRAIN.run(add(add(a, mul(d, u0)), side_off), add(add(a, mul(d, u1)), side_off)):
+                        slab(s, "Edge" if col is white else "Kerb" if col is kerb else "Pavement", "markings",
+                             p, q, hp, hq, size, h, col, top=h - 0.01)
     # One-way streets: an arrow in each lane every 60 m, the way traffic may drive.
     for a, b in TERRAIN.oneway:
         d = unit(sub(b, a))
