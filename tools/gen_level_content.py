@@ -1022,6 +1022,10 @@ def parking_bay(lv, pk):
 def bay_corners(c, d):
     return [add(add(c, mul(d, u * PARK_LEN / 2)), mul(right(d), v * PARK_W / 2)) for u in (-1, 1) for v in (-1, 1)]
 
+CONES = 4  # loose cones on the far verge near the first level's start
+
+def cone_spot(route, k): return lane_point(route[0], route[1], 30 + 4 * k, -ROAD_W / 2 - 1.2)
+
 def check_bays(theme, levels):
     """No parking bay stands in a lane an AI car or the bus drives, in a junction, at a crossing or
     a light, on a hill, or in the bay of any level's stop or finish."""
@@ -1034,6 +1038,8 @@ def check_bays(theme, levels):
         pts = [lane_point(route[0], route[1], 0, LANE)] + [p for kind, p, d, no in route_plan(lv) if kind == "W"]
         lanes += list(zip(pts, pts[1:]))
     zones = [p for lv in levels for kind, p, d, no in route_plan(lv) if kind != "W"]
+    first = [tuple(p) for p in levels[0]["route"]]
+    cones = [cone_spot(first, k) for k in range(CONES)]
     for lv in levels:
         n = lv["number"]
         route = [tuple(p) for p in lv["route"]]
@@ -1046,6 +1052,8 @@ def check_bays(theme, levels):
                     assert seg_dist(q, a, b) > 2.4, f"{what} in a lane near {a}-{b}"
             for z in zones:
                 assert length(sub(c, z)) > 20 + PARK_LEN, f"{what} in a stop's bay at {z}"
+            for z in cones:
+                assert length(sub(c, z)) > PARK_LEN / 2 + 2, f"{what} on the cones at {z}"
             for p in nodes_of(theme):
                 assert length(sub(c, p)) > ROAD_W + PARK_LEN, f"{what} in the junction at {p}"
             for m in marks:
@@ -1142,8 +1150,8 @@ def level_scene(tn, theme, levels):
     # dynamic bodies at rest: a kinematic one weighs as much as a wall at the moment of the hit.
     route = [tuple(p) for p in levels[0]["route"]]
     s.add({"id": "cones", "name": "Cones"})
-    for k in range(4):
-        p = lane_point(route[0], route[1], 30 + 4 * k, -ROAD_W / 2 - 1.2)
+    for k in range(CONES):
+        p = cone_spot(route, k)
         s.add({"id": f"cone{k}", "name": f"Cone{k + 1}", "parent": "cones", "position": p3(p),
                "components": [{"type": "Rigidbody", "mass": 4},
                               {"type": "BoxCollider", "size": [0.5, 0.8, 0.5], "center": [0, 0.4, 0]},
