@@ -68,7 +68,9 @@ void Pedestrian::Start() {
 
 void Pedestrian::onRoad(bool on) {
     IsCrossing = on;
-    if (kb::Collider* body = Body.get()) body->setEnabled(on);
+    // On the kerb the volume drivers see is put out of every ray's reach, not switched off:
+    // moving a static volume costs nothing, taking it out of the world and back would allocate.
+    if (kb::Collider* body = Body.get()) body->transform().setLocalPosition(on ? kb::Vec3{} : kb::Vec3{0, kOutOfSight, 0});
 }
 
 void Pedestrian::send(const char* trigger) {

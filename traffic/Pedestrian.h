@@ -47,6 +47,7 @@ public:
     static constexpr float kLookDistance = 10;  // m: a vehicle this close, moving toward it, keeps it back
     static constexpr float kLookSeconds = 2.5f; // and one this many seconds away at its speed
     static constexpr float kClearAhead = 1.8f;  // m kept to a vehicle in its way
+    static constexpr float kOutOfSight = -50;   // m below its feet: the drivers' volume while it waits on the kerb
     static constexpr float kBusClear = 15;      // m the bus must be away before a pedestrian it hit can be hit again
 
     // The pedestrians of the running scene, for drivers that watch for them (the autopilot).
