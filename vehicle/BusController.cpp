@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -78,6 +80,7 @@ void BusController::findWheels() {
         }
     }
     onRoad_.assign(wheels_.size(), -1);
+    roadTime_.assign(wheels_.size(), 0.0f);
     across_.assign(wheels_.size(), Vec3{});
 }
 
@@ -92,6 +95,7 @@ void BusController::OnDisable() {
 
 namespace {
 constexpr float kStandingKmh = 3.6f;  // 1 m/s
+constexpr float kRearmSeconds = 0.3f;
 }
 
 const char* BusController::gearLabel() const {
@@ -147,9 +151,12 @@ void BusController::readGround(float dt) {
         const bool road = !surface && ground->gameObject()->layer == roadLayer;
         if (road) {
             across_[k] = ground->transform().right();
+            // A wheel running along the road's edge crosses it back and forth: it takes the kerb
+            // again only once it has been back on the road a moment.
+            roadTime_[k] = onRoad_[k] == 1 ? roadTime_[k] + dt : 0;
             onRoad_[k] = 1;
         } else if (beyondKerb) {
-            if (onRoad_[k] == 1) mountKerb(k, *ground, surface->kerbHeight, across_[k]);
+            if (onRoad_[k] == 1 && roadTime_[k] >= kRearmSeconds) mountKerb(k, *ground, surface->kerbHeight, across_[k]);
             onRoad_[k] = 0;
         }
     }
@@ -170,6 +177,7 @@ void BusController::mountKerb(size_t wheel, Collider& ground, float height, cons
     const float share = body_->mass / static_cast<float>(std::max<size_t>(1, wheels_.size()));
     const float speedAcross = std::fabs(dot(v, across));
     const float speedNow = length(v);
+    if (speedAcross < 0.3f) return;
     // The tyre climbs the step: its corner is thrown up, and lifting it costs the bus speed.
     const float kick = std::min(0.2f + 0.3f * speedAcross, 1.2f) * height / 0.15f;
     const float dt = std::max(Time::fixedDeltaTime(), 1e-3f);
@@ -178,6 +186,7 @@ void BusController::mountKerb(size_t wheel, Collider& ground, float height, cons
         const float loss = std::min(9.81f * height / std::max(speedNow, 2.0f), 0.6f);
         body_->addForceAtPosition(v * (-share * loss / speedNow / dt), point);
     }
+    if (std::getenv("KB_KERB_DEBUG")) std::fprintf(stderr, "KERB %zu across %.2f speed %.2f at %.1f %.1f\n", wheel, speedAcross, speedNow, point.x, point.z);
     if (speedAcross < kerbHitSpeed) return;
     ++kerbStrikes;
     Collision c;

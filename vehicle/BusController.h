@@ -54,7 +54,7 @@ public:
     float engineBrakeDecel = 0.8f;   // m/s^2 more off the throttle at full revs, fading to idle
     float firstBiteDecel = 1.8f;     // m/s^2 of brake a fresh press of the player's brake gives
     float brakeRampSeconds = 0.45f;  // held this long, it brakes fully
-    float kerbHitSpeed = 3.5f;       // m/s across a kerb from which mounting it is a hit
+    float kerbHitSpeed = 5.0f;       // m/s across a kerb from which mounting it is a hit
     int roadLayer = 15;              // ground on this layer without a surface is road
 
     // Read-outs, updated every fixed step (for the HUD and scripts).
@@ -115,6 +115,7 @@ private:
     std::vector<float> baseFriction_;
     std::vector<int> onRoad_;     // 1 road, 0 beyond a kerb, -1 not known
     std::vector<Vec3> across_;
+    std::vector<float> roadTime_;  // seconds back on the road
     bool teleported_ = false;
     bool brakeFromDriving_ = false;  // the brake has been held since the bus was moving
     bool held_ = false;
