@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -186,7 +184,6 @@ void BusController::mountKerb(size_t wheel, Collider& ground, float height, cons
         const float loss = std::min(9.81f * height / std::max(speedNow, 2.0f), 0.6f);
         body_->addForceAtPosition(v * (-share * loss / speedNow / dt), point);
     }
-    if (std::getenv("KB_KERB_DEBUG")) std::fprintf(stderr, "KERB %zu across %.2f speed %.2f at %.1f %.1f\n", wheel, speedAcross, speedNow, point.x, point.z);
     if (speedAcross < kerbHitSpeed) return;
     ++kerbStrikes;
     Collision c;
