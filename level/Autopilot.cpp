@@ -279,7 +279,8 @@ void Autopilot::Update() {
     // Out of a turn, as a driver would: no speeding up before the bus points along its way (a
     // long bus that leaves a corner fast runs wide, over the kerb).
     {
-        const float off = std::acos(kb::clamp(kb::dot(kb::normalize(flat(bus.transform().forward())), dirLeg), -1, 1)) * kb::kRad2Deg;
+        const kb::Vec3 heading = kb::normalize(flat(bus.transform().forward()));
+        const float off = std::acos(kb::clamp(kb::dot(heading, dirLeg), -1, 1)) * kb::kRad2Deg;
         want = std::min(want, kb::lerpf(cruiseSpeed, approachSpeed, kb::clamp01((off - 20.0f) / 30.0f)));
     }
     const float speed = kb::length(flat(bus.getComponent<kb::Rigidbody>() ? bus.getComponent<kb::Rigidbody>()->velocity()

@@ -94,6 +94,7 @@ void BusController::OnDisable() {
 namespace {
 constexpr float kStandingKmh = 3.6f;  // 1 m/s
 constexpr float kRearmSeconds = 0.3f;
+constexpr double kStrikeSeconds = 2.5;
 }
 
 const char* BusController::gearLabel() const {
@@ -154,7 +155,8 @@ void BusController::readGround(float dt) {
             roadTime_[k] = onRoad_[k] == 1 ? roadTime_[k] + dt : 0;
             onRoad_[k] = 1;
         } else if (beyondKerb) {
-            if (onRoad_[k] == 1 && roadTime_[k] >= kRearmSeconds) mountKerb(k, *ground, surface->kerbHeight, across_[k]);
+            if (onRoad_[k] == 1 && roadTime_[k] >= kRearmSeconds)
+                mountKerb(k, *ground, surface->kerbHeight, across_[k]);
             onRoad_[k] = 0;
         }
     }
@@ -184,7 +186,10 @@ void BusController::mountKerb(size_t wheel, Collider& ground, float height, cons
         const float loss = std::min(9.81f * height / std::max(speedNow, 2.0f), 0.6f);
         body_->addForceAtPosition(v * (-share * loss / speedNow / dt), point);
     }
-    if (speedAcross < kerbHitSpeed) return;
+    // The rear axle follows the front one over the same kerb: one mounting, one hit.
+    const double now = Time::time();
+    if (speedAcross < kerbHitSpeed || now - lastStrikeAt_ < kStrikeSeconds) return;
+    lastStrikeAt_ = now;
     ++kerbStrikes;
     Collision c;
     c.collider = &ground;
@@ -244,7 +249,8 @@ void BusController::FixedUpdate() {
 
     // Torque fades out over the last 15 % below top speed (the governor; reverse speed backing up).
     float drive = 0;
-    if (throttle > 0) drive = throttle * gearboxPull(box_, std::max(speed, 0.0f)) * clamp01((top - speed) / (0.15f * top));
+    if (throttle > 0)
+        drive = throttle * gearboxPull(box_, std::max(speed, 0.0f)) * clamp01((top - speed) / (0.15f * top));
     else if (throttle < 0) {
         const float rev = std::max(1.0f, reverseSpeedKmh);
         drive = throttle * clamp01((rev + speed) / (0.15f * rev + 1));
@@ -258,7 +264,7 @@ void BusController::FixedUpdate() {
     float engineBrake = 0;
     if (coasting && speed > kStandingKmh && body_ && !wheels_.empty()) {
         const float share = clamp01((revs - 0.25f) / 0.55f);
-        engineBrake = engineBrakeDecel * share * body_->mass * 0.5f / static_cast<float>(wheels_.size());
+        engineBrake = engineBrakeDecel * share * body_->mass / static_cast<float>(wheels_.size());  // N a wheel
     }
 
     for (size_t k = 0; k < wheels_.size(); ++k) {
@@ -268,7 +274,7 @@ void BusController::FixedUpdate() {
         w.steerAngle = front ? steerAngle : 0;
         float brakeT = brake * maxBrakeTorque;
         if (handbrake && !front) brakeT = std::max(brakeT, handbrakeTorque);
-        if (coasting) brakeT = coastBrakeTorque + engineBrake * w.radius * 2.0f;
+        if (coasting) brakeT = coastBrakeTorque + engineBrake * w.radius;
         w.brakeTorque = brakeT;
         w.motorTorque = brakeT > 0 || !drives ? 0 : drive * maxMotorTorque / static_cast<float>(driven);
     }

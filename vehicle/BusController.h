@@ -117,6 +117,7 @@ private:
     std::vector<Vec3> across_;
     std::vector<float> roadTime_;  // seconds back on the road
     bool teleported_ = false;
+    double lastStrikeAt_ = -1e9;
     bool brakeFromDriving_ = false;  // the brake has been held since the bus was moving
     bool held_ = false;
     bool found_ = false;

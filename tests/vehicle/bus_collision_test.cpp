@@ -49,7 +49,8 @@ TEST_F(BusCollisionTest, BusAndCarShareTheBlowByTheirMasses) {
     auto* busBody = bus->getComponent<Rigidbody>();
     Rigidbody* carBody = nullptr;
     for (GameObject* g : Engine::get().objects())
-        if (g && g->activeInHierarchy() && g->transform().isChildOf(&car->transform()) && g->getComponent<Rigidbody>()) carBody = g->getComponent<Rigidbody>();
+        if (g && g->activeInHierarchy() && g->transform().isChildOf(&car->transform()) && g->getComponent<Rigidbody>())
+            carBody = g->getComponent<Rigidbody>();
     ASSERT_NE(carBody, nullptr);
     // The car stands: its driver off, its wheels free.
     for (GameObject* g : Engine::get().objects())

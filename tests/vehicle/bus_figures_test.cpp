@@ -95,8 +95,6 @@ TEST_F(BusFiguresTest, EveryBusDrivesToItsGarageFigures) {
             s += 0.02f;
         }
         const float metres = distance(bus->transform().position(), from);
-        std::printf("bus %d: 0-50 %.2f s (garage %.1f), stop %.1f m (garage %.1f)\n", n, t, garage.zeroTo50[k], metres,
-                    garage.stopFrom50[k]);
         EXPECT_NEAR(t, garage.zeroTo50[k], garage.zeroTo50[k] * 0.06f);
         EXPECT_NEAR(metres, garage.stopFrom50[k], garage.stopFrom50[k] * 0.08f);
     }

@@ -53,7 +53,8 @@ TEST(Gearbox, TorqueCurveAndShiftPoints) {
     EXPECT_NEAR(upshiftRevs(0), 0.55f, 1e-5f);
     for (int g = 1; g < kForwardGears; ++g)
         for (float throttle : {0.15f, 0.5f, 1.0f})
-            EXPECT_GT(upshiftRevs(throttle) * gearTopKmh(g) / gearTopKmh(g + 1), downshiftRevs(throttle)) << g << " " << throttle;
+            EXPECT_GT(upshiftRevs(throttle) * gearTopKmh(g) / gearTopKmh(g + 1), downshiftRevs(throttle))
+                << g << " " << throttle;
     struct Shift {
         int gear;
         float kmh, throttle;
