@@ -97,7 +97,8 @@ float gapSpeed(const Footprint& car, const Footprint& bus, const GapRules& r) {
         if (!overlaps(c, b)) continue;
         // The bus coming up from behind: braking would not keep it off.
         if (kb::dot(flat(b.centre - c.centre), c.forward) < 0) break;
-        limit = std::min(limit, speedForGap(look * t - r.standoff, 0, r.decel));
+        // Half the headway: the meeting is a guess that firms up as the two come closer.
+        limit = std::min(limit, speedForGap(look * t - r.standoff, 0.5f * r.headway, r.decel));
         break;
     }
     return limit;

@@ -340,9 +340,8 @@ void MovingAICar::keepClearOfBus() {
         const traffic::Footprint me = footprint();
         traffic::Footprint seen = bus.box;
         // A bus indicating out of a stop: the car coming up behind it in the lane it moves into
-        // stops short of its tail and lets it out.
-        if (bus.indicating != 0 && kb::length(bus.box.velocity) < kPullingOutSpeed &&
-            traffic::letsOut(me, bus.box, bus.indicating, kLetOutReach)) {
+        // stays behind its tail and lets it out (until the bus stops indicating).
+        if (bus.indicating != 0 && traffic::letsOut(me, bus.box, bus.indicating, kLetOutReach)) {
             seen = traffic::widenedToward(bus.box, bus.indicating, kLaneWidth);
             letting = true;
         }

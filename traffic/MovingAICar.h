@@ -118,12 +118,11 @@ public:
     // Frames a held queue may go without word of its red light, on top of one a car in it.
     static constexpr uint64_t kQueueSlackFrames = 60;
     static uint64_t queuePatienceFrames();
-    // The bus-gap sense: how far back a car lets a bus out of a stop, the lane it leaves it, the
-    // hardest it brakes for the bus, and the bus's speed below which it counts as pulling out.
+    // The bus-gap sense: how far back a car lets a bus out of a stop, the lane it leaves it, and
+    // the hardest it brakes for the bus.
     static constexpr float kLetOutReach = 45;
     static constexpr float kLaneWidth = 6;
     static constexpr float kHardestGapDecel = 9;
-    static constexpr float kPullingOutSpeed = 3;
     // Touches of the bus within this many seconds of the last are the same bump.
     static constexpr float kBusContactGrace = 1;
 
