@@ -214,7 +214,7 @@ void CreateAIplayers::spreadAlongRoutes(const std::vector<kb::Ref<kb::GameObject
         // Side by side the files start abreast: staggered cars would meet the next file's cars at
         // every corner, where each cuts the turn.
         float shift = 0.5f * spacing;
-        if (clearOf) {
+        if (clearOf && f == 0) {
             for (const Leg& l : legs) {
                 const kb::Vec3 dir = (l.to - l.from) / l.length;
                 kb::Vec3 r = *clearOf - l.from;

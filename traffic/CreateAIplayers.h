@@ -64,8 +64,8 @@ public:
     static bool routesMeetLights(const std::vector<kb::Ref<kb::GameObject>>& routes);
     // `count` slots spread evenly along every route's waypoint chain (an even share of the total
     // length each) in the files above. Routes of fewer than two waypoints are skipped. With
-    // `clearOf`, a file that passes that point (the bus at its start) has its cars set so that
-    // the point falls midway between two of them.
+    // `clearOf` on the route's own line (the bus at its start, in the lane), that file's cars are
+    // set so that the point falls midway between two of them.
     static void spreadAlongRoutes(const std::vector<kb::Ref<kb::GameObject>>& routes, int count,
                                   std::vector<Slot>& out, std::vector<File>& files, int most = kMaxFiles,
                                   const kb::Vec3* clearOf = nullptr);
@@ -80,8 +80,8 @@ public:
     // only the files within it (the route's line and two beside it), so every car meets them.
     static constexpr float kZoneReach = 5;
     static constexpr int kZoneFiles = 3;
-    // A point this close to a file's line stands in that file.
-    static constexpr float kClearOfReach = 10;
+    // A point this close to the route's line stands in its lane.
+    static constexpr float kClearOfReach = 4;
 
 private:
     // The stress traffic, spread once every object's first frame has run (the bus stands at its
