@@ -44,7 +44,8 @@ struct Summary {
     double gameSeconds = 0;
     long frames = 0;
     int aiCars = 0;
-    int busHitsByAI = 0, busHitsByBus = 0;  // bumps between AI cars and the bus, by who ran into whom
+    int busHitsByAI = 0, busHitsByBus = 0;
+    int queueRingReleases = 0;  // held cars let go as a ring, not by a green light  // bumps between AI cars and the bus, by who ran into whom
     std::vector<CreateAIplayers::BusHit> hitsByAI;
     double wallSeconds = 0;  // real time spent on the frames, for measuring speed
     int stars = 0, health = 0;
@@ -80,6 +81,7 @@ void print(const Summary& s, bool json) {
                             {"wallSeconds", s.wallSeconds},
                             {"aiCars", s.aiCars},
                             {"busHits", {{"byAI", s.busHitsByAI}, {"byBus", s.busHitsByBus}}},
+                            {"queueRingReleases", s.queueRingReleases},
                             {"stars", s.stars},
                             {"health", s.health},
                             {"cashBefore", s.cashBefore},
@@ -226,6 +228,7 @@ int runPlayHeadless(const PlayOptions& o) {
         s.aiCars = static_cast<int>(spawner->Allmovingvehilces.size());
         s.busHitsByAI = spawner->BusHitsByAI;
         s.busHitsByBus = spawner->BusHitsByBus;
+        s.queueRingReleases = spawner->QueueRingReleases;
         for (int i = 0; i < std::min(spawner->BusHitsByAI, CreateAIplayers::kKeptHits); ++i)
             s.hitsByAI.push_back(spawner->hitsByAI[i]);
     }

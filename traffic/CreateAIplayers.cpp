@@ -17,6 +17,7 @@ void CreateAIplayers::reflect(kb::ClassBuilder<CreateAIplayers>& c) {
         .staticField("Obj", &CreateAIplayers::Obj)
         .field("BusHitsByAI", &CreateAIplayers::BusHitsByAI)
         .field("BusHitsByBus", &CreateAIplayers::BusHitsByBus)
+        .field("QueueRingReleases", &CreateAIplayers::QueueRingReleases)
         .staticField("TrafficOverride", &CreateAIplayers::TrafficOverride)
         .op("spreadStressTraffic", &CreateAIplayers::spreadStressTraffic);
 }

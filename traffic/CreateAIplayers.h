@@ -29,6 +29,8 @@ public:
         kb::Vec3 carVelocity, busVelocity;
     };
     static constexpr int kKeptHits = 8;
+    // Held cars let go because their queue no longer led back to a red light (a ring).
+    int QueueRingReleases = 0;
     BusHit hitsByAI[kKeptHits];
     void countBusHit(bool byAI, const BusHit& hit);
 

@@ -287,6 +287,9 @@ void MovingAICar::CheckRedSignal() {
                 lamps = 1;
             } else {
                 lamps = 0;
+                // A ring of held cars letting go: the last resort, counted to see how often.
+                if (other->IsRedSignal && IsRedSignal)
+                    if (CreateAIplayers* spawner = CreateAIplayers::Obj.get()) ++spawner->QueueRingReleases;
             }
         }
     }
