@@ -44,7 +44,7 @@ struct Summary {
     double gameSeconds = 0;
     long frames = 0;
     int aiCars = 0;
-    int busHitsByAI = 0, busHitsByBus = 0;
+    int busHitsByAI = 0, busHitsByBus = 0, busHitsStanding = 0;
     int queueRingReleases = 0;  // held cars let go as a ring, not by a green light  // bumps between AI cars and the bus, by who ran into whom
     std::vector<CreateAIplayers::BusHit> hitsByAI;
     double wallSeconds = 0;  // real time spent on the frames, for measuring speed
@@ -80,7 +80,7 @@ void print(const Summary& s, bool json) {
                             {"frames", s.frames},
                             {"wallSeconds", s.wallSeconds},
                             {"aiCars", s.aiCars},
-                            {"busHits", {{"byAI", s.busHitsByAI}, {"byBus", s.busHitsByBus}}},
+                            {"busHits", {{"byAI", s.busHitsByAI}, {"byBus", s.busHitsByBus}, {"standing", s.busHitsStanding}}},
                             {"queueRingReleases", s.queueRingReleases},
                             {"stars", s.stars},
                             {"health", s.health},
@@ -101,7 +101,8 @@ void print(const Summary& s, bool json) {
     }
     std::printf("level %d (%s), bus %d: %s\n", s.level, s.scene.c_str(), s.bus, s.outcome.c_str());
     std::printf("  AI cars     %d\n", s.aiCars);
-    std::printf("  bus hits    %d by AI cars, %d by the bus\n", s.busHitsByAI, s.busHitsByBus);
+    std::printf("  bus hits    %d by AI cars, %d by the bus, %d standing\n", s.busHitsByAI, s.busHitsByBus,
+                s.busHitsStanding);
     std::printf("  stops       %d of %d\n", s.stops, s.stopsTotal);
     std::printf("  passengers  %d of %d seated\n", s.passengers, s.passengersTotal);
     std::printf("  time taken  %d s (%.1f s of game time)\n", s.timeTaken, s.gameSeconds);
@@ -228,6 +229,7 @@ int runPlayHeadless(const PlayOptions& o) {
         s.aiCars = static_cast<int>(spawner->Allmovingvehilces.size());
         s.busHitsByAI = spawner->BusHitsByAI;
         s.busHitsByBus = spawner->BusHitsByBus;
+        s.busHitsStanding = spawner->BusHitsStanding;
         s.queueRingReleases = spawner->QueueRingReleases;
         for (int i = 0; i < std::min(spawner->BusHitsByAI, CreateAIplayers::kKeptHits); ++i)
             s.hitsByAI.push_back(spawner->hitsByAI[i]);

@@ -123,14 +123,17 @@ bool letsOut(const Footprint& car, const Footprint& bus, int side, float within)
     return across > -bus.halfWidth && across < bus.halfWidth + 6;
 }
 
-bool carCausedContact(const Footprint& car, const Footprint& bus) {
+ContactCause causeOfContact(const Footprint& car, const Footprint& bus) {
     const kb::Vec3 onBus = nearestOnBox(bus, car.centre);
     const kb::Vec3 onCar = nearestOnBox(car, onBus);
     kb::Vec3 towardBus = kb::normalize(onBus - onCar);
     if (kb::length(towardBus) < 0.5f) towardBus = kb::normalize(flat(bus.centre - car.centre));
     const float carShare = kb::dot(flat(car.velocity), towardBus);
     const float busShare = -kb::dot(flat(bus.velocity), towardBus);
-    return carShare > 0.5f && carShare > busShare;
+    constexpr float kCreep = 0.5f;
+    if (carShare > kCreep && carShare > busShare) return ContactCause::Car;
+    if (busShare > kCreep) return ContactCause::Bus;
+    return ContactCause::Neither;
 }
 
 }  // namespace traffic

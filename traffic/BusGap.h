@@ -62,7 +62,9 @@ bool letsOut(const Footprint& car, const Footprint& bus, int side, float within)
 
 // Who ran into whom when the two touched: the car when its own motion toward the bus was the
 // larger share of the closing speed (it drove into a bus that stood, crossed or slowed in front
-// of it); the bus otherwise (it reversed, turned or drove into a car, standing or moving).
-bool carCausedContact(const Footprint& car, const Footprint& bus);
+// of it); the bus when its share was (it reversed, turned or drove into a car, standing or
+// moving); neither when both stood or crept (under 0.5 m/s toward the other).
+enum class ContactCause { Car, Bus, Neither };
+ContactCause causeOfContact(const Footprint& car, const Footprint& bus);
 
 }  // namespace traffic

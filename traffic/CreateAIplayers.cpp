@@ -17,6 +17,7 @@ void CreateAIplayers::reflect(kb::ClassBuilder<CreateAIplayers>& c) {
         .staticField("Obj", &CreateAIplayers::Obj)
         .field("BusHitsByAI", &CreateAIplayers::BusHitsByAI)
         .field("BusHitsByBus", &CreateAIplayers::BusHitsByBus)
+        .field("BusHitsStanding", &CreateAIplayers::BusHitsStanding)
         .field("QueueRingReleases", &CreateAIplayers::QueueRingReleases)
         .staticField("TrafficOverride", &CreateAIplayers::TrafficOverride)
         .op("spreadStressTraffic", &CreateAIplayers::spreadStressTraffic);
@@ -61,9 +62,9 @@ void CreateAIplayers::Start() {
     }
 }
 
-void CreateAIplayers::countBusHit(bool byAI, const BusHit& hit) {
-    if (!byAI) {
-        ++BusHitsByBus;
+void CreateAIplayers::countBusHit(traffic::ContactCause cause, const BusHit& hit) {
+    if (cause != traffic::ContactCause::Car) {
+        ++(cause == traffic::ContactCause::Bus ? BusHitsByBus : BusHitsStanding);
         return;
     }
     if (BusHitsByAI < kKeptHits) hitsByAI[BusHitsByAI] = hit;

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/reflect/Reflect.h"
+#include "traffic/BusGap.h"
 
 class MovingAICar;
 
@@ -20,9 +21,10 @@ public:
     static inline kb::Ref<CreateAIplayers> Obj;
 
     // Bumps between an AI vehicle and the bus in this scene, by who ran into whom (see
-    // traffic::carCausedContact), and where and when the first few caused by a car happened.
+    // traffic::causeOfContact), and where and when the first few caused by a car happened.
     int BusHitsByAI = 0;
     int BusHitsByBus = 0;
+    int BusHitsStanding = 0;  // neither was moving into the other
     struct BusHit {
         double time = 0;
         kb::Vec3 car, bus;  // positions
@@ -32,7 +34,7 @@ public:
     // Held cars let go because their queue no longer led back to a red light (a ring).
     int QueueRingReleases = 0;
     BusHit hitsByAI[kKeptHits];
-    void countBusHit(bool byAI, const BusHit& hit);
+    void countBusHit(traffic::ContactCause cause, const BusHit& hit);
 
     // Testing aid for measuring scale (`play --traffic N`): when set (>= 0) the spawner ignores
     // its markers and spreads this many vehicles along the routes instead, templates in turn.

@@ -395,7 +395,7 @@ void MovingAICar::countBusContact(const kb::Collision& collision) {
     h.bus = them.centre;
     h.carVelocity = me.velocity;
     h.busVelocity = them.velocity;
-    spawner->countBusHit(traffic::carCausedContact(me, them), h);
+    spawner->countBusHit(traffic::causeOfContact(me, them), h);
 }
 
 uint64_t MovingAICar::queuePatienceFrames() {

@@ -130,20 +130,24 @@ TEST(BusGap, TheCarBehindLetsABusIndicatingOutOfAStop) {
 }
 
 TEST(BusGap, WhoRanIntoWhom) {
+    using traffic::ContactCause;
     struct Case {
         const char* what;
         Footprint car, bus;
-        bool carCaused;
+        ContactCause cause;
     } cases[] = {
-        {"car runs into the tail of a standing bus", car(0, -7.3f, kNorth, 8), bus(0, 0, kNorth), true},
-        {"car runs into the side of a bus crossing slowly", car(-3.3f, 0, kEast, 9), bus(0, 0, kNorth, kNorth * 2), true},
-        {"bus reverses into a standing car", car(0, -7.3f, kNorth, 0), bus(0, 0, kNorth, kSouth * 2), false},
-        {"bus turns its side into a standing car", car(2.1f, 0, kNorth, 0), bus(0, 0, kNorth, kEast * 1.5f), false},
-        {"bus runs into a car's tail", car(0, 7.3f, kNorth, 3), bus(0, 0, kNorth, kNorth * 8), false},
-        {"both creeping, the bus faster", car(0, -7.3f, kNorth, 0.4f), bus(0, 0, kNorth, kSouth * 1), false},
-        {"touching at rest", car(0, -7.3f, kNorth, 0), bus(0, 0, kNorth), false},
+        {"car runs into the tail of a standing bus", car(0, -7.3f, kNorth, 8), bus(0, 0, kNorth), ContactCause::Car},
+        {"car runs into the side of a bus crossing slowly", car(-3.3f, 0, kEast, 9), bus(0, 0, kNorth, kNorth * 2),
+         ContactCause::Car},
+        {"bus reverses into a standing car", car(0, -7.3f, kNorth, 0), bus(0, 0, kNorth, kSouth * 2), ContactCause::Bus},
+        {"bus turns its side into a standing car", car(2.1f, 0, kNorth, 0), bus(0, 0, kNorth, kEast * 1.5f),
+         ContactCause::Bus},
+        {"bus runs into a car's tail", car(0, 7.3f, kNorth, 3), bus(0, 0, kNorth, kNorth * 8), ContactCause::Bus},
+        {"both creeping, the bus faster", car(0, -7.3f, kNorth, 0.4f), bus(0, 0, kNorth, kSouth * 1), ContactCause::Bus},
+        {"touching at rest", car(0, -7.3f, kNorth, 0), bus(0, 0, kNorth), ContactCause::Neither},
+        {"both creeping", car(0, -7.3f, kNorth, 0.3f), bus(0, 0, kNorth, kSouth * 0.3f), ContactCause::Neither},
     };
-    for (const Case& c : cases) EXPECT_EQ(traffic::carCausedContact(c.car, c.bus), c.carCaused) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(traffic::causeOfContact(c.car, c.bus), c.cause) << c.what;
 }
 
 TEST(BusGap, MovedOnTurnsWithTheYawRate) {
