@@ -292,7 +292,10 @@ void Autopilot::Update() {
         const float free = want;
         want = forTraffic(bus, speed, want);
         // A car that waits for the bus while the bus waits for it: after a while the bus creeps on.
-        heldByTraffic_ = want < 0.5f && free > 0.5f && speed < 0.5f ? heldByTraffic_ + kb::Time::deltaTime() : 0;
+        // A stream of cars crossing in front holds the bus again and again, a car's length apart:
+        // the wait adds up until the bus drives off.
+        if (want < 0.5f && free > 0.5f && speed < 0.5f) heldByTraffic_ += kb::Time::deltaTime();
+        else if (speed > 2.0f) heldByTraffic_ = 0;
         if (heldByTraffic_ > kTrafficPatience) {
             heldByTraffic_ = 0;
             ignoreTraffic_ = 3;
