@@ -59,15 +59,14 @@ void CabDashboard::hideHud(bool hide) {
         hidden_.clear();
         return;
     }
-    // The dashboard panel (speed, units, gear) and the guide's "STOP n OF m" line.
-    kb::GameObject* parts[2] = {nullptr, nullptr};
-    if (const UIcontrol* ui = UIcontrol::Obj.get()) parts[0] = ui->Canvasdashboard.get();
-    parts[1] = kb::GameObject::find("Countertext");
-    for (kb::GameObject* o : parts)
-        if (o && o->activeSelf()) {
-            o->setActive(false);
-            hidden_.push_back(o);
-        }
+    // The dashboard panel (speed, units, gear) makes way for the cab's own instruments; the
+    // guide's "STOP n OF m" line stays, as in every view.
+    kb::GameObject* panel = nullptr;
+    if (const UIcontrol* ui = UIcontrol::Obj.get()) panel = ui->Canvasdashboard.get();
+    if (panel && panel->activeSelf()) {
+        panel->setActive(false);
+        hidden_.push_back(panel);
+    }
 }
 
 void CabDashboard::showDigit(const std::vector<kb::Ref<kb::MeshRenderer>>& segs, size_t first, int lit,

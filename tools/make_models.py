@@ -439,7 +439,15 @@ def bus_model(name, L, W, H, floor, colour, stripe, kind):
             p.box(SEAT, (-0.6, H + 0.3, rz + 1.2 + z), (0.9, 0.45, 0.5))
             p.box(SEAT, (0.6, H + 0.3, rz + 1.2 + z), (0.9, 0.45, 0.5))
     if kind == "coach":
-        p.box(DARK, (0, floor + 0.5, 0), (W + 0.03, 0.7, L - 5.0))  # luggage bays
+        # Luggage bay doors between the axles, under the stripe: flush panels a shade off the
+        # paint with dark seams, not a slab standing out of the side.
+        bay = mat(name + "_bays", tuple(0.85 * c for c in colour[:3]), rough=0.45)
+        z0, z1 = axle_r + 1.0, axle_f - 1.0
+        doors = 3
+        for s in (-1, 1):
+            p.box(bay, (s * (W / 2 + 0.004), floor + 0.26, (z0 + z1) / 2), (0.01, 0.26, z1 - z0))
+            for k in range(doors + 1):
+                p.box(DARK, (s * (W / 2 + 0.006), floor + 0.26, z0 + (z1 - z0) * k / doors), (0.01, 0.26, 0.03))
     if kind == "vintage":
         p.box(body, (0, H + 0.1, 0), (W - 0.2, 0.25, L - 0.4), top=(W - 1.0, L - 1.5))
         p.box(CHROME, (0, floor + 0.35, fz + 0.04), (W - 0.3, 0.4, 0.05))

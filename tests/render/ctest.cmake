@@ -35,7 +35,9 @@ if(TARGET kb_render)
   # The look, by colour spread and edge density: the menu's street and a level's 3D view hold
   # more colours and edges than the plain look (KB_PLAIN_LOOK=1: boxes, no textures, no shadows)
   # draws, so a fall to flat boxes, or a black frame, fails. The figures sit between the two.
-  kb_window_test(look_menu 4 CHECKS "street:0,250,1280,300:colors=210" "street_edges:0,250,1280,300:edges=0.026")
+  # The menu's ground reaches the bottom of the frame: no sky below the road's near edge.
+  kb_window_test(look_menu 4 CHECKS "street:0,250,1280,300:colors=210" "street_edges:0,250,1280,300:edges=0.026"
+                 "ground_to_the_edge:0,560,500,160:not=125,168,217,30@0.995")
   kb_window_test(look_level 4 LEVEL 1 AUTOPILOT CHECKS
                  "view3d:0,250,1280,300:colors=170" "view3d_edges:0,250,1280,300:edges=0.025")
   # Boarding at the first stop: the boarding message in the lower band, the 3D view behind. Run
