@@ -16,11 +16,12 @@ void CabDashboard::reflect(kb::ClassBuilder<CabDashboard>& c) {
         .field("Geardigit", &CabDashboard::Geardigit)
         .field("Stopdigits", &CabDashboard::Stopdigits)
         .field("Litcolor", &CabDashboard::Litcolor)
+        .field("Gearcolor", &CabDashboard::Gearcolor)
         .field("Stopcolor", &CabDashboard::Stopcolor)
-        .field("Offcolor", &CabDashboard::Offcolor)
         .field("Speed", &CabDashboard::Speed)
         .field("Stopsserved", &CabDashboard::Stopsserved)
         .field("Stopstotal", &CabDashboard::Stopstotal)
+        .field("Litsegments", &CabDashboard::Litsegments)
         .field("Needleangle", &CabDashboard::Needleangle);
 }
 KB_COMPONENT(CabDashboard)
@@ -75,12 +76,16 @@ void CabDashboard::showDigit(const std::vector<kb::Ref<kb::MeshRenderer>>& segs,
         kb::MeshRenderer* m = segs[first + static_cast<size_t>(k)].get();
         if (!m) continue;
         const bool glow = (lit >> k) & 1;
-        m->color = glow ? on : Offcolor;
-        m->emission = glow ? kb::Color{on.r * 0.9f, on.g * 0.9f, on.b * 0.9f, 1} : kb::Color{0, 0, 0, 1};
+        if (m->enabled() != glow) m->setEnabled(glow);
+        if (!glow) continue;
+        ++Litsegments;
+        m->color = on;
+        m->emission = kb::Color{on.r * 0.9f, on.g * 0.9f, on.b * 0.9f, 1};
     }
 }
 
 void CabDashboard::LateUpdate() {
+    Litsegments = 0;
     const CheckTrigger* bus = CheckTrigger::Obj.get();
     const kb::BusController* drive = bus ? bus->gameObject()->getComponent<kb::BusController>() : nullptr;
     if (drive) {
@@ -95,7 +100,7 @@ void CabDashboard::LateUpdate() {
         if (drive->held()) gear = 'P';
         else if (kmh < -0.5f || (drive->throttleInput() < 0 && kmh < 1)) gear = 'R';
         else if (std::fabs(kmh) < 0.5f && drive->throttleInput() <= 0) gear = 'N';
-        showDigit(Geardigit, 0, segmentsForGear(gear), Litcolor);
+        showDigit(Geardigit, 0, segmentsForGear(gear), Gearcolor);
     }
     const int speed = std::clamp(Speed, 0, 999);
     // Leading zeros stay dark; a standing bus reads "0".
