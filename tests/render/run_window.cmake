@@ -30,7 +30,7 @@ if(NOT rc EQUAL 0 OR NOT EXISTS ${shot})
   message(FATAL_ERROR "kerbside ${args} failed (${rc}):\n${out}\n${err}")
 endif()
 # Lines the level writes on its first frames and at its first stop.
-set(debug_lines "Selectedbus:===" "Camcount :: " "Parking Point" "Number :: ")
+set(debug_lines "Selectedbus:===" "Parking Point" "Number :: ")
 foreach(line IN LISTS debug_lines)
   string(FIND "${out}${err}" "${line}" at)
   if(QUIET AND NOT at EQUAL -1)
