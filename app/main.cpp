@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
                        : std::string("expected WxH, from 320x240 to 7680x4320");
         });
     playCmd->add_flag("--mute", play.mute, "no sound");
+    playCmd->add_flag("--verbose", play.verbose, "print every log line, the game's debug lines too");
     playCmd->add_option("--prefs", play.prefsPath, "preference store file");
     playCmd->add_option("--record", play.record, "record the run into FILE for `kerbside replay`");
     playCmd->add_option("--map", play.map, "draw the run's map into FILE.png when it ends");

@@ -213,7 +213,7 @@ void UIcontrol::CheckTimervalue() {
         if (Timervalue > 0) return;
     }
     IsTimerStopped = true;
-    kb::log::info("Showresume");
+    kb::log::debug("Showresume");
     showResumepage("TIME UP!");
     Disablecontrols();
 }
@@ -237,7 +237,7 @@ void UIcontrol::Damagenow() {
     fillcount = Initialdamage > 0 ? static_cast<float>(Damagecount) / static_cast<float>(Initialdamage) : 0.0f;
     if (kb::Image* bar = Healthimg.get()) bar->fillAmount = fillcount;
     if (Damagecount == 0) {
-        kb::log::info("Showresumepage");
+        kb::log::debug("Showresumepage");
         setActive(Fireobj, false);
         setActive(Smokeobj, false);
         setLinearDrag(_Checktriggerobj.get(), 1000);

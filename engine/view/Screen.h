@@ -27,6 +27,8 @@ public:
     // 0 low, 1 medium, 2 high: how much the renderer draws beyond the scene itself.
     static void setGraphicsQuality(int q) { graphicsQuality_ = q < 0 ? 0 : (q > 2 ? 2 : q); }
     static int graphicsQuality() { return graphicsQuality_; }
+    // Camera pictures on meshes (mirrors) the renderer draws at a quality: 1 low, 2 medium, 3 high.
+    static int mirrorsFor(int quality) { return quality <= 0 ? 1 : (quality == 1 ? 2 : 3); }
 
     static void reflect(ClassBuilder<Screen>& c);
 
