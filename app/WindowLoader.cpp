@@ -11,13 +11,15 @@ namespace kb::app {
 namespace {
 
 #ifdef KB_WINDOW_MODULE
-// Beside the executable, else where the build put it.
+// Beside the executable, else in ../lib/kerbside as installed, else where the build put it.
 std::string modulePath() {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        const std::filesystem::path beside = self.parent_path() / KB_WINDOW_MODULE_NAME;
-        if (std::filesystem::exists(beside, ec)) return beside.string();
+        const std::filesystem::path dir = self.parent_path();
+        for (const std::filesystem::path& p : {dir / KB_WINDOW_MODULE_NAME,
+                                               dir.parent_path() / "lib" / "kerbside" / KB_WINDOW_MODULE_NAME})
+            if (std::filesystem::exists(p, ec)) return p.string();
     }
     return KB_WINDOW_MODULE;
 }

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "app/ContentLocation.h"
+#include "app/Version.h"
 
 namespace {
 
@@ -29,10 +31,12 @@ CLI::Validator secondsUpTo(double max) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Kerbside, a city-bus driving game"};
+    CLI::App cli{"Kerbside, a city-bus driving game", "kerbside"};
     cli.require_subcommand(0, 1);
-    std::string content = KB_CONTENT_DIR;
-    cli.add_option("--content", content, "content folder (scenes, templates, sprites, audio)");
+    cli.set_version_flag("--version", kb::app::versionString(), "print the version and exit");
+    std::optional<std::string> contentOption;
+    cli.add_option("--content", contentOption,
+                   "content folder (default: $KERBSIDE_CONTENT, else ../share/kerbside beside the executable)");
 
     std::string scriptFile;
     std::optional<std::string> prefs;
@@ -93,14 +97,19 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(cli, argc, argv);
 
+    const char* contentVariable = std::getenv("KERBSIDE_CONTENT");
+    const kb::app::ContentChoice content = kb::app::chooseContentFolder(
+        contentOption, contentVariable ? contentVariable : "", kb::app::executablePath(), KB_CONTENT_DIR);
     std::error_code ec;
-    if (!std::filesystem::is_directory(content, ec)) {
-        std::fprintf(stderr, "--content: %s is not a folder\n", content.c_str());
+    if (!std::filesystem::is_directory(content.folder, ec)) {
+        std::fprintf(stderr, "%s: %s is not a folder\n",
+                     content.from == "installed" || content.from == "build" ? "content" : content.from.c_str(),
+                     content.folder.c_str());
         return 2;
     }
     if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &play.width, &play.height);
 
-    kb::app::initContent(content);
+    kb::app::initContent(content.folder);
     auto run = [&]() -> int {
         if (*script) return kb::app::runScript(scriptFile, prefs);
         if (*validate) return kb::app::runValidate(files);
