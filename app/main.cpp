@@ -11,6 +11,7 @@
 #include "app/Commands.h"
 #include "app/ContentLocation.h"
 #include "app/Version.h"
+#include "engine/platform/UserFolders.h"
 
 namespace {
 
@@ -77,7 +78,11 @@ int main(int argc, char** argv) {
         });
     playCmd->add_flag("--mute", play.mute, "no sound");
     playCmd->add_option("--prefs", play.prefsPath, "preference store file");
-    playCmd->add_option("--record", play.record, "record the run into FILE for `kerbside replay`");
+    auto* recordOption =
+        playCmd->add_option("--record", play.record,
+                            "record the run into FILE for `kerbside replay` (no FILE: a new file under "
+                            "$XDG_DATA_HOME/kerbside/records)")
+            ->expected(0, 1);
     playCmd->add_option("--map", play.map, "draw the run's map into FILE.png when it ends");
     playCmd->add_option("--inputs", play.inputs, "testing aid: a timeline of player input for a headless run");
 
@@ -106,6 +111,16 @@ int main(int argc, char** argv) {
                      content.from == "installed" || content.from == "build" ? "content" : content.from.c_str(),
                      content.folder.c_str());
         return 2;
+    }
+    if (recordOption->count() > 0 && play.record.empty()) {
+        const std::filesystem::path file =
+            kb::platform::timeStampedFile(kb::platform::recordsFolder(), "run", ".kbrun");
+        if (file.empty()) {
+            std::fprintf(stderr, "play: --record: no folder for records (is $HOME set?); name a FILE\n");
+            return 2;
+        }
+        play.record = file.string();
+        std::fprintf(stderr, "play: recording the run into %s\n", play.record.c_str());
     }
     if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &play.width, &play.height);
 
