@@ -15,11 +15,16 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && { [ -z "$headless" ] || [ "$head
   echo "play.sh: running $game play $*"
   exec "$game" play "$@"
 fi
+# Asked for a run of its own (--autopilot, --level ...): its report is the point, so it is shown.
+if [ $# -gt 0 ]; then
+  echo "play.sh: no display here; running $game play --headless $*"
+  exec "$game" play --headless "$@"
+fi
 log=build/play-headless.log
 echo "play.sh: no display here (DISPLAY and WAYLAND_DISPLAY are empty), so it ran:"
-echo "  $game play --headless $*    (its log: $log)"
+echo "  $game play --headless    (the 10-second demo from the start-up scene; its log: $log)"
 rc=0
-"$game" play --headless "$@" >"$log" 2>&1 || rc=$?
+"$game" play --headless >"$log" 2>&1 || rc=$?
 if [ "$rc" -eq 0 ]; then
   echo "play.sh: the game started, loaded its scenes and ran without a window (exit 0)."
 else
