@@ -21,6 +21,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/KeyMap.h"
+#include "engine/core/PadChoice.h"
 #include "engine/core/Rumble.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
@@ -168,7 +169,8 @@ private:
     bool quit_ = false;
     std::array<Pointer, 10> pointers_{};
     // Every connected pad is open; the one used last drives (and rumbles).
-    std::array<SDL_GameController*, 8> pads_{};
+    std::array<SDL_GameController*, PadChoice::kMaxPads> pads_{};
+    PadChoice padChoice_;
     SDL_GameController* pad_ = nullptr;
     int sleepState_ = -1;
     bool fullScreenState_ = false;
@@ -376,29 +378,28 @@ void WindowLoop::padAdded(int deviceIndex) {
     for (SDL_GameController*& slot : pads_) {
         if (slot) continue;
         slot = SDL_GameControllerOpen(deviceIndex);
-        if (slot && !pad_) pad_ = slot;
-        return;
+        if (slot && !padChoice_.add(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(slot)))) {
+            SDL_GameControllerClose(slot);
+            slot = nullptr;
+        }
+        break;
     }
+    pad_ = padChoice_.active() < 0 ? nullptr : SDL_GameControllerFromInstanceID(padChoice_.active());
 }
 
 void WindowLoop::padRemoved(SDL_JoystickID id) {
-    for (SDL_GameController*& slot : pads_) {
-        if (!slot || SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(slot)) != id) continue;
-        if (pad_ == slot) pad_ = nullptr;
-        SDL_GameControllerClose(slot);
-        slot = nullptr;
-    }
-    if (!pad_)
-        for (SDL_GameController* p : pads_)
-            if (p) {
-                pad_ = p;
-                break;
-            }
+    padChoice_.remove(id);
+    for (SDL_GameController*& slot : pads_)
+        if (slot && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(slot)) == id) {
+            SDL_GameControllerClose(slot);
+            slot = nullptr;
+        }
+    pad_ = padChoice_.active() < 0 ? nullptr : SDL_GameControllerFromInstanceID(padChoice_.active());
 }
 
 void WindowLoop::padUsed(SDL_JoystickID id) {
-    for (SDL_GameController* p : pads_)
-        if (p && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)) == id) pad_ = p;
+    padChoice_.used(id);
+    pad_ = padChoice_.active() < 0 ? nullptr : SDL_GameControllerFromInstanceID(padChoice_.active());
 }
 
 // A hit or crash the game asked to be felt, on the pad in use (where it has motors). The request
