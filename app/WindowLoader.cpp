@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/log/Log.h"
+
 namespace kb::app {
 
 namespace {
@@ -31,11 +33,13 @@ int runWindow(const render::GameWindowOptions& options) {
 #ifdef KB_WINDOW_MODULE
     using Entry = int (*)(const render::GameWindowOptions*);
     static Entry entry = []() -> Entry {
-        void* module = dlopen(modulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
+        const std::string path = modulePath();
+        void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) {
             std::fprintf(stderr, "window module not loaded: %s\n", dlerror());
             return nullptr;
         }
+        log::info("window: module {}", path);
         auto e = reinterpret_cast<Entry>(dlsym(module, "kbRunGameWindow"));
         if (!e) std::fprintf(stderr, "window module without its entry point\n");
         return e;

@@ -2,7 +2,8 @@
 # Builds the .deb with CPack, checks that it holds exactly the files in FILES (the version
 # number written as VERSION) and depends on the libraries it links, then unpacks it with
 # dpkg-deb -x into a scratch root and runs the game from another folder, as an installed game
-# with no source tree to lean on: --version, validate, the autopilot through level 1.
+# with no source tree to lean on: --version, validate, the autopilot through level 1, and (where
+# xvfb-run is) a window on its own window module.
 #   check_package.sh BUILD_DIR WORK_DIR FILES
 set -euo pipefail
 build=$1 work=$2 files=$3
@@ -41,6 +42,15 @@ out=$("$game" --version) || fail "--version failed"
 "$game" play --headless --level 1 --bus 1 --autopilot --json >"$work/level1.json" 2>"$work/level1.log" ||
   { tail -20 "$work/level1.log"; fail "the autopilot run of level 1 failed"; }
 grep -q '"outcome": *"complete"' "$work/level1.json" || { cat "$work/level1.json"; fail "level 1 not completed"; }
+# In a window, with the package's own window module.
+if command -v xvfb-run >/dev/null; then
+  env -u KERBSIDE_HEADLESS LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
+    "$game" play --mute --screenshot "$work/menu.png" --after 2 >"$work/window.log" 2>&1 ||
+    { tail -20 "$work/window.log"; fail "the window run failed"; }
+  grep -q "window: module $work/root/usr/lib/kerbside/libkerbside_window.so" "$work/window.log" ||
+    { grep "window" "$work/window.log"; fail "the window module was not the package's"; }
+  [ -s "$work/menu.png" ] || fail "no screenshot from the window run"
+fi
 # The content it read was the package's own: spoiling that copy must make validate fail.
 echo '{' >"$work/root/usr/share/kerbside/scenes/Menupage.json"
 if "$game" validate >/dev/null 2>&1; then fail "validate passed on spoiled content: the package's content was not the one read"; fi
