@@ -439,10 +439,16 @@ void WindowLoop::saveScreenshotNow() {
     const std::filesystem::path file = platform::timeStampedFile(platform::screenshotFolder(), "kerbside", ".png");
     if (file.empty()) {
         log::error("window: no folder for screenshots (is $HOME set?)");
+        display_.showNotice("SCREENSHOT NOT SAVED: NO FOLDER FOR IT", 2.5f);
         return;
     }
-    if (display_.saveScreenshot(file.string())) log::info("window: screenshot saved to {}", file.string());
-    else log::error("window: cannot write the screenshot {}", file.string());
+    if (display_.saveScreenshot(file.string())) {
+        log::info("window: screenshot saved to {}", file.string());
+        display_.showNotice("SCREENSHOT SAVED: " + file.filename().string(), 2.5f);
+    } else {
+        log::error("window: cannot write the screenshot {}", file.string());
+        display_.showNotice("SCREENSHOT NOT SAVED (see the log)", 2.5f);
+    }
 }
 
 // Without vsync (or with a display faster than the cap) a frame waits out the rest of its share
