@@ -1,6 +1,7 @@
 # The Debian package: `cpack -G DEB` in the build folder (tests/package checks it). Its shared
-# library dependencies are read from the binaries (dpkg-shlibdeps, from dpkg-dev); the fonts
-# the UI draws with are named by hand, since nothing links them.
+# library dependencies are read from the binaries (dpkg-shlibdeps, from dpkg-dev); what is only
+# opened at run time is named by hand: the fonts the UI draws with, and OpenGL (libgl1, which
+# brings Mesa's drivers), which SDL and libepoxy load themselves.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kerbside)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -16,7 +17,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1")
 # Debug information stays in the build tree; the package carries stripped binaries.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)

@@ -24,7 +24,7 @@ sed "s/VERSION/$version/g" "$files" | grep -v '^#' | grep -v '^$' | sort >"$work
 if ! diff -u "$work/want.txt" "$work/have.txt"; then fail "the file list differs from $(basename "$files") (- expected, + in the package)"; fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsdl2 libbullet libsqlite3 libc6 fonts-dejavu-core; do
+for lib in libsdl2 libbullet libsqlite3 libc6 fonts-dejavu-core libgl1; do
   [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 
