@@ -1,5 +1,7 @@
 #include "level/CheckTrigger.h"
 
+#include "profile/GameSettings.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
@@ -178,6 +180,7 @@ void CheckTrigger::OnTriggerEnter(kb::Collider& other) {
     } else if (go->compareTag("Crashpoint")) {
         UIcontrol* ui = UIcontrol::Obj.get();
         if (ui) ui->IsCrashed = true;
+        rumbleFor(1.0f, 0.6f);
         setActive(Fireobj, false);
         setActive(Smokeobj, false);
         if (kb::Rigidbody* body = _Thisrigidbody.get()) body->drag = kHeldDrag;

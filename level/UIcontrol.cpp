@@ -1,5 +1,7 @@
 #include "level/UIcontrol.h"
 
+#include "profile/GameSettings.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -229,6 +231,7 @@ void UIcontrol::showResumepage(const char* cause) {
 void UIcontrol::Damagenow() {
     if (IsLevelcomplete || IsLevelfail) return;
     if (Damagecount > 0) Damagecount -= 1;
+    rumbleFor(Damagecount == 0 ? 1.0f : 0.5f, Damagecount == 0 ? 0.6f : 0.25f);
     if (Damagecount <= 5) {
         setActive(Smokeobj, true);
         if (Damagecount <= 3) setActive(Fireobj, true);

@@ -1281,7 +1281,7 @@ def garage_stats(menu):
     return menu
 
 # ------------------------------------------------------------------ the controls page
-KEY_ACTIONS = 13  # rows of the controls page: the game's keyboard actions (profile/KeyBindings.h)
+KEY_ACTIONS = 14  # rows of the controls page: the game's keyboard actions (profile/KeyBindings.h)
 
 def controls_page(menu):
     """The controls page over the settings page (its KEYS button opens it): a row a keyboard action,
@@ -1363,7 +1363,56 @@ def help_keys(objs, ui, text):
     objs[at:at] = table
     return objs
 
-menu = menu_effects(controls_page(garage_stats(menu_garage(menu_levels(json.load(open(os.path.join(REPO, "content/scenes/Menupage.json"))), levels)))), levels)
+
+# The settings page's option rows, in the order of the settings (profile/GameSettings.h): id,
+# object name, title. Each row steps its setting down and up and shows its value.
+SETTING_ROWS = [
+    ("music", "Optmusic", "MUSIC VOLUME"), ("effects", "Opteffects", "EFFECTS VOLUME"),
+    ("graphics", "Optgraphics", "GRAPHICS"), ("display", "Optdisplay", "DISPLAY"),
+    ("steering", "Optsteering", "STEERING SPEED"), ("autocentre", "Optautocentre", "AUTO-CENTRE"),
+    ("camera", "Optcamera", "CAMERA"), ("units", "Optunits", "UNITS"),
+    ("controls", "Optcontrols", "ON-SCREEN CONTROLS"), ("largetext", "Optlargetext", "LARGE TEXT"),
+    ("timeassist", "Opttimeassist", "TIME ASSIST"), ("vsync", "Optvsync", "VSYNC"),
+    ("framecap", "Optframecap", "FRAME CAP"), ("fullscreensize", "Optfullscreensize", "FULL SCREEN SIZE"),
+    ("rumble", "Optrumble", "CONTROLLER RUMBLE"),
+]
+
+def settings_options(menu):
+    """The rows of the settings page's options panel, spaced to fit the panel."""
+    objs = [o for o in menu["objects"] if not o.get("id", "").startswith("opt_")]
+    def rect(anchor, pos, size):
+        return {"type": "RectTransform", "anchor": anchor + [0], "position": pos + [0], "size": size + [0]}
+    def text(t, fs, align="MiddleCenter", color=(1, 1, 1, 1)):
+        return {"type": "Text", "text": t, "fontSize": fs, "color": list(color), "alignment": align}
+    rows = []
+    for k, (rid, name, title) in enumerate(SETTING_ROWS):
+        oid = "opt_" + rid
+        def step(side, x, label, op):
+            return [{"id": f"{oid}_{side}", "name": side.capitalize(), "parent": oid, "components": [
+                        rect([1, 0.5], [x, 0], [40, 32]),
+                        {"type": "Image", "color": [0.2, 0.45, 0.85, 1], "sprite": "button_round"},
+                        {"type": "Button", "onClick": [[f"#settings_options:Settingsoptions.{op}", k]]}]},
+                    {"id": f"{oid}_{side}_label", "name": "Text", "parent": f"{oid}_{side}", "components": [
+                        rect([0.5, 0.5], [0, 0], [40, 32]), text(label, 22)]}]
+        rows += [{"id": oid, "name": name, "parent": "settings_options", "components": [
+                     rect([0.5, 0.5], [0, 252 - 38 * k], [580, 36])]},
+                 {"id": oid + "_title", "name": "Title", "parent": oid, "components": [
+                     rect([0, 0.5], [130, 0], [250, 36]), text(title, 17, "MiddleLeft")]}]
+        rows += step("down", -290, "<", "Stepdown")
+        rows.append({"id": oid + "_value", "name": "Value", "parent": oid, "components": [
+                        rect([1, 0.5], [-170, 0], [180, 36]), text("", 18, color=(0.98, 0.76, 0.12, 1))]})
+        rows += step("up", -50, ">", "Stepup")
+    for o in objs:
+        if o.get("id") == "settings_options":
+            for c in o["components"]:
+                if c["type"] == "Settingsoptions":
+                    c["Valuetexts"] = [f"#opt_{rid}_value:Text" for rid, _, _ in SETTING_ROWS]
+    at = next(i for i, o in enumerate(objs) if o.get("id") == "settings_options_title") + 1
+    objs[at:at] = rows
+    menu["objects"] = objs
+    return menu
+
+menu = menu_effects(settings_options(controls_page(garage_stats(menu_garage(menu_levels(json.load(open(os.path.join(REPO, "content/scenes/Menupage.json"))), levels))))), levels)
 write("content/templates/MenuBus.json", menu_bus())
 with open(os.path.join(OUT, "content/scenes/Menupage.json"), "w") as f:
     f.write(scene_text(menu))

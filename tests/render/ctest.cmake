@@ -93,6 +93,13 @@ if(TARGET kb_render)
                      ${CMAKE_CURRENT_BINARY_DIR}/render-work/drive_${mode} ${mode} $<TARGET_FILE:png_regions>)
     set_tests_properties(render/drive_${mode} PROPERTIES LABELS "no-sanitize;window" TIMEOUT 120 RUN_SERIAL TRUE)
   endforeach()
+
+  # The screenshot key, moved by the player, saving into the pictures folder.
+  add_test(NAME render/screenshot_key
+           COMMAND xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1
+                   ${CMAKE_CURRENT_LIST_DIR}/screenshot_key.sh $<TARGET_FILE:kerbside>
+                   ${CMAKE_CURRENT_BINARY_DIR}/render-work/screenshot_key)
+  set_tests_properties(render/screenshot_key PROPERTIES LABELS "no-sanitize;window" TIMEOUT 120 RUN_SERIAL TRUE)
 endif()
 
 # The first-person view: the road seen through the cab's windscreen.

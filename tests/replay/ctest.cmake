@@ -42,6 +42,7 @@ endforeach()
 
 # The record's text form is tested in process.
 target_sources(kb_tests PRIVATE ${CMAKE_SOURCE_DIR}/app/RunRecord.cpp)
+target_link_libraries(kb_tests PRIVATE kb_version)
 # So is the map drawing.
 target_sources(kb_tests PRIVATE ${CMAKE_SOURCE_DIR}/app/MapDrawing.cpp)
 find_package(PkgConfig REQUIRED)
