@@ -142,7 +142,9 @@ void CheckTrigger::OnCollisionEnter(kb::Collision& collision) {
     kb::GameObject* other = collision.gameObject;
     if (!other || other->compareTag("Goods") || other->compareTag("Trailer")) return;
     if (continuesContact(other)) return;
-    if (UIcontrol* ui = _UIcontrolref.get()) ui->Damagenow();
+    // Behind the continue page the bus is held where it stopped (a crash point's barrier, the
+    // car it hit): what it touches there must not wear down the health the page restores.
+    if (UIcontrol* ui = _UIcontrolref.get(); ui && !ui->Pageshown()) ui->Damagenow();
 }
 
 // The stop panel's bar only means something where standing still completes the zone: a finish
