@@ -142,8 +142,8 @@ void CheckTrigger::OnCollisionEnter(kb::Collision& collision) {
     kb::GameObject* other = collision.gameObject;
     if (!other || other->compareTag("Goods") || other->compareTag("Trailer")) return;
     if (continuesContact(other)) return;
-    // Behind the continue page the bus is held where it stopped (a crash point's barrier, the
-    // car it hit): what it touches there must not wear down the health the page restores.
+    // While a page is over the road (the continue page holds the bus where it stopped, against
+    // a crash point's barrier or the car it hit) what it touches must not wear down its health.
     if (UIcontrol* ui = _UIcontrolref.get(); ui && !ui->Pageshown()) ui->Damagenow();
 }
 
