@@ -12,6 +12,7 @@
 #include "profile/Achievements.h"
 #include "profile/ProfileKeys.h"
 #include "profile/Runrecords.h"
+#include "profile/Storepage.h"
 
 void Levelrecords::reflect(kb::ClassBuilder<Levelrecords>& c) {
     c.field("Bestmark", &Levelrecords::Bestmark)
@@ -60,6 +61,16 @@ void Levelrecords::recordCompletion() {
         unlock("ontime");
     // Levels open strictly in order, so five completed levels have opened the sixth.
     if (kb::PlayerPrefs::getInt(ProfileKeys::Levelsunlocked) >= 6) unlock("fivelevels");
+}
+
+bool Levelrecords::Storecompletion(int levelNumber, int reward) {
+    bool paid = false;
+    const bool saved = kb::PlayerPrefs::update([&] {
+        paid = Storepage::Unlockandreward(levelNumber, reward);
+        if (auto* records = kb::findObjectOfType<Levelrecords>(); records && !records->Recorded)
+            records->recordCompletion();
+    });
+    return saved && paid;
 }
 
 void Levelrecords::Update() {

@@ -1,5 +1,7 @@
 #include "level/UIcontrol.h"
 
+#include "level/Levelrecords.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -16,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "level/CheckTrigger.h"
+#include "level/Levelrecords.h"
 #include "level/Resumepage.h"
 #include "menus/CheckCash.h"
 #include "menus/Settingspage.h"
@@ -322,7 +325,7 @@ void UIcontrol::ShowLevelComplete() {
     for (size_t i = 0; i < Starslots.size(); ++i) setActive(Starslots[i], static_cast<int>(i) < slots);
     writeCompleteMessage();
     // The reward lands in the wallet here; the HUD's cash texts must show it at once.
-    if (Storepage::Unlockandreward(Selectedlevelnumber, Rewardvalue)) CheckCashObjectsnow();
+    if (Levelrecords::Storecompletion(Selectedlevelnumber, Rewardvalue)) CheckCashObjectsnow();
     play(Completebg);
     muteTraffic();
     Invoke(&UIcontrol::CALL_LCAD, 1);

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -66,6 +69,23 @@ bool argumentValue(const json& j, Value& out) {
     return true;
 }
 
+// A texture is drawn from a PNG: its signature and header are read here, so a file that is cut,
+// empty or something else is named by validate instead of turning up as a blank surface in play.
+std::string pngHeaderFault(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return "cannot be read as a PNG picture: " + file.string();
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(std::begin(kSignature), std::end(kSignature), h) || std::memcmp(h + 12, "IHDR", 4) != 0)
+        return "not a PNG picture: " + file.string();
+    auto be32 = [&](int at) {
+        return (uint32_t{h[at]} << 24) | (uint32_t{h[at + 1]} << 16) | (uint32_t{h[at + 2]} << 8) | uint32_t{h[at + 3]};
+    };
+    const uint32_t w = be32(16), ht = be32(20);
+    if (w == 0 || ht == 0 || w > 16384 || ht > 16384) return "a PNG picture of unusable size: " + file.string();
+    return {};
+}
+
 // Models and textures are checked while the scene is read, so a missing or broken one is a
 // fault of the file that names it. (Clips and sprites are looked up when played or drawn.)
 std::string assetFault(std::string_view type, const std::string& name) {
@@ -82,6 +102,7 @@ std::string assetFault(std::string_view type, const std::string& name) {
         std::error_code ec;
         auto file = Engine::get().contentDir() / "textures" / (name + ".png");
         if (!std::filesystem::is_regular_file(file, ec)) return "texture \"" + name + "\": no such file " + file.string();
+        if (std::string why = pngHeaderFault(file); !why.empty()) return "texture \"" + name + "\": " + why;
     }
     return {};
 }

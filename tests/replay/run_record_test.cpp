@@ -92,6 +92,20 @@ TEST(RunRecord, RefusesMalformedLinesByLine) {
         {"teleport 1 2 3\noutcome 9 none 0 0 0 0 0\n", "unknown"},
         {"outcome 9 none 0 0 0 0 0\nlevel 2\n", "follow the outcome"},
         {"level 2\n", "no outcome"},
+        // Figures no run produces: refused before a replay spends hours or memory on them.
+        {"outcome 1000000000 none 0 0 0 0 0\n", "longer than a run can be"},
+        {"input 0 0p+0 0p+0 0p+0 0 1000000 0 0\noutcome 9 none 0 0 0 0 0\n", "camera switches"},
+        {"input 0 0p+0 0p+0 0p+0 0 2147483647 0 0\noutcome 9 none 0 0 0 0 0\n", "camera switches"},
+        {"input 9223372036854775807 0p+0 0p+0 0p+0 0 0 0 0\ninput 0 0p+0 0p+0 0p+0 0 0 0 0\noutcome 9 none 0 0 0 0 0\n",
+         "line 4: bad input line (frame)"},
+        {"hash 9223372036854775807 0000000000000001\nhash 1 0000000000000001\noutcome 9 none 0 0 0 0 0\n", "line 4: bad hash"},
+        {"input 0 nan 0p+0 0p+0 0 0 0 0\noutcome 9 none 0 0 0 0 0\n", "pedals and steering"},
+        {"input 0 0p+0 inf 0p+0 0 0 0 0\noutcome 9 none 0 0 0 0 0\n", "pedals and steering"},
+        {"input 0 0p+0 -1p+0 0p+0 0 0 0 0\noutcome 9 none 0 0 0 0 0\n", "pedals and steering"},
+        {"input 0 0p+0 0p+0 1.8p+0 0 0 0 0\noutcome 9 none 0 0 0 0 0\n", "pedals and steering"},
+        {"input 0 0p+0 0p+0 0p+0 0 0 80000000 0\noutcome 9 none 0 0 0 0 0\n", "keys"},
+        {"scroll 1 Menu/Bar nan\noutcome 9 none 0 0 0 0 0\n", "bad scroll value"},
+        {"hash 1 0000000000000001\nframe 1p-6\noutcome 9 none 0 0 0 0 0\n", "before the timeline"},
     };
     for (const Case& c : cases) {
         RunRecord r;
@@ -99,6 +113,20 @@ TEST(RunRecord, RefusesMalformedLinesByLine) {
         EXPECT_FALSE(kb::app::parseRunRecord(closeWith(head + c.body), r, error)) << c.body;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.body << " -> " << error;
     }
+}
+
+TEST(RunRecord, RefusesFloodsAndKeepsMessagesShort) {
+    const std::string head = "kerbside-run 1\nbuild x\nscene LEVEL1_R\n";
+    std::string presses;
+    for (int i = 0; i < 65; ++i) presses += "press 3 HUD/Pausebtn\n";
+    RunRecord r;
+    std::string error;
+    EXPECT_FALSE(kb::app::parseRunRecord(closeWith(head + presses + "outcome 9 none 0 0 0 0 0\n"), r, error));
+    EXPECT_NE(error.find("line 68: more than 64 presses"), std::string::npos) << error;
+    // A line of a megabyte is named by its start, not echoed whole.
+    EXPECT_FALSE(kb::app::parseRunRecord(closeWith(head + std::string(1 << 20, 'x') + "\noutcome 9 none 0 0 0 0 0\n"), r, error));
+    EXPECT_NE(error.find("line 4: unknown"), std::string::npos);
+    EXPECT_LT(error.size(), 400u);
 }
 
 TEST(RunRecord, PathsTellSameNamedSiblingsApart) {
