@@ -32,6 +32,9 @@ inline constexpr KeyActionInfo kKeyActions[] = {
     {"pause", "PAUSE", "P", "START"},
     {"skip", "SKIP BOARDING VIEW", "Return", "A"},
 };
+// The controller's A is on both the handbrake and the skip of the boarding view. They never act
+// at once: the skip only works while passengers board, and the bus is held at its stop for all
+// of that time, so a handbrake then changes nothing. No other button has two actions.
 inline constexpr int kKeyActionCount = static_cast<int>(std::size(kKeyActions));
 // Always itself: backs out of every page (and pauses), so the player can never lock themselves
 // out of the menus.

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -242,11 +243,12 @@ std::string columnString(sqlite3_stmt* st, int col) {
              : std::string();
 }
 
+// The store's integers are 32-bit; one beyond that (written by another program or by hand) reads
+// as the nearest 32-bit value, so 10^12 unlocked levels is every level, not a wrapped number.
 bool intColumn(sqlite3_stmt* st, int col, int& out) {
     if (sqlite3_column_type(st, col) != SQLITE_INTEGER) return false;
-    sqlite3_int64 v = sqlite3_column_int64(st, col);
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
-    out = static_cast<int>(v);
+    const sqlite3_int64 v = sqlite3_column_int64(st, col);
+    out = static_cast<int>(std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     return true;
 }
 
