@@ -147,12 +147,17 @@ int replayInWindow(const RunRecord& r, const ReplayOptions& o, Replayer& play, b
     w.fixedFrames = true;
     w.speed = o.speed;
     w.playerInput = false;
-    w.start = [&r] { return setUpRun(r); };
+    bool refused = false;
+    w.start = [&r, &refused] {
+        // A scene the record names but the build lacks is a refusal, as in a headless replay.
+        refused = !setUpRun(r);
+        return !refused;
+    };
     w.beforeFrame = [&play] { return play.beforeFrame(); };
     w.afterFrame = [&play] { return play.afterFrame(); };
     int rc = runWindow(w);
     opened = rc >= 0;
-    return rc;
+    return opened && refused ? 2 : rc;
 }
 #endif
 
@@ -185,7 +190,7 @@ int runReplay(const ReplayOptions& o) {
 #endif
     if (!windowed) {
         log::setSink(log::Sink::None);
-        if (!setUpRun(r)) return 1;
+        if (!setUpRun(r)) return 2;
         Engine& e = Engine::get();
         while (play.beforeFrame()) {
             e.frame(r.frameSeconds);

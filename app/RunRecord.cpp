@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/TextFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -407,30 +408,7 @@ bool parseRunRecord(std::string_view text, RunRecord& out, std::string& error) {
 
 bool writeRunRecord(const RunRecord& r, const std::filesystem::path& file, std::string& error) {
     // Written beside the target and renamed over it, so a failed write never leaves half a record.
-    std::filesystem::path tmp = file;
-    tmp += ".part";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) {
-            error = "cannot write " + tmp.string();
-            return false;
-        }
-        std::string text = formatRunRecord(r);
-        f.write(text.data(), static_cast<std::streamsize>(text.size()));
-        f.flush();
-        if (!f) {
-            error = "cannot write " + tmp.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) {
-        error = "cannot write " + file.string() + ": " + ec.message();
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    return writeWholeFile(file, formatRunRecord(r), error);
 }
 
 bool readRunRecord(const std::filesystem::path& file, RunRecord& out, std::string& error) {

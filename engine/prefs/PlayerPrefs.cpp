@@ -42,6 +42,7 @@ struct Store {
     sqlite3_stmt* stmts[kStmtCount] = {};
     bool onFile = false;
     std::filesystem::path path;
+    std::string openProblem;  // why the last open() fell back to memory
     bool warnedWrite = false;
     int txDepth = 0;        // update() calls running; writes inside join their transaction
     bool txFailed = false;  // a write inside the running transaction failed: it rolls back
@@ -260,8 +261,10 @@ bool PlayerPrefs::open(const std::filesystem::path& file) {
     Lock lock(s.mutex);
     closeDb(s);
     s.path.clear();
+    s.openProblem.clear();
     auto inMemory = [&](const std::string& what) {
         log::warn("preference store {} {}; keeping preferences in memory", file.string(), what);
+        s.openProblem = what;
         openMemory(s);
         return false;
     };
@@ -362,6 +365,12 @@ void PlayerPrefs::openDefault() {
         return;
     }
     open(p);
+}
+
+std::string PlayerPrefs::openProblem() {
+    Store& s = store();
+    Lock lock(s.mutex);
+    return s.openProblem;
 }
 
 void PlayerPrefs::close() {

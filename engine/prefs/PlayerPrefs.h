@@ -20,6 +20,9 @@ public:
     // file at the path) leaves the path untouched, logs once and returns false: the store then
     // runs in memory.
     static bool open(const std::filesystem::path& file);
+    // Why the last open() fell back to memory ("is a folder, not a file"), empty after one that
+    // succeeded.
+    static std::string openProblem();
     // $KERBSIDE_PREFS, else $XDG_DATA_HOME/kerbside/prefs.sqlite3, else ~/.local/share/kerbside/prefs.sqlite3.
     static void openDefault();
     // Back to an empty in-memory store.

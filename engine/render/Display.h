@@ -40,7 +40,8 @@ public:
     void render();
     void present();
     // The back buffer as a PNG (call after render(), before present()).
-    bool saveScreenshot(const std::string& file) const;
+    // False with the reason when the picture could not be written whole.
+    bool saveScreenshot(const std::string& file, std::string& why) const;
 
     // GPU time of the 3D passes and of the UI in a recent frame (timer queries, a few frames
     // behind); draw calls of the last frame, 3D and UI.

@@ -538,8 +538,10 @@ int WindowLoop::run() {
         simMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
         drawMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
         if (!opt_.screenshot.empty() && played + 1e-6 >= opt_.after) {
-            if (!display_.saveScreenshot(opt_.screenshot)) {
-                log::error("window: cannot write the screenshot {}", opt_.screenshot);
+            std::string why;
+            if (!display_.saveScreenshot(opt_.screenshot, why)) {
+                log::error("window: the screenshot was not saved: {}", why);
+                std::fprintf(stderr, "play: the screenshot was not saved: %s\n", why.c_str());
                 rc = 1;
             }
             break;
