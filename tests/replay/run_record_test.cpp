@@ -151,9 +151,9 @@ struct Exited {
     std::string err;
 };
 
-Exited kerbside(const std::string& args) {
+Exited kerbside(const std::string& args, const std::string& prefix = "") {
     const std::string errFile = (std::filesystem::temp_directory_path() / ("kb_replay_err_" + std::to_string(::getpid()))).string();
-    std::string cmd = std::string("'") + KB_BINARY + "' " + args + " >/dev/null 2>'" + errFile + "'";
+    std::string cmd = prefix + "'" + KB_BINARY + "' " + args + " >/dev/null 2>'" + errFile + "'";
     int st = std::system(cmd.c_str());
     Exited r;
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
@@ -199,6 +199,40 @@ TEST(Replay, NamesWhereTheRunStoppedRepeating) {
     Exited missing = kerbside("replay --headless '" + rec + "'");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("HUD/Nosuchbutton"), std::string::npos) << missing.err;
+    std::filesystem::remove_all(dir);
+}
+
+// A record pressing RATE US and MORE GAMES over and over: the replay presses them as the player
+// did, yet starts no program, even with a desktop to show one on; it says what the run asked for.
+TEST(Replay, StartsNoProgramWhateverTheRecordPresses) {
+    const auto dir = std::filesystem::temp_directory_path() / ("kb_replay_links_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "bin");
+    const auto started = dir / "started";
+    {
+        // An xdg-open that leaves a mark for every start.
+        std::ofstream opener(dir / "bin" / "xdg-open");
+        opener << "#!/bin/sh\necho \"$@\" >> '" << started.string() << "'\n";
+    }
+    std::filesystem::permissions(dir / "bin" / "xdg-open", std::filesystem::perms::owner_all);
+    RunRecord r;
+    r.build = "test";
+    r.frames = 460;
+    r.outcome.screen = "none";
+    r.events.push_back({90, kb::app::RecordedEvent::Kind::Press, "Canvas/Mainpage/Settingsbutton", 0});
+    for (int f = 150; f < 450; f += 2) {
+        r.events.push_back({f, kb::app::RecordedEvent::Kind::Press, "Canvas/Settingspage/Panel/Ratebutton", 0});
+        r.events.push_back({f + 1, kb::app::RecordedEvent::Kind::Press, "Canvas/Settingspage/Panel/Moregamesbutton", 0});
+    }
+    const std::string rec = (dir / "links.kbrun").string();
+    std::string error;
+    ASSERT_TRUE(kb::app::writeRunRecord(r, rec, error)) << error;
+    Exited played = kerbside("replay --headless '" + rec + "'", "env -u KERBSIDE_HEADLESS DISPLAY=:99 PATH='" +
+                                                                     (dir / "bin").string() + ":/usr/bin:/bin' ");
+    EXPECT_FALSE(std::filesystem::exists(started)) << "the replay started xdg-open";
+    EXPECT_NE(played.err.find("the run asked 300 times to start a program, which a replay never does"), std::string::npos)
+        << played.err;
+    EXPECT_NE(played.err.find("[xdg-open https://"), std::string::npos) << played.err;
+    EXPECT_EQ(played.err.find("found no pressable button"), std::string::npos) << played.err;
     std::filesystem::remove_all(dir);
 }
 
