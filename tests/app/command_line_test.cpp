@@ -72,6 +72,7 @@ TEST(CommandLine, RefusalsExitTwoWithTheReason) {
         {"play --headless --no-such-option", "no-such-option"},
         {"replay", "FILE is required"},
         {"map --level 0 '" + dir + "/none.png'", "there is no level 0"},
+        {"play --headless --scene NoSuchScene --prefs '" + dir + "/p.sqlite3'", "no scene \"NoSuchScene\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
