@@ -296,7 +296,7 @@ void UI_handlerScript::OnBtn_Click(std::string name) {
         show(mg_LifeObj, false);
         // Closed within half a second, the pending StopTime would still fire and hold the time
         // at 0 behind the failed panel: no delayed call (RETRY, HOME) would ever run again.
-        CancelInvoke("StopTime");
+        CancelInvoke(&UI_handlerScript::StopTime);
         kb::Time::setTimeScale(1);
         ShowLevelFailed();
     }
@@ -306,7 +306,7 @@ void UI_handlerScript::OnBtn_Click(std::string name) {
 // would ever start it again).
 void UI_handlerScript::ResetAfterVidoe() {
     show(mg_LifeObj, false);
-    CancelInvoke("StopTime");
+    CancelInvoke(&UI_handlerScript::StopTime);
     kb::Time::setTimeScale(1);
 }
 
