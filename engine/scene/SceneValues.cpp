@@ -11,6 +11,7 @@
 #include <limits>
 #include <string_view>
 
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/model/Model.h"
 #include "engine/reflect/Reflect.h"
@@ -92,6 +93,14 @@ std::string assetFault(std::string_view type, const std::string& name) {
     if (type == ModelTag::kAssetType) {
         std::string why;
         return findModel(name, &why) ? std::string() : "model \"" + name + "\": " + why;
+    }
+    if (type == AudioClipTag::kAssetType && !name.empty()) {
+        // A clip is read when first played; one that has no file or no length is named here.
+        const bool plain = name.size() <= 128 && name.find("..") == std::string::npos && name.front() != '/';
+        if (!plain) return "audio clip \"" + name + "\": bad name";
+        if (readClipLength(name) <= 0)
+            return "audio clip \"" + name + "\": cannot be read from " +
+                   (Engine::get().contentDir() / "audio").string() + " (no .ogg or .wav of any length)";
     }
     if (type == TextureTag::kAssetType) {
         bool plain = !name.empty() && name.size() <= 128 &&

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -158,6 +159,33 @@ TEST_F(ModelTest, ATextureThatIsNotAPictureIsAFault) {
     EXPECT_NE(faults[0].find("\"Empty\": MeshRenderer.texture: texture \"empty\": cannot be read as a PNG"), std::string::npos) << faults[0];
     EXPECT_NE(faults[1].find("texture \"text\": not a PNG picture"), std::string::npos) << faults[1];
     EXPECT_NE(faults[2].find("texture \"cut\": cannot be read as a PNG"), std::string::npos) << faults[2];
+}
+
+TEST_F(ModelTest, ASoundThatCannotBeReadIsAFault) {
+    const fs::path content = dir_ / "content";
+    fs::create_directories(content / "audio");
+    const fs::path shipped = fs::path(KB_CONTENT_DIR) / "audio";
+    for (const auto& e : fs::directory_iterator(shipped)) {
+        fs::copy_file(e.path(), content / "audio" / ("good" + e.path().extension().string()));
+        break;
+    }
+    std::ofstream(content / "audio" / "text.wav") << "not a sound at all";
+    std::ofstream(content / "audio" / "empty.ogg");
+    kb::Engine::get().setContentDir(content);
+    const fs::path file = dir_ / "scene.json";
+    std::ofstream(file) << R"({ "name": "S", "objects": [
+        { "name": "Good", "components": [ { "type": "AudioSource", "clip": "good" } ] },
+        { "name": "None", "components": [ { "type": "AudioSource" } ] },
+        { "name": "Text", "components": [ { "type": "AudioSource", "clip": "text" } ] },
+        { "name": "Empty", "components": [ { "type": "AudioSource", "clip": "empty" } ] },
+        { "name": "Absent", "components": [ { "type": "AudioSource", "clip": "absent" } ] } ] })";
+    const std::vector<std::string> faults = kb::validateSceneFile(file);
+    ASSERT_EQ(faults.size(), 3u);
+    for (const char* name : {"text", "empty", "absent"}) {
+        const std::string want = std::string("audio clip \"") + name + "\": cannot be read";
+        EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.find(want) != std::string::npos; }))
+            << want;
+    }
 }
 
 TEST_F(ModelTest, ASceneNamingAMissingModelIsAFault) {
