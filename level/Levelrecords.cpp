@@ -81,7 +81,12 @@ void Levelrecords::Update() {
     const bool red = banner && banner->activeSelf();
     if (red && !redShown_) ++Redlights;
     redShown_ = red;
-    if (ui->Noofstopsreached >= 1) unlock("firststop");
+    // Asked of the store once, not every frame: a store read a frame is slow where the store
+    // holds a large value (SQLite compares whole rows when it looks up a key beside one).
+    if (!firstStopSeen_ && ui->Noofstopsreached >= 1) {
+        firstStopSeen_ = true;
+        unlock("firststop");
+    }
     const kb::GameObject* complete = ui->Levelcompletobj.get();
     if (!Recorded && complete && complete->activeSelf()) recordCompletion();
 

@@ -42,6 +42,7 @@ private:
 
     int levelStars_ = 0;
     bool redShown_ = false;
+    bool firstStopSeen_ = false;
     float toastLeft_ = 0;
     std::string toastQueue_;
 };

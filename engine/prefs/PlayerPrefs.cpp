@@ -44,6 +44,7 @@ struct Store {
     std::filesystem::path path;
     std::string openProblem;  // why the last open() fell back to memory
     bool warnedWrite = false;
+    long reads = 0;
     int txDepth = 0;        // update() calls running; writes inside join their transaction
     bool txFailed = false;  // a write inside the running transaction failed: it rolls back
 };
@@ -367,6 +368,12 @@ void PlayerPrefs::openDefault() {
     open(p);
 }
 
+long PlayerPrefs::readCount() {
+    Store& s = store();
+    Lock lock(s.mutex);
+    return s.reads;
+}
+
 std::string PlayerPrefs::openProblem() {
     Store& s = store();
     Lock lock(s.mutex);
@@ -389,6 +396,7 @@ bool PlayerPrefs::isOpen() {
 int PlayerPrefs::getInt(std::string_view key, int fallback) {
     Store& s = store();
     Lock lock(s.mutex);
+    ++s.reads;
     if (!ready(s)) return fallback;
     sqlite3_stmt* st = s.stmts[kGet];
     bindKey(st, key);
@@ -412,6 +420,7 @@ void PlayerPrefs::setInt(std::string_view key, int value) {
 std::string PlayerPrefs::getString(std::string_view key, std::string_view fallback) {
     Store& s = store();
     Lock lock(s.mutex);
+    ++s.reads;
     std::string out(fallback);
     if (!ready(s)) return out;
     sqlite3_stmt* st = s.stmts[kGet];
@@ -426,6 +435,12 @@ void PlayerPrefs::setString(std::string_view key, std::string_view value) {
     Store& s = store();
     Lock lock(s.mutex);
     if (!ready(s)) return;
+    if (value.size() > kMaxStringBytes) {
+        log::warn("preference store: a text of {} bytes for \"{}\" was not stored (at most {})", value.size(),
+                  key.substr(0, 100), kMaxStringBytes);
+        if (s.txDepth > 0) s.txFailed = true;
+        return;
+    }
     sqlite3_stmt* st = s.stmts[kPut];
     bindKey(st, key);
     sqlite3_bind_text(st, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
@@ -435,6 +450,7 @@ void PlayerPrefs::setString(std::string_view key, std::string_view value) {
 bool PlayerPrefs::hasKey(std::string_view key) {
     Store& s = store();
     Lock lock(s.mutex);
+    ++s.reads;
     if (!ready(s)) return false;
     sqlite3_stmt* st = s.stmts[kGet];
     bindKey(st, key);
@@ -456,6 +472,7 @@ void PlayerPrefs::deleteKey(std::string_view key) {
 std::vector<PlayerPrefs::Entry> PlayerPrefs::all() {
     Store& s = store();
     Lock lock(s.mutex);
+    ++s.reads;
     std::vector<Entry> out;
     if (!ready(s)) return out;
     sqlite3_stmt* st = s.stmts[kAll];

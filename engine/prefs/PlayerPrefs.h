@@ -4,6 +4,7 @@
 // runs, reads and writes use memory.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -44,6 +45,14 @@ public:
     // `change` joins the running transaction. False when nothing was saved (the lock could not be
     // had or a write failed: every write of the change is then undone).
     static bool update(const std::function<void()>& change);
+
+    // Reads of the store since the process started (getInt, getString, hasKey, all), for tests
+    // that check a path asks the store only when it must.
+    static long readCount();
+
+    // Longer text is refused (a warning, the key left as it was): far above anything the game
+    // stores, and a row that large slows every lookup beside it.
+    static constexpr size_t kMaxStringBytes = size_t{64} << 10;
 
     struct Entry {
         std::string key;

@@ -191,6 +191,21 @@ TEST_F(PrefsTest, IntegersBeyond32BitsReadAsTheNearest32BitValue) {
     }
 }
 
+TEST_F(PrefsTest, TextFarLongerThanTheGameStoresIsRefused) {
+    ASSERT_TRUE(PlayerPrefs::open(file_));
+    PlayerPrefs::setString("Keybindings", "horn=J");
+    PlayerPrefs::setString("Keybindings", std::string(PlayerPrefs::kMaxStringBytes + 1, 'x'));
+    EXPECT_EQ(PlayerPrefs::getString("Keybindings"), "horn=J");
+    // Inside a change it fails the change as a whole.
+    EXPECT_FALSE(PlayerPrefs::update([] {
+        PlayerPrefs::setInt("Totalcash", 5);
+        PlayerPrefs::setString("Runs_1", std::string(PlayerPrefs::kMaxStringBytes + 1, '1'));
+    }));
+    EXPECT_FALSE(PlayerPrefs::hasKey("Totalcash"));
+    PlayerPrefs::setString("Runs_1", std::string(PlayerPrefs::kMaxStringBytes, '1'));
+    EXPECT_EQ(PlayerPrefs::getString("Runs_1").size(), PlayerPrefs::kMaxStringBytes);
+}
+
 // A store of a few pages with `count` bytes of garbage written at `at`.
 std::string damagedStore(const fs::path& scratch, size_t at, size_t count) {
     {

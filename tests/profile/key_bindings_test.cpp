@@ -1,6 +1,10 @@
 // The player's keys as a hand-edited profile holds them: after clean-up no key has two actions,
 // the pairs that can stand together are kept, and the defaults fill what is left.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <set>
 #include <string>
@@ -65,8 +69,25 @@ TEST_F(KeyBindingsTest, NoKeyHasTwoActionsAfterCleanUp) {
 }
 
 TEST_F(KeyBindingsTest, AStoredTextFarTooLongForTheGameIsNotRead) {
-    PlayerPrefs::setString("Keybindings", "horn=J," + std::string(10 << 20, 'x'));
+    // The store itself refuses such a text, so it is put there as another program would.
+    const auto file = std::filesystem::temp_directory_path() / ("kb_keys_" + std::to_string(::getpid()) + ".sqlite3");
+    std::filesystem::remove(file);
+    ASSERT_TRUE(PlayerPrefs::open(file));
+    PlayerPrefs::close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO prefs VALUES ('Keybindings', ?1)", -1, &st, nullptr), SQLITE_OK);
+    const std::string text = "horn=J," + std::string(2 << 20, 'x');
+    sqlite3_bind_text(st, 1, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    ASSERT_TRUE(PlayerPrefs::open(file));
+    ASSERT_EQ(PlayerPrefs::getString("Keybindings").size(), text.size());
     for (int i = 0; i < kKeyActionCount; ++i) EXPECT_EQ(boundKey(i), kKeyActions[i].defaultKey);
+    PlayerPrefs::close();
+    std::filesystem::remove(file);
 }
 
 }  // namespace
