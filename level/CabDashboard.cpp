@@ -92,11 +92,9 @@ void CabDashboard::LateUpdate() {
         // needle's z is anticlockwise.
         Needleangle = Sweep * 0.5f - Sweep * share;
         if (kb::GameObject* n = Needle.get()) n->transform().setLocalEulerAngles({0, 0, Needleangle});
-        char gear = 'D';
-        if (drive->held()) gear = 'P';
-        else if (kmh < -0.5f || (drive->throttleInput() < 0 && kmh < 1)) gear = 'R';
-        else if (std::fabs(kmh) < 0.5f && drive->throttleInput() <= 0) gear = 'N';
-        showDigit(Geardigit, 0, segmentsForGear(gear), Litcolor);
+        // One digit: the letter, or driving forward the gear's number ("D2" reads "2").
+        const char* gear = drive->gearLabel();
+        showDigit(Geardigit, 0, gear[0] == 'D' ? segmentsFor(gear[1] - '0') : segmentsForGear(gear[0]), Litcolor);
     }
     const int speed = std::clamp(Speed, 0, 999);
     // Leading zeros stay dark; a standing bus reads "0".

@@ -1,9 +1,9 @@
 // The cab's own instruments, live while the first-person cab is (they sit under it): a dial whose
 // needle turns after the bus's speed, standstill at -Sweep/2 and top speed at +Sweep/2 about the
 // needle's own z axis; seven-segment read-outs of the speed in the player's units, the gear
-// ("d", "r", "n", "P" as the HUD's D, R, N, P) and the stops (served, then the route's count, a
-// dash between). While they are live the HUD's flat speedometer panel and stop counter are hidden,
-// and shown again when the cab goes.
+// (its number driving forward, else "r", "n", "P" as the HUD's R, N, P) and the stops (served,
+// then the route's count, a dash between). While they are live the HUD's flat speedometer panel
+// and stop counter are hidden, and shown again when the cab goes.
 //
 // A digit is seven segment meshes in the order a (top), b (top right), c (bottom right),
 // d (bottom), e (bottom left), f (top left), g (middle); a lit one glows in the read-out's colour.

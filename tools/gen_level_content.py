@@ -484,8 +484,13 @@ def road_box(s, oid, parent, a, b, width, color=GREY):
             t = max(hp, hq) + 1
             s.add({"id": f"{pid}_bank", "name": "Bank", "parent": parent, "tag": "Base", "layer": 15,
                    "position": [r3(mid[0]), r3((hp + hq) / 2 - 0.05) + 0.0, r3(mid[1])], "rotation": rot,
-                   "components": [{"type": "BoxCollider", "size": [BANK_W, r3(t), r3(L3)], "center": [0, r3(-t / 2), 0]}]})
+                   "components": [{"type": "BoxCollider", "size": [BANK_W, r3(t), r3(L3)], "center": [0, r3(-t / 2), 0]},
+                                  GRASS]})
             s.add(box_visual("Grass", f"{pid}_bank", [BANK_W, t, L3], TERRAIN.ground, (0, -t / 2, 0)))
+
+# The grass off the road, under the wheels: less grip, drag, and a kerb between it and the road
+# (the kerbs themselves are looks; the road's edge is where a wheel mounts one).
+GRASS = {"type": "GroundSurface", "grip": 0.6, "rollingDrag": 0.6, "speedDrag": 0.05, "kerbHeight": 0.15}
 
 BANK_W = ROAD_W + 10  # a raised road's bank: the road, its pavements and the stop bays on it
 
@@ -567,7 +572,8 @@ def build_world(s, tn, theme, rng, keepout):
         gid = f"ground{k}"
         s.add({"id": gid, "name": "Ground", "parent": "world", "tag": "Base", "layer": 15,
                "position": [r3((gx0 + gx1) / 2), -0.05, r3((gz0 + gz1) / 2)],
-               "components": [{"type": "BoxCollider", "size": [r3(gx1 - gx0), 0.1, r3(gz1 - gz0)], "center": [0, -0.05, 0]}]})
+               "components": [{"type": "BoxCollider", "size": [r3(gx1 - gx0), 0.1, r3(gz1 - gz0)], "center": [0, -0.05, 0]},
+                              GRASS]})
         s.add(box_visual("Grass", gid, [gx1 - gx0, 0.1, gz1 - gz0], theme["ground"], (0, -0.05, 0)))
     water = [0.12, 0.3, 0.55, 1]
     if "sea" in theme:
@@ -591,9 +597,17 @@ def build_world(s, tn, theme, rng, keepout):
     for k, p in enumerate(nodes):
         if p in TERRAIN.rings: continue
         incoming = [sub(b, a) for a, b in segs if b == p] + [sub(b, a) for a, b in segs if a == p]
-        road_box(s, f"junction{k}", "roads", add(p, mul(unit(incoming[0]), -ROAD_W / 2)),
-                 add(p, mul(unit(incoming[0]), ROAD_W / 2)), ROAD_W + 0.5)
-    # Markings, kerbs and pavements: looks only.
+        # A square along each street that meets here at its own angle, so a bend between two
+        # streets leaves no wedge of grass in the road (a wheel would find a kerb there).
+        squares = []
+        for u in incoming:
+            ang = math.degrees(math.atan2(u[1], u[0])) % 90
+            if any(min(abs(ang - q), 90 - abs(ang - q)) < 2 for q in squares): continue
+            jid = f"junction{k}" if not squares else f"junction{k}_{len(squares)}"
+            squares.append(ang)
+            road_box(s, jid, "roads", add(p, mul(unit(u), -ROAD_W / 2)), add(p, mul(unit(u), ROAD_W / 2)), ROAD_W + 0.5)
+    # Markings, kerbs and pavements: looks only (under the wheels a kerb is where the road ends and
+    # the grass, beyond a kerb, begins).
     s.add({"id": "markings", "name": "Markings"})
     white, kerb, pave = [0.92, 0.92, 0.88, 1], [0.7, 0.7, 0.68, 1], [0.62, 0.6, 0.56, 1]
     for k, (a, b) in enumerate(segs):
