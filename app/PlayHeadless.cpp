@@ -124,7 +124,9 @@ int countAICars() {
 }
 
 int runDemo(const PlayOptions& o) {
+    // The demo is watched through its log: every line, as the game writes it.
     log::setSink(log::Sink::Stdout);
+    log::setMinimumLevel(log::Level::Debug);
     Engine& e = Engine::get();
     if (!e.loadScene(0)) return 1;
     const int frames = static_cast<int>(o.seconds * 60.0f + 0.5f);

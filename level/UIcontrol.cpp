@@ -1,6 +1,6 @@
 #include "level/UIcontrol.h"
 
-#include "level/Levelrecords.h"
+#include "profile/GameSettings.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -216,7 +216,7 @@ void UIcontrol::CheckTimervalue() {
         if (Timervalue > 0) return;
     }
     IsTimerStopped = true;
-    kb::log::info("Showresume");
+    kb::log::debug("Showresume");
     showResumepage("TIME UP!");
     Disablecontrols();
 }
@@ -232,6 +232,7 @@ void UIcontrol::showResumepage(const char* cause) {
 void UIcontrol::Damagenow() {
     if (IsLevelcomplete || IsLevelfail) return;
     if (Damagecount > 0) Damagecount -= 1;
+    rumbleFor(Damagecount == 0 ? 1.0f : 0.5f, Damagecount == 0 ? 0.6f : 0.25f);
     if (Damagecount <= 5) {
         setActive(Smokeobj, true);
         if (Damagecount <= 3) setActive(Fireobj, true);
@@ -240,7 +241,7 @@ void UIcontrol::Damagenow() {
     fillcount = Initialdamage > 0 ? static_cast<float>(Damagecount) / static_cast<float>(Initialdamage) : 0.0f;
     if (kb::Image* bar = Healthimg.get()) bar->fillAmount = fillcount;
     if (Damagecount == 0) {
-        kb::log::info("Showresumepage");
+        kb::log::debug("Showresumepage");
         setActive(Fireobj, false);
         setActive(Smokeobj, false);
         setLinearDrag(_Checktriggerobj.get(), 1000);

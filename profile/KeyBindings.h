@@ -31,6 +31,7 @@ inline constexpr KeyActionInfo kKeyActions[] = {
     {"hazards", "HAZARDS", "X", "X"},
     {"pause", "PAUSE", "P", "START"},
     {"skip", "SKIP BOARDING VIEW", "Return", "A"},
+    {"screenshot", "SCREENSHOT", "F12", "-"},  // the window saves it (engine/render/GameWindow.cpp)
 };
 // The controller's A is on both the handbrake and the skip of the boarding view. They never act
 // at once: the skip only works while passengers board, and the bus is held at its stop for all

@@ -137,7 +137,7 @@ void UI_handlerScript::OnButtonclick(std::string name) {
             if (name == "Pause") leave("OnPauseClick");
             else if (name == "Drive") ChangingDrivedotton();
             else if (name == "Reverse") {
-                kb::log::info("caling reverce");
+                kb::log::debug("caling reverce");
                 ChangingReversebutton();
             }
             break;
@@ -180,7 +180,7 @@ void UI_handlerScript::ChangingDrivedotton() {
 }
 
 void UI_handlerScript::ChangingReversebutton() {
-    kb::log::info("calling");
+    kb::log::debug("calling");
     setSprite(_goDrive, SdisDrive);
     setSprite(_goReverce, SActivereverse);
 }
@@ -284,7 +284,7 @@ void UI_handlerScript::deacivateSignal() {
 // ---- extra life and level failed
 
 void UI_handlerScript::Call_AddLife() {
-    kb::log::info("AdLife");
+    kb::log::debug("AdLife");
     show(mg_LifeObj, true);
     Invoke("StopTime", 0.5f);
 }
@@ -317,7 +317,7 @@ void UI_handlerScript::ShowLevelFailed() {
     StaticVAriables::mGameState = State::None;
     setCarControl(false);
     show(_goLevelfailed, true);
-    kb::log::info("Level failed");
+    kb::log::debug("Level failed");
     DisableHUDcomponents();
     int& fails = StaticVAriables::LevelfailedCount;
     if (fails <= 5) {

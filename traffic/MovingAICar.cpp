@@ -223,14 +223,14 @@ void MovingAICar::CheckRedSignal() {
         }
     }
     if (close && hit.gameObject && (hit.gameObject->compareTag("AI") || hit.gameObject->compareTag("Player"))) {
-        if (IsShowLogs) kb::log::info("Hit transform 111");
+        if (IsShowLogs) kb::log::debug("Hit transform 111");
         if (!Isslowdown) {
             Isslowdown = true;
             lamps = 1;
         }
         if (rb) rb->drag += kCloseDragStep;
     } else {
-        if (IsShowLogs) kb::log::info("Hit transform222 ");
+        if (IsShowLogs) kb::log::debug("Hit transform222 ");
         Isslowdown = false;
     }
 
@@ -252,9 +252,9 @@ void MovingAICar::CheckRedSignal() {
         currentangles = transform().eulerAngles();
         Hittransformangles = hit.gameObject->transform().eulerAngles();
         if (IsShowLogs) {
-            kb::log::info("current ::: {}", currentangles.y);
-            kb::log::info(" hitt :::{}", Hittransformangles.y);
-            kb::log::info("Hit transform {}", hit.gameObject->name);
+            kb::log::debug("current ::: {}", currentangles.y);
+            kb::log::debug(" hitt :::{}", Hittransformangles.y);
+            kb::log::debug("Hit transform {}", hit.gameObject->name);
         }
         const float d = std::fabs(currentangles.y - Hittransformangles.y);
         if (hit.gameObject->compareTag("Redsignal") && d >= 170) {
@@ -445,7 +445,7 @@ void MovingAICar::OnTriggerEnter(kb::Collider& other) {
     CancelInvoke(&MovingAICar::ChangeTrack);
     Ismoving = false;
     if (kb::Rigidbody* rb = Myrigidbody.get()) rb->drag = kTriggerDrag;
-    kb::log::info("AI_TRIGGER...HIT..");
+    kb::log::debug("AI_TRIGGER...HIT..");
 }
 
 void MovingAICar::OnCollisionEnter(kb::Collision& collision) {
