@@ -121,8 +121,9 @@ void CheckTrigger::LateUpdate() {
 }
 
 bool CheckTrigger::continuesContact(kb::GameObject* other) {
-    // A prop rattling under the body parts and meets again every few steps; each meeting within
-    // the grace time of the last one is the same bump.
+    // A prop rattling under the body parts and meets again every few steps, and a wall the bus
+    // rests on touches one of its colliders, then another: each meeting within the grace time
+    // of the last touch is the same bump.
     const double now = kb::Time::time();
     RecentContact* oldest = &recent_[0];
     for (RecentContact& c : recent_) {
@@ -136,6 +137,11 @@ bool CheckTrigger::continuesContact(kb::GameObject* other) {
     oldest->other = other;
     oldest->at = now;
     return false;
+}
+
+void CheckTrigger::OnCollisionStay(kb::Collision& collision) {
+    for (RecentContact& c : recent_)
+        if (c.other.get() == collision.gameObject && collision.gameObject) c.at = kb::Time::time();
 }
 
 void CheckTrigger::OnCollisionEnter(kb::Collision& collision) {

@@ -66,6 +66,7 @@ public:
     void OnTriggerEnter(kb::Collider& other) override;
     void OnTriggerExit(kb::Collider& other) override;
     void OnCollisionEnter(kb::Collision& collision) override;
+    void OnCollisionStay(kb::Collision& collision) override;
 
     // The chase camera entered the first-person view (true) or another view (false).
     void onFirstPersonView(bool entered) override;
@@ -81,7 +82,7 @@ public:
 
     static void reflect(kb::ClassBuilder<CheckTrigger>& c);
 
-    // A new contact with an object met again within this many seconds of the last meeting
+    // A new contact with an object touched again within this many seconds of the last touch
     // continues that contact and costs nothing more.
     static constexpr float kContactGrace = 1.0f;
 

@@ -79,7 +79,7 @@ void PhysicsWorld::Impl::collectContacts() {
             if (prev[j].trigger) push(EventKind::TriggerExit, prev[j]);
             ++j;
         } else {
-            if (cur[i].trigger) push(EventKind::TriggerStay, cur[i]);
+            push(cur[i].trigger ? EventKind::TriggerStay : EventKind::CollisionStay, cur[i]);
             ++i;
             ++j;
         }
@@ -98,7 +98,7 @@ void send(EventKind kind, Collider& self, Collider& other, const Vec3& point, co
     GameObject* objs[2] = {self.gameObject(), nullptr};
     if (Rigidbody* rb = self.attachedRigidbody(); rb && rb->gameObject() != self.gameObject()) objs[1] = rb->gameObject();
     Collision col;
-    if (kind == EventKind::CollisionEnter) {
+    if (kind == EventKind::CollisionEnter || kind == EventKind::CollisionStay) {
         col.collider = &other;
         col.rigidbody = other.attachedRigidbody();
         col.gameObject = col.rigidbody ? col.rigidbody->gameObject() : other.gameObject();
@@ -115,6 +115,7 @@ void send(EventKind kind, Collider& self, Collider& other, const Vec3& point, co
             case EventKind::TriggerStay: comp.OnTriggerStay(other); break;
             case EventKind::TriggerExit: comp.OnTriggerExit(other); break;
             case EventKind::CollisionEnter: comp.OnCollisionEnter(col); break;
+            case EventKind::CollisionStay: comp.OnCollisionStay(col); break;
             }
         });
     }
