@@ -177,10 +177,14 @@ button("hazardbtn", "buscontrols", "HAZARD", [f"{B}.Hazards"], pos=(-115, 0), si
 button("lightsbtn", "buscontrols", "LIGHTS", [f"{B}.Headlights"], pos=(10, 0), size=(110, 44), fs=16, color=(1, 1, 1, 0.25), tcolor=(1, 1, 1, 1), name="Lightsbutton", keys=["L", "Padback"])
 button("hornbtn", "buscontrols", "HORN", [f"{B}.Horn"], pos=(130, 0), size=(100, 44), fs=16, color=(0.2, 0.45, 0.85, 0.9), tcolor=(1, 1, 1, 1), name="Hornbutton", keys=["H", "Padb"])
 # Route guidance: an arrow toward the next stop (then the finish), its name, distance and the
-# stop counter, under the pause button.
+# stop counter, under the pause button; under it, a notice while that stop is one driven past.
 obj("guide", "hud", [rt((0, 1), (165, -190), (290, 100)), img([0, 0, 0, 0.5], raycastTarget=False),
     {"type": "RouteGuide", "Arrow": "#guide_arrow", "Distancetext": "#guide_distance:Text",
-     "Nametext": "#guide_name:Text", "Countertext": "#guide_counter:Text"}], name="Routeguide")
+     "Nametext": "#guide_name:Text", "Countertext": "#guide_counter:Text",
+     "Missednotice": "#guide_missed", "Missedtext": "#guide_missed_text:Text"}], name="Routeguide")
+obj("guide_missed", "guide", [rt((0.5, 0), (0, -24), (290, 40)), img([0.8, 0.15, 0.1, 0.85], raycastTarget=False)],
+    name="Missednotice", active=False)
+label("guide_missed_text", "guide_missed", "", size=(280, 40), fs=17, name="Missedtext")
 obj("guide_arrow", "guide", [rt((0, 0.5), (50, 0), (60, 60)), img([0.98, 0.76, 0.12, 1], sprite="arrow", raycastTarget=False)], name="Arrow")
 label("guide_counter", "guide", "", anchor=(0, 0.5), pos=(185, 30), size=(190, 30), fs=18, color=(0.98, 0.76, 0.12, 1), align="MiddleLeft", name="Countertext")
 label("guide_name", "guide", "", anchor=(0, 0.5), pos=(185, 0), size=(190, 30), fs=22, align="MiddleLeft", name="Nametext")
