@@ -250,7 +250,15 @@ void Autopilot::Update() {
     // carried onto the next leg when the leg ends sooner.
     kb::GameObject* prev = waypoint(waypointIndex - 1);
     const kb::Vec3 a = prev ? prev->transform().position() : pos;
-    const kb::Vec3 b = wp->transform().position();
+    kb::Vec3 b = wp->transform().position();
+    // A stop is served with the front door in its bay, as a player's bus is: the bus stands with
+    // its door at the stop's point rather than its middle.
+    if (isStop && trigger && !Vehicle.get())
+        if (kb::GameObject* door = trigger->Doorpoint.get()) {
+            const kb::Vec3 back = flat(b - a);
+            const float n = kb::length(back);
+            if (n > 1e-3f) b = b - back / n * door->transform().localPosition().z;
+        }
     const kb::Vec3 leg = flat(b - a);
     const float legLen = kb::length(leg);
     const kb::Vec3 dirLeg = legLen > 1e-3f ? leg / legLen : kb::normalize(flat(b - pos));
@@ -272,7 +280,9 @@ void Autopilot::Update() {
     } else if (next) {
         const kb::Vec3 out = kb::normalize(flat(next->transform().position() - b));
         const float turn = std::acos(kb::clamp(kb::dot(dirLeg, out), -1, 1)) * kb::kRad2Deg;
-        const float slowest = carriesLooseCargo_ ? kCargoTurnSpeed : approachSpeed;
+        // A turn doubling back (well past a right angle) is taken at walking pace: any faster,
+        // the bus runs wide into the corner's outside.
+        const float slowest = carriesLooseCargo_ || turn > 110 ? kCargoTurnSpeed : approachSpeed;
         const float turnSpeed = std::max(slowest, cruiseSpeed * (1.0f - turn / 110.0f));
         want = std::min(want, std::sqrt(turnSpeed * turnSpeed + 2 * kComfortDecel * toGo));
     }

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/reflect/Reflect.h"
+#include "level/StopBay.h"
 #include "vehicle/CameraViewHook.h"
 
 namespace kb {
@@ -53,6 +54,9 @@ private:
 
 public:
     float Fillcount = 0;  // stop fill bar progress, 0..1
+    // How the bus stands against the bay of the stop zone it is in (Outside in none): the bar
+    // fills only while it stands still Inbay.
+    Bayfit Stopfit = Bayfit::Outside;
 
     // Seconds the bus must stand still in a stop zone before the stop completes, and the speed
     // (m/s) below which it counts as standing.
@@ -96,4 +100,5 @@ private:
     void zoneEntry(bool showPanel);
     void holdBus(bool held);
     void serveZone();
+    Bayfit fitIn(const kb::Collider& zone) const;
 };

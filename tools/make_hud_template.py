@@ -149,9 +149,13 @@ for k in range(4):
 obj("signaljump", "hud", [rt((0.5, 1), (0, -250), (520, 70)), img([0.85, 0.1, 0.1, 0.85], raycastTarget=False),
                           {"type": "Disableit", "Timervalue": 3}], name="Signaljump", active=False)
 label("signaljump_text", "signaljump", "RED LIGHT JUMPED! -20 SEC", size=(520, 70), fs=28, name="Text")
-obj("parking", "hud", [rt((0.5, 0.25), (0, 0), (360, 30)), img([0, 0, 0, 0.6], raycastTarget=False)], name="Parkingset", active=False)
+# The stop panel: what to do to be served (pull in, move up, hold still) over a bar that fills
+# while the bus stands in the bay, and says what it is for.
+obj("parking", "hud", [rt((0.5, 0.25), (0, 0), (400, 30)), img([0, 0, 0, 0.6], raycastTarget=False),
+                       {"type": "StopHint", "Hinttext": "#parking_label:Text"}], name="Parkingset", active=False)
 obj("parkingbar", "parking", [rt(stretch=True), img([0.2, 0.6, 1, 1], fillAmount=0, fillMethod="Horizontal", raycastTarget=False)], name="Parkingfillbar")
-label("parking_label", "parking", "STOP THE BUS", pos=(0, 34), size=(360, 30), fs=20, name="Parkinglabel")
+label("parking_caption", "parking", "PASSENGERS BOARD WHEN THE BAR IS FULL", size=(400, 30), fs=15, name="Parkingcaption")
+label("parking_label", "parking", "STOP THE BUS", pos=(0, 36), size=(400, 34), fs=24, name="Parkinglabel")
 obj("help", "hud", [rt((0.5, 1), (0, -160), (620, 60)), img([0, 0, 0, 0.5], raycastTarget=False),
                     {"type": "Disableit", "Timervalue": 8}], name="Helpset", active=False)
 label("help_text", "help", "Drive to every bus stop and stand still in it, then reach the finish stop.", size=(600, 60), fs=20, name="Text")
