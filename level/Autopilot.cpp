@@ -250,15 +250,9 @@ void Autopilot::Update() {
     // carried onto the next leg when the leg ends sooner.
     kb::GameObject* prev = waypoint(waypointIndex - 1);
     const kb::Vec3 a = prev ? prev->transform().position() : pos;
-    kb::Vec3 b = wp->transform().position();
-    // A stop is served with the front door in its bay, as a player's bus is: the bus stands with
-    // its door at the stop's point rather than its middle.
-    if (isStop && trigger && !Vehicle.get())
-        if (kb::GameObject* door = trigger->Doorpoint.get()) {
-            const kb::Vec3 back = flat(b - a);
-            const float n = kb::length(back);
-            if (n > 1e-3f) b = b - back / n * door->transform().localPosition().z;
-        }
+    // A stop's waypoint is its bay's middle: a bus standing with its middle there has its front
+    // door within the bay and its footprint on it, which serves the stop as it does a player's.
+    const kb::Vec3 b = wp->transform().position();
     const kb::Vec3 leg = flat(b - a);
     const float legLen = kb::length(leg);
     const kb::Vec3 dirLeg = legLen > 1e-3f ? leg / legLen : kb::normalize(flat(b - pos));

@@ -307,6 +307,7 @@ LANE = 3.0         # the right-hand lane's centre, from the road's centre line
 # edge to a kerb of its own, the street's pavement running on behind it.
 BAY_W = 3.6        # its depth beyond the road's edge: a bus and a margin
 BAY = ROAD_W / 2 + BAY_W / 2  # its centre line, from the road's centre line
+STOP = 7.0         # the stop's own point (its zone's origin, where the route's bus stands): in the bay
 BAY_RUN = 40.0     # its paved length, with the way in and out
 BAY_PAINT = 15.0   # its painted length: a bus is served with its front door in it
 BAY_KERB = ROAD_W / 2 + BAY_W + 0.15  # the bay's kerb, from the road's centre line
@@ -472,10 +473,12 @@ def slab(s, name, parent, p, q, hp, hq, width, thick, color, top=0.0, extra=None
     s.add(o)
     return o
 
-def road_box(s, oid, parent, a, b, width, color=GREY):
+def road_box(s, oid, parent, a, b, width, color=GREY, bank=None):
     """A straight stretch of drivable surface from a to b, lying on the ground (in pieces up a
     hill): tagged "Base" (cargo that lands on it is dropped) on the road layer. Where it stands
-    above the ground, a grassed bank carries it."""
+    above the ground, a grassed bank carries it: `bank` is its width and how far right of a->b
+    its middle lies (a street's bank: BANK_W, under its middle)."""
+    bank_w, bank_x = bank or (BANK_W, 0.0)
     for k, (p, q, hp, hq) in enumerate(TERRAIN.run(a, b)):
         pid = oid if k == 0 else f"{oid}_{k}"
         mid, d = mul(add(p, q), 0.5), sub(q, p)
@@ -490,8 +493,8 @@ def road_box(s, oid, parent, a, b, width, color=GREY):
             t = max(hp, hq) + 1
             s.add({"id": f"{pid}_bank", "name": "Bank", "parent": parent, "tag": "Base", "layer": 15,
                    "position": [r3(mid[0]), r3((hp + hq) / 2 - 0.05) + 0.0, r3(mid[1])], "rotation": rot,
-                   "components": [{"type": "BoxCollider", "size": [BANK_W, r3(t), r3(L3)], "center": [0, r3(-t / 2), 0]}]})
-            s.add(box_visual("Grass", f"{pid}_bank", [BANK_W, t, L3], TERRAIN.ground, (0, -t / 2, 0)))
+                   "components": [{"type": "BoxCollider", "size": [r3(bank_w), r3(t), r3(L3)], "center": [r3(bank_x), r3(-t / 2), 0]}]})
+            s.add(box_visual("Grass", f"{pid}_bank", [bank_w, t, L3], TERRAIN.ground, (bank_x, -t / 2, 0)))
 
 BANK_W = ROAD_W + 10  # a raised road's bank: the road, its pavements and the stop bays on it
 
@@ -631,8 +634,9 @@ def build_world(s, tn, theme, rng, keepout, bays):
         for side in (-1, 1):
             for j, (t0, t1) in enumerate(bay_spans(bays, a, b, side)):
                 off = mul(right(d), side * BAY)
+                # Its bank carries it and the pavement behind it, short of the street's own surface.
                 road_box(s, f"bay{k}{'lr'[side > 0]}{j}", "roads", add(add(a, mul(d, t0)), off), add(add(a, mul(d, t1)), off),
-                         BAY_W + 0.4)
+                         BAY_W, bank=(BAY_W + 3.6, side * 1.8))
     # Markings, kerbs and pavements: looks only.
     s.add({"id": "markings", "name": "Markings"})
     white, kerb, pave = [0.92, 0.92, 0.88, 1], [0.7, 0.7, 0.68, 1], [0.62, 0.6, 0.56, 1]
@@ -807,7 +811,7 @@ def route_plan(lv):
         for at, kind, no, ev in sorted(events[i], key=lambda e: e[0]):
             assert lo <= at <= L - (6 if kind == "Finish" else hi), f"level {lv['number']}: {kind} at {at} of leg {i} ({L:.0f} m)"
             plan.append(("W", lane_point(a, b, at - 20, LANE), d, None))
-            plan.append((kind, lane_point(a, b, at, BAY), d, no))
+            plan.append((kind, lane_point(a, b, at, STOP), d, no))
             if kind == "Finish": return plan
             plan.append(("W", lane_point(a, b, at + 20, LANE), d, None))
         c = route[i + 2]
@@ -865,24 +869,24 @@ def level_group(s, lv, theme, scene_signals):
             # The zone reaches from the lane's middle to the bay's kerb, so a bus that stands in the
             # lane beside the stop is in it and told to pull in; it is served only in the bay
             # (Parkingslot's bay, the painted one). Rays pass it (layer 2), so traffic looks past.
-            lane_side, kerb_side = LANE - BAY, BAY_W / 2
+            lane_side, kerb_side = LANE - STOP, BAY + BAY_W / 2 - STOP
             zone = {"type": "BoxCollider", "size": [r3(kerb_side - lane_side), 4, BAY_PAINT + 10],
                     "center": [r3((kerb_side + lane_side) / 2), 2.0, 0], "isTrigger": True}
         else:
             # The finish completes on entering: its zone is where it has always been.
-            zone = {"type": "BoxCollider", "size": [5, 4, 14], "center": [r3(7.0 - BAY), 2.0, 0], "isTrigger": True}
+            zone = trigger_box([5, 4, 14])
         s.add({"id": zid, "name": zname, "parent": L, "tag": "Parkingslot" if kind == "Stop" else "Finishpoint",
                "position": p3(p), "rotation": [0, y, 0], "layer": 2 if kind == "Stop" else 0,
                "components": [zone,
                               {"type": "Parkingslot", "Finishpointanim": f"#{zid}_marker",
                                "Boardinggroup": no if kind == "Stop" else 0,
-                               "Baysize": [BAY_W, 0, BAY_PAINT],
+                               "Baycenter": [r3(BAY - STOP), 0, 0], "Baysize": [BAY_W, 0, BAY_PAINT],
                                "_Checkmapobjref": f"#{zid}_icon:CheckMapobject"}]})
         # The painted bay, on the bay's surface (the street's paving takes it in, build_world):
         # a tinted fill and a solid border the driver sees from the cab.
         color = [0.1, 0.75, 0.25, 0.6] if kind == "Stop" else [1.0, 0.8, 0.1, 0.6]
         line = [0.98, 0.85, 0.1, 1] if kind == "Stop" else [0.95, 0.95, 0.9, 1]
-        s.add({"id": f"{zid}_marker", "name": "Marker", "parent": zid})
+        s.add({"id": f"{zid}_marker", "name": "Marker", "parent": zid, "position": [r3(BAY - STOP), 0, 0]})
         s.add(box_visual("Fill", f"{zid}_marker", [BAY_W - 0.3, 0.02, BAY_PAINT - 0.3], color, (0, 0.008, 0)))
         for x, w, l, z in ((-(BAY_W / 2 - 0.15), 0.3, BAY_PAINT, 0), (BAY_W / 2 - 0.15, 0.3, BAY_PAINT, 0),
                            (0, BAY_W, 0.3, -(BAY_PAINT / 2 - 0.15)), (0, BAY_W, 0.3, BAY_PAINT / 2 - 0.15)):
@@ -893,16 +897,16 @@ def level_group(s, lv, theme, scene_signals):
         if kind != "Stop": continue
         if lv["stops"][no - 1].get("leadIn"):
             # A newcomer's first stop: arrows in the lane leading over into the bay.
-            for z, x, turn in ((-30, LANE - BAY, 0), (-21, LANE - BAY + 0.6, 20), (-13, LANE - BAY + 2.0, 30)):
+            for z, x, turn in ((-30, LANE - STOP, 0), (-21, LANE - STOP + 0.6, 20), (-13, LANE - STOP + 2.0, 30)):
                 e = add(mul(d, math.cos(math.radians(turn))), mul(right(d), math.sin(math.radians(turn))))
                 arrow(s, L, add(add(p, mul(d, z)), mul(right(d), x)), e, line)
-        s.add(looks.prop(f"{zid}_shelter", zid, "shelter", (4.6, 0, 2), name="Shelter"))
-        s.add(looks.prop(f"{zid}_sign", zid, "sign_bus", (3.2, 0, -5), yaw=270, name="Stopsign"))
+        s.add(looks.prop(f"{zid}_shelter", zid, "shelter", (5.4, 0, 2), name="Shelter"))
+        s.add(looks.prop(f"{zid}_sign", zid, "sign_bus", (4.0, 0, -5), yaw=270, name="Stopsign"))
         for q in range(lv["stops"][no - 1]["passengers"]):
             pid = f"L{n}_s{no}_p{q}"
             figure, walk = looks.person_visuals(pid, n + no + q, pid)
             s.add({"id": pid, "name": f"L{n}Passenger{no}_{q + 1}", "parent": zid,
-                   "position": [3.4, 0, r3(-3 + 2 * q)], "rotation": [0, 270, 0],
+                   "position": [4.2, 0, r3(-3 + 2 * q)], "rotation": [0, 270, 0],
                    "components": [{"type": "Animator", "parameters": ["Idle", "Walk", "Sit"]},
                                   {"type": "Charactermove", "Level": no, "SeatNumber": seat, "Speed": 3}, walk]})
             for o in figure:
@@ -999,7 +1003,8 @@ def bays_of(levels):
     out = []
     for lv in levels:
         for kind, p, d, no in route_plan(lv):
-            if kind != "W" and all(length(sub(p, q)) > 0.5 for q, _ in out): out.append((p, d))
+            q = add(p, mul(right(d), BAY - STOP))
+            if kind != "W" and all(length(sub(q, o)) > 0.5 for o, _ in out): out.append((q, d))
     return out
 
 def keepout_of(levels):
@@ -1009,9 +1014,7 @@ def keepout_of(levels):
         route = [tuple(p) for p in lv["route"]]
         out.append((lane_point(route[0], route[1], 0, LANE), 12))
         for kind, p, d, no in route_plan(lv):
-            # Measured from 7 m out, a little inside the bay's centre line: the town's random
-            # layout is drawn around these circles, and this keeps the streets' corners open.
-            if kind != "W": out.append((add(p, mul(right(d), 7.0 - BAY)), 24))
+            if kind != "W": out.append((p, 24))
     return out
 
 def level_scene(tn, theme, levels):

@@ -156,9 +156,13 @@ obj("parking", "hud", [rt((0.5, 0.25), (0, 0), (400, 30)), img([0, 0, 0, 0.6], r
 obj("parkingbar", "parking", [rt(stretch=True), img([0.2, 0.6, 1, 1], fillAmount=0, fillMethod="Horizontal", raycastTarget=False)], name="Parkingfillbar")
 label("parking_caption", "parking", "PASSENGERS BOARD WHEN THE BAR IS FULL", size=(400, 30), fs=15, name="Parkingcaption")
 label("parking_label", "parking", "STOP THE BUS", pos=(0, 36), size=(400, 34), fs=24, name="Parkinglabel")
-obj("help", "hud", [rt((0.5, 1), (0, -160), (620, 60)), img([0, 0, 0, 0.5], raycastTarget=False),
-                    {"type": "Disableit", "Timervalue": 8}], name="Helpset", active=False)
-label("help_text", "help", "Drive to every bus stop and stand still in it, then reach the finish stop.", size=(600, 60), fs=20, name="Text")
+# The first level's opening help: what a stop asks of the driver, and the driving keys.
+obj("help", "hud", [rt((0.5, 1), (0, -172), (620, 84)), img([0, 0, 0, 0.5], raycastTarget=False),
+                    {"type": "Disableit", "Timervalue": 8}, {"type": "Keyshint", "Keystext": "#help_keys:Text"}],
+    name="Helpset", active=False)
+label("help_text", "help", "Pull in to each bus stop's bay and stand still until the bar fills, then drive to the finish.",
+      pos=(0, 17), size=(600, 48), fs=18, name="Text")
+label("help_keys", "help", "", pos=(0, -24), size=(600, 34), fs=14, color=(0.98, 0.76, 0.12, 1), name="Keys")
 panel("targetnotachieved", "Targetnotachieved")
 label("targetnotachieved_text", "targetnotachieved", "TARGET NOT ACHIEVED", size=(600, 80), fs=44, name="Title")
 panel("parkproperly", "Parkpropery")

@@ -65,8 +65,10 @@ void PhysicsWorld::Impl::collectContacts() {
     cur.erase(std::unique(cur.begin(), cur.end(), [](const Contact& x, const Contact& y) { return x.key == y.key; }),
               cur.end());
 
-    // Compare with the last step: both sorted by key.
+    // Compare with the last step: both sorted by key. A step reports at most every contact of
+    // both (lasting ones included), so the reports grow only when the contacts' lists do.
     events.clear();
+    events.reserve(cur.capacity() + prev.capacity());
     size_t i = 0, j = 0;
     auto push = [this](EventKind kind, const Contact& c) {
         events.push_back(Event{kind, Ref<Collider>(c.a->c), Ref<Collider>(c.b->c), fromBt(c.point), fromBt(c.normalOnB)});

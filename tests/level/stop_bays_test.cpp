@@ -21,9 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The lane's middle, from the bay's centre line: the generator's layout (lane 3 m right of the
-// road's middle, the bay's centre line 7.8 m).
-constexpr float kLaneFromBay = -4.8f;
+// The lane's middle, from the stop's point: the generator's layout (the lane 3 m right of the
+// road's middle, the stop's point 7 m, in the bay that reaches from 6 to 9.6 m).
+constexpr float kLaneFromStop = -4.0f;
 
 class StopBays : public kbtest::InProcessGame {
 protected:
@@ -58,8 +58,9 @@ TEST_F(StopBays, EveryStopIsMarkedWhereItIsServedAndSaysPullInFromTheLane) {
             ASSERT_TRUE(slot && slot->Finishpointanim.get());
             // The paint's outer edges are the bay's.
             float x0 = 1e9f, x1 = -1e9f, z0 = 1e9f, z1 = -1e9f;
-            for (kb::Transform* c : slot->Finishpointanim->transform().children()) {
-                const kb::Vec3 at = c->localPosition(), size = c->localScale();
+            const kb::Transform& paint = slot->Finishpointanim->transform();
+            for (kb::Transform* c : paint.children()) {
+                const kb::Vec3 at = paint.localPosition() + c->localPosition(), size = c->localScale();
                 x0 = std::min(x0, at.x - size.x / 2), x1 = std::max(x1, at.x + size.x / 2);
                 z0 = std::min(z0, at.z - size.z / 2), z1 = std::max(z1, at.z + size.z / 2);
             }
@@ -68,11 +69,15 @@ TEST_F(StopBays, EveryStopIsMarkedWhereItIsServedAndSaysPullInFromTheLane) {
             EXPECT_NEAR((x0 + x1) / 2, slot->Baycenter.x, 0.01f);
             EXPECT_NEAR((z0 + z1) / 2, slot->Baycenter.z, 0.01f);
 
-            putBus(*zone, kLaneFromBay, doorZ);
+            putBus(*zone, kLaneFromStop, doorZ);
             EXPECT_TRUE(bus->IsParking);
             EXPECT_EQ(bus->Stopfit, Bayfit::Lane);
             EXPECT_EQ(bus->Fillcount, 0);
+            // Door at the shelter, and where the autopilot stands (its middle at the stop's point).
             putBus(*zone, 0, doorZ);
+            EXPECT_EQ(bus->Stopfit, Bayfit::Inbay);
+            EXPECT_GT(bus->Fillcount, 0.1f);
+            putBus(*zone, 0, 0);
             EXPECT_EQ(bus->Stopfit, Bayfit::Inbay);
             EXPECT_GT(bus->Fillcount, 0.1f);
         }
