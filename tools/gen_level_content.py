@@ -473,7 +473,7 @@ def slab(s, name, parent, p, q, hp, hq, width, thick, color, top=0.0, extra=None
     s.add(o)
     return o
 
-def road_box(s, oid, parent, a, b, width, color=GREY, bank=None):
+def road_box(s, oid, parent, a, b, width, color=GREY, bank=None, visual=True):
     """A straight stretch of drivable surface from a to b, lying on the ground (in pieces up a
     hill): tagged "Base" (cargo that lands on it is dropped) on the road layer. Where it stands
     above the ground, a grassed bank carries it: `bank` is its width and how far right of a->b
@@ -488,7 +488,7 @@ def road_box(s, oid, parent, a, b, width, color=GREY, bank=None):
         s.add({"id": pid, "name": "Road", "parent": parent, "tag": "Base", "layer": 15,
                "position": [r3(mid[0]), r3((hp + hq) / 2) + 0.0, r3(mid[1])], "rotation": rot,
                "components": [{"type": "BoxCollider", "size": [width, 0.2, r3(L3)], "center": [0, -0.1, 0]}]})
-        s.add(box_visual("Surface", pid, [width, 0.2, L3], color, (0, -0.1, 0), layer=15))
+        if visual: s.add(box_visual("Surface", pid, [width, 0.2, L3], color, (0, -0.1, 0), layer=15))
         if max(hp, hq) > 0.05:
             t = max(hp, hq) + 1
             s.add({"id": f"{pid}_bank", "name": "Bank", "parent": parent, "tag": "Base", "layer": 15,
@@ -575,6 +575,15 @@ def bay_spans(bays, a, b, side):
         else: merged.append((t0, t1))
     return merged
 
+def bay_runs(bays):
+    """Each stretch of bay along the streets, (start, end, side), clear of the junctions."""
+    for a, b in TERRAIN.segs:
+        d = unit(sub(b, a))
+        for side in (-1, 1):
+            off = mul(right(d), side * BAY)
+            for t0, t1 in bay_spans(bays, a, b, side):
+                yield add(add(a, mul(d, t0)), off), add(add(a, mul(d, t1)), off), side
+
 def outside(r0, r1, spans):
     """The pieces of r0..r1 that no span covers."""
     pieces, t = [], r0
@@ -627,16 +636,11 @@ def build_world(s, tn, theme, rng, keepout, bays):
         incoming = [sub(b, a) for a, b in segs if b == p] + [sub(b, a) for a, b in segs if a == p]
         road_box(s, f"junction{k}", "roads", add(p, mul(unit(incoming[0]), -ROAD_W / 2)),
                  add(p, mul(unit(incoming[0]), ROAD_W / 2)), ROAD_W + 0.5)
-    # Every level's bays are paved whichever level is played (a bay without its stop is a lay-by),
-    # clear of the junctions, where the crossing street's own surface lies.
-    for k, (a, b) in enumerate(segs):
-        d = unit(sub(b, a))
-        for side in (-1, 1):
-            for j, (t0, t1) in enumerate(bay_spans(bays, a, b, side)):
-                off = mul(right(d), side * BAY)
-                # Its bank carries it and the pavement behind it, short of the street's own surface.
-                road_box(s, f"bay{k}{'lr'[side > 0]}{j}", "roads", add(add(a, mul(d, t0)), off), add(add(a, mul(d, t1)), off),
-                         BAY_W, bank=(BAY_W + 3.6, side * 1.8))
+    # Every level's bays look paved whichever level is played (a bay without its stop is a
+    # lay-by); the played level's own bays carry its bus (level_group).
+    for p, q, side in bay_runs(bays):
+        for hp_p, hq_q, hp, hq in TERRAIN.run(p, q):
+            slab(s, "Surface", "roads", hp_p, hq_q, hp, hq, BAY_W, 0.2, GREY, layer=15)
     # Markings, kerbs and pavements: looks only.
     s.add({"id": "markings", "name": "Markings"})
     white, kerb, pave = [0.92, 0.92, 0.88, 1], [0.7, 0.7, 0.68, 1], [0.62, 0.6, 0.56, 1]
@@ -914,6 +918,10 @@ def level_group(s, lv, theme, scene_signals):
             pas.append(f"#{pid}:Charactermove")
             seat += 1
     assert seat <= SEATS, f"level {n}: {seat} passengers for {SEATS} seats"
+    # The level's own bays carry the bus (their look is the town's, build_world); a bank under
+    # one on a hill carries it and the pavement behind it, short of the street's own surface.
+    for k, (p, q, side) in enumerate(bay_runs(bays_of([lv]))):
+        road_box(s, f"L{n}_bay{k}", L, p, q, BAY_W, bank=(BAY_W + 3.6, side * 1.8), visual=False)
     cargo(s, lv, L)
     s.add({"id": f"L{n}_passengers", "name": "Passengers", "parent": L,
            "components": [{"type": "CharactersHandler", "_Allchars": pas}]})

@@ -2,7 +2,9 @@
 // bay's length, short of it or past it, also turned and for a bay that faces another way.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "level/StopBay.h"
 
@@ -61,7 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"turned the other way in the bay, door at its middle", 0, 4, 180, 0, Bayfit::Inbay},
         FitCase{"in a bay facing east", 0, -4, 0, 90, Bayfit::Inbay},
         FitCase{"in the lane beside a bay facing south-west", -4.8f, -4, 0, 225, Bayfit::Lane},
-        FitCase{"door past a bay facing south-west", 0, 4, 0, 225, Bayfit::Past}));
+        FitCase{"door past a bay facing south-west", 0, 4, 0, 225, Bayfit::Past}),
+    [](const ::testing::TestParamInfo<FitCase>& i) {
+        std::string name;
+        for (const char* c = i.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
 
 TEST(StopBay, RectanglesOverlapWhenAnyPartMeets) {
     const GroundRect a = rect(0, 0, 0, 2, 10);
