@@ -9,7 +9,7 @@
 
 void AdAdapter::Start() {
     if (AdAdapter* other = Obj.get(); other && other != this) {
-        kb::log::info("Ad adapter: one is registered already; this one stays idle");
+        kb::log::debug("Ad adapter: one is registered already; this one stays idle");
         return;
     }
     Obj = this;
@@ -21,10 +21,10 @@ void AdAdapter::Start() {
         kb::log::warn("Ad adapter: unknown ad SDK \"{}\": no ads this run", choice);
         return;
     } else {
-        kb::log::info("Ad adapter: no ad SDK this run");
+        kb::log::debug("Ad adapter: no ad SDK this run");
         return;
     }
-    kb::log::info("Ad adapter: using the {} ad SDK", sdk_->name());
+    kb::log::debug("Ad adapter: using the {} ad SDK", sdk_->name());
     sdk_->initialise(Appkey, this);
     sdk_->validateIntegration();
     sdk_->loadInterstitial();
@@ -37,7 +37,7 @@ void AdAdapter::Update() {
     if (sdkPaused_ == kb::Application::focused()) {
         sdkPaused_ = !sdkPaused_;
         sdk_->setPaused(sdkPaused_);
-        kb::log::info("Ad adapter: application {}", sdkPaused_ ? "paused" : "resumed");
+        kb::log::debug("Ad adapter: application {}", sdkPaused_ ? "paused" : "resumed");
     }
     sdk_->deliverEvents();
 }
@@ -48,31 +48,31 @@ void AdAdapter::OnDestroy() {
 
 void AdAdapter::ShowInterstitial() {
     if (sdk_ && sdk_->isInterstitialReady()) {
-        kb::log::info("Ad adapter: showing an interstitial");
+        kb::log::debug("Ad adapter: showing an interstitial");
         sdk_->showInterstitial();
     } else {
-        kb::log::info("Ad adapter: interstitial not ready");
+        kb::log::debug("Ad adapter: interstitial not ready");
     }
     Invoke(&AdAdapter::LoadInterstitial, 1);
 }
 
 void AdAdapter::LoadInterstitial() {
-    kb::log::info("Ad adapter: loading an interstitial");
+    kb::log::debug("Ad adapter: loading an interstitial");
     if (sdk_) sdk_->loadInterstitial();
 }
 
 void AdAdapter::ShowRewarded() {
     if (sdk_ && sdk_->isRewardedVideoAvailable()) {
-        kb::log::info("Ad adapter: showing a rewarded video");
+        kb::log::debug("Ad adapter: showing a rewarded video");
         sdk_->showRewardedVideo();
     } else {
-        kb::log::info("Ad adapter: rewarded video not available");
+        kb::log::debug("Ad adapter: rewarded video not available");
     }
 }
 
 void AdAdapter::Showbanner() {
     if (!sdk_) {
-        kb::log::info("Ad adapter: no banner without an ad SDK");
+        kb::log::debug("Ad adapter: no banner without an ad SDK");
         return;
     }
     sdk_->displayBanner();
@@ -85,18 +85,18 @@ void AdAdapter::Hidebanner() {
 
 void AdAdapter::onAdEvent(const AdEvent& e) {
     switch (e.kind) {
-        case AdEventKind::Initialised: kb::log::info("Ad adapter: SDK initialised"); break;
-        case AdEventKind::InterstitialLoaded: kb::log::info("Ad adapter: interstitial loaded"); break;
-        case AdEventKind::InterstitialLoadFailed: kb::log::info("Ad adapter: interstitial failed to load"); break;
-        case AdEventKind::InterstitialOpened: kb::log::info("Ad adapter: interstitial opened"); break;
-        case AdEventKind::InterstitialClosed: kb::log::info("Ad adapter: interstitial closed"); break;
-        case AdEventKind::RewardedOpened: kb::log::info("Ad adapter: rewarded video opened"); break;
-        case AdEventKind::RewardedClosed: kb::log::info("Ad adapter: rewarded video closed"); break;
-        case AdEventKind::BannerLoaded: kb::log::info("Ad adapter: banner loaded"); break;
-        case AdEventKind::BannerLoadFailed: kb::log::info("Ad adapter: banner failed to load"); break;
+        case AdEventKind::Initialised: kb::log::debug("Ad adapter: SDK initialised"); break;
+        case AdEventKind::InterstitialLoaded: kb::log::debug("Ad adapter: interstitial loaded"); break;
+        case AdEventKind::InterstitialLoadFailed: kb::log::debug("Ad adapter: interstitial failed to load"); break;
+        case AdEventKind::InterstitialOpened: kb::log::debug("Ad adapter: interstitial opened"); break;
+        case AdEventKind::InterstitialClosed: kb::log::debug("Ad adapter: interstitial closed"); break;
+        case AdEventKind::RewardedOpened: kb::log::debug("Ad adapter: rewarded video opened"); break;
+        case AdEventKind::RewardedClosed: kb::log::debug("Ad adapter: rewarded video closed"); break;
+        case AdEventKind::BannerLoaded: kb::log::debug("Ad adapter: banner loaded"); break;
+        case AdEventKind::BannerLoadFailed: kb::log::debug("Ad adapter: banner failed to load"); break;
         case AdEventKind::RewardedGranted:
             if (AdManager* facade = AdManager::Instance().get()) facade->OnRewardedEarned();
-            kb::log::info("Ad adapter: rewarded video granted {} {}", e.rewardAmount, e.rewardName);
+            kb::log::debug("Ad adapter: rewarded video granted {} {}", e.rewardAmount, e.rewardName);
             break;
     }
 }

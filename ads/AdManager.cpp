@@ -59,17 +59,17 @@ kb::Routine AdManager::RequestInterstitial() {
 
 void AdManager::ShowInterstitial() {
     if (AdAdapter* ads = AdAdapter::Obj.get()) ads->ShowInterstitial();
-    else kb::log::info("No ad adapter: no interstitial requested");
+    else kb::log::debug("No ad adapter: no interstitial requested");
 }
 
 void AdManager::ShowRewarded() {
     if (AdAdapter* ads = AdAdapter::Obj.get()) ads->ShowRewarded();
-    else kb::log::info("No ad adapter: no rewarded video requested");
+    else kb::log::debug("No ad adapter: no rewarded video requested");
 }
 
 void AdManager::Showbanner() {
     if (AdAdapter* ads = AdAdapter::Obj.get()) ads->Showbanner();
-    else kb::log::info("No ad adapter: no banner requested");
+    else kb::log::debug("No ad adapter: no banner requested");
 }
 
 void AdManager::Hidebanner() {

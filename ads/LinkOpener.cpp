@@ -19,17 +19,17 @@ void LinkOpener::Open(std::string_view link) {
         return;
     }
     if (kb::platform::headlessRequested() || !kb::platform::hasDesktop()) {
-        kb::log::info("Link opener: headless, not started: xdg-open [{}]", link);
+        kb::log::debug("Link opener: headless, not started: xdg-open [{}]", link);
         return;
     }
     const std::string opener = kb::platform::findOnPath("xdg-open");
     if (opener.empty()) {
-        kb::log::info("Link opener: no xdg-open on PATH: cannot open [{}]", link);
+        kb::log::debug("Link opener: no xdg-open on PATH: cannot open [{}]", link);
         return;
     }
     if (std::string error = kb::platform::spawnDetached(opener, "xdg-open", {std::string(link)}); !error.empty()) {
         kb::log::warn("Link opener: xdg-open could not be started: {}", error);
         return;
     }
-    kb::log::info("Link opener: xdg-open [{}]", link);
+    kb::log::debug("Link opener: xdg-open [{}]", link);
 }

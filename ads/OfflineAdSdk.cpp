@@ -6,22 +6,22 @@
 void OfflineAdSdk::initialise(std::string_view appKey, AdEventListener* listener) {
     listener_ = listener;
     initialised_ = true;
-    kb::log::info("Offline ads: initialised with app key \"{}\"", appKey);
+    kb::log::debug("Offline ads: initialised with app key \"{}\"", appKey);
     post(AdEventKind::Initialised, 0);
 }
 
-void OfflineAdSdk::validateIntegration() { kb::log::info("Offline ads: integration is complete"); }
+void OfflineAdSdk::validateIntegration() { kb::log::debug("Offline ads: integration is complete"); }
 
 void OfflineAdSdk::loadInterstitial() {
     if (!initialised_) {
-        kb::log::info("Offline ads: not initialised: interstitial load ignored");
+        kb::log::debug("Offline ads: not initialised: interstitial load ignored");
     } else if (interstitialLoading_) {
-        kb::log::info("Offline ads: an interstitial is already loading");
+        kb::log::debug("Offline ads: an interstitial is already loading");
     } else if (interstitialReady_) {
-        kb::log::info("Offline ads: an interstitial is already loaded");
+        kb::log::debug("Offline ads: an interstitial is already loaded");
     } else {
         interstitialLoading_ = true;
-        kb::log::info("Offline ads: loading an interstitial");
+        kb::log::debug("Offline ads: loading an interstitial");
         post(settings_.Interstitialfill ? AdEventKind::InterstitialLoaded : AdEventKind::InterstitialLoadFailed,
              settings_.Loadseconds);
     }
@@ -29,24 +29,24 @@ void OfflineAdSdk::loadInterstitial() {
 
 void OfflineAdSdk::showInterstitial() {
     if (!isInterstitialReady()) {
-        kb::log::info("Offline ads: no interstitial to show");
+        kb::log::debug("Offline ads: no interstitial to show");
         return;
     }
     interstitialReady_ = false;  // an interstitial is shown once
     showing_ = true;
-    kb::log::info("Offline ads: showing an interstitial");
+    kb::log::debug("Offline ads: showing an interstitial");
     post(AdEventKind::InterstitialOpened, 0);
     post(AdEventKind::InterstitialClosed, settings_.Showseconds);
 }
 
 void OfflineAdSdk::showRewardedVideo() {
     if (!isRewardedVideoAvailable()) {
-        kb::log::info("Offline ads: no rewarded video to show");
+        kb::log::debug("Offline ads: no rewarded video to show");
         return;
     }
     showing_ = true;
     rewardName_ = settings_.Rewardname;
-    kb::log::info("Offline ads: showing a rewarded video");
+    kb::log::debug("Offline ads: showing a rewarded video");
     post(AdEventKind::RewardedOpened, 0);
     post(AdEventKind::RewardedGranted, settings_.Showseconds, settings_.Rewardamount);
     post(AdEventKind::RewardedClosed, settings_.Showseconds);
@@ -54,24 +54,24 @@ void OfflineAdSdk::showRewardedVideo() {
 
 void OfflineAdSdk::displayBanner() {
     if (!bannerLoaded_) {
-        kb::log::info("Offline ads: no banner loaded to display");
+        kb::log::debug("Offline ads: no banner loaded to display");
         return;
     }
     bannerShown_ = true;
-    kb::log::info("Offline ads: banner displayed");
+    kb::log::debug("Offline ads: banner displayed");
 }
 
 void OfflineAdSdk::loadBanner(BannerSize, BannerPosition) {
     if (!initialised_) {
-        kb::log::info("Offline ads: not initialised: banner load ignored");
+        kb::log::debug("Offline ads: not initialised: banner load ignored");
         return;
     }
     if (bannerLoading_) {
-        kb::log::info("Offline ads: a banner is already loading");
+        kb::log::debug("Offline ads: a banner is already loading");
         return;
     }
     bannerLoading_ = true;
-    kb::log::info("Offline ads: loading a standard banner at the bottom");
+    kb::log::debug("Offline ads: loading a standard banner at the bottom");
     post(AdEventKind::BannerLoaded, settings_.Loadseconds);
 }
 
@@ -82,7 +82,7 @@ void OfflineAdSdk::destroyBanner() {
         if (pending_[k].kind != AdEventKind::BannerLoaded) pending_[kept++] = pending_[k];
     count_ = kept;
     bannerLoading_ = bannerLoaded_ = bannerShown_ = false;
-    kb::log::info("Offline ads: banner destroyed");
+    kb::log::debug("Offline ads: banner destroyed");
 }
 
 void OfflineAdSdk::post(AdEventKind kind, float delay, int rewardAmount) {

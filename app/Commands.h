@@ -32,6 +32,7 @@ struct PlayOptions {
     bool fullscreen = false;
     int width = 1280, height = 720;  // --size WxH: the window's size
     bool mute = false;
+    bool verbose = false;         // --verbose: every log line on the terminal, debug lines too
     std::optional<std::string> prefsPath;  // --prefs PATH
     std::string record;           // --record FILE: the run, for `kerbside replay`
     std::string map;              // --map FILE.png: the run's map when it ends
@@ -59,8 +60,5 @@ int runReplay(const ReplayOptions& options);
 
 // kerbside map --level N FILE.png
 int runMapCommand(int level, const std::string& file);
-
-// The scene a level is played in.
-std::string levelSceneFor(int level);
 
 }  // namespace kb::app

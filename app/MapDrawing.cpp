@@ -17,8 +17,8 @@
 #include "engine/view/MeshRenderer.h"
 #include "level/Charactermove.h"
 #include "level/CheckTrigger.h"
-#include "level/Leveltarget.h"
 #include "level/UIcontrol.h"
+#include "menus/LevelTable.h"
 #include "traffic/CheckSignal.h"
 
 namespace kb::app {
@@ -401,17 +401,16 @@ int runMapCommand(int level, const std::string& file) {
     log::setSink(log::Sink::None);
     // The level's picture needs no profile; the player's is neither read nor written.
     PlayerPrefs::close();
-    UIcontrol::Selectedlevelnumber = level;
-    Engine& e = Engine::get();
-    if (!e.loadScene(levelSceneFor(level))) {
-        std::fprintf(stderr, "map: the level scene could not be loaded\n");
+    // The level table says which scene a level plays in, as it does for the level list.
+    const int theme = levelTheme(level);
+    if (theme == 0) {
+        std::fprintf(stderr, "map: there is no level %d (the game has %zu)\n", level, levelThemes().size());
         return 1;
     }
-    size_t levels = 0;
-    for (GameObject* g : e.objects())
-        if (auto* t = g ? g->getComponent<Leveltarget>() : nullptr) levels = t->Levels.size();
-    if (level < 1 || static_cast<size_t>(level) > levels) {
-        std::fprintf(stderr, "map: there is no level %d (the game has %zu)\n", level, levels);
+    UIcontrol::Selectedlevelnumber = level;
+    Engine& e = Engine::get();
+    if (!e.loadScene(levelScene(theme))) {
+        std::fprintf(stderr, "map: the scene of level %d could not be loaded\n", level);
         return 1;
     }
     e.frame(1.0f / 60.0f);

@@ -1,5 +1,6 @@
 // kerbside play --headless: the demo (the game from build index 0 for --seconds) or one level run
 // at fixed 1/60 s frames, as fast as the CPU allows, ending in a run summary.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -43,6 +44,9 @@ struct Summary {
     double gameSeconds = 0;
     long frames = 0;
     int aiCars = 0;
+    int busHitsByAI = 0, busHitsByBus = 0, busHitsStanding = 0;
+    int queueRingReleases = 0;  // held cars let go as a ring, not by a green light  // bumps between AI cars and the bus, by who ran into whom
+    std::vector<CreateAIplayers::BusHit> hitsByAI;
     double wallSeconds = 0;  // real time spent on the frames, for measuring speed
     int stars = 0, health = 0;
     int cashBefore = 0, cashAfter = 0;
@@ -76,6 +80,8 @@ void print(const Summary& s, bool json) {
                             {"frames", s.frames},
                             {"wallSeconds", s.wallSeconds},
                             {"aiCars", s.aiCars},
+                            {"busHits", {{"byAI", s.busHitsByAI}, {"byBus", s.busHitsByBus}, {"standing", s.busHitsStanding}}},
+                            {"queueRingReleases", s.queueRingReleases},
                             {"stars", s.stars},
                             {"health", s.health},
                             {"cashBefore", s.cashBefore},
@@ -84,11 +90,19 @@ void print(const Summary& s, bool json) {
                             {"failSound", s.screens.failSound},
                             {"levelsUnlocked", s.screens.levelsUnlocked},
                             {"cashPaid", s.screens.cashPaid}};
+        for (const auto& h : s.hitsByAI)
+            j["busHitsByAI"].push_back({{"time", h.time},
+                                        {"car", {h.car.x, h.car.z}},
+                                        {"bus", {h.bus.x, h.bus.z}},
+                                        {"carVelocity", {h.carVelocity.x, h.carVelocity.z}},
+                                        {"busVelocity", {h.busVelocity.x, h.busVelocity.z}}});
         std::printf("%s\n", j.dump(2).c_str());
         return;
     }
     std::printf("level %d (%s), bus %d: %s\n", s.level, s.scene.c_str(), s.bus, s.outcome.c_str());
     std::printf("  AI cars     %d\n", s.aiCars);
+    std::printf("  bus hits    %d by AI cars, %d by the bus, %d standing\n", s.busHitsByAI, s.busHitsByBus,
+                s.busHitsStanding);
     std::printf("  stops       %d of %d\n", s.stops, s.stopsTotal);
     std::printf("  passengers  %d of %d seated\n", s.passengers, s.passengersTotal);
     std::printf("  time taken  %d s (%.1f s of game time)\n", s.timeTaken, s.gameSeconds);
@@ -110,7 +124,9 @@ int countAICars() {
 }
 
 int runDemo(const PlayOptions& o) {
+    // The demo is watched through its log: every line, as the game writes it.
     log::setSink(log::Sink::Stdout);
+    log::setMinimumLevel(log::Level::Debug);
     Engine& e = Engine::get();
     if (!e.loadScene(0)) return 1;
     const int frames = static_cast<int>(o.seconds * 60.0f + 0.5f);
@@ -211,7 +227,15 @@ int runPlayHeadless(const PlayOptions& o) {
     }
     s.gameSeconds = Time::time() - start;
     s.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    if (CreateAIplayers* spawner = CreateAIplayers::Obj.get()) s.aiCars = static_cast<int>(spawner->Allmovingvehilces.size());
+    if (CreateAIplayers* spawner = CreateAIplayers::Obj.get()) {
+        s.aiCars = static_cast<int>(spawner->Allmovingvehilces.size());
+        s.busHitsByAI = spawner->BusHitsByAI;
+        s.busHitsByBus = spawner->BusHitsByBus;
+        s.busHitsStanding = spawner->BusHitsStanding;
+        s.queueRingReleases = spawner->QueueRingReleases;
+        for (int i = 0; i < std::min(spawner->BusHitsByAI, CreateAIplayers::kKeptHits); ++i)
+            s.hitsByAI.push_back(spawner->hitsByAI[i]);
+    }
     if (s.aiCars == 0) s.aiCars = countAICars();
     if (o.traffic && *o.traffic > 0 && s.aiCars == 0)
         std::fprintf(stderr, "play: --traffic %d: the level has no AI spawner with a route\n", *o.traffic);

@@ -52,6 +52,9 @@ int runPlayWindow(const PlayOptions& o) {
     if (o.json || !o.fail.empty()) return -1;
     Vec3 busStart{};
     bool haveStart = false;
+    // The player's terminal gets warnings and errors; the game's own diagnostics are debug
+    // lines, for --verbose (the capture keeps every line whatever is printed).
+    log::setMinimumLevel(o.verbose ? log::Level::Debug : log::Level::Warn);
     render::GameWindowOptions w;
     w.fullscreen = o.fullscreen;
     w.width = o.width;

@@ -1,5 +1,7 @@
 #include "app/RunRecord.h"
 
+#include "app/Version.h"
+
 #include <LinearMath/btScalar.h>
 #include <gnu/libc-version.h>
 
@@ -15,10 +17,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "level/UIcontrol.h"
 #include "traffic/TrafficRandom.h"
-
-#ifndef KB_BUILD_COMMIT
-#define KB_BUILD_COMMIT "unknown"
-#endif
 
 namespace kb::app {
 namespace {
@@ -183,7 +181,7 @@ std::string buildId() {
 #endif
     // The shared libraries' own versions are asked at run time: the same executable on another
     // machine may load a different physics or maths library, and either can change the results.
-    static const std::string id = std::string("commit-") + KB_BUILD_COMMIT + " exe-" + executableHash() + " gcc-" +
+    static const std::string id = std::string(versionString()) + " exe-" + executableHash() + " gcc-" +
                                   __VERSION__ + " " + type + " bullet-" + std::to_string(btGetVersion()) + " glibc-" +
                                   gnu_get_libc_version();
     return id;

@@ -84,7 +84,8 @@ struct RunRecord {
     RunOutcome outcome;
 };
 
-// This executable's build: commit, compiler and build type.
+// This executable's build: its version string (app/Version.h, as --version prints it), then
+// the executable's hash, compiler, build type and the physics and C library versions.
 std::string buildId();
 
 std::string formatRunRecord(const RunRecord& r);

@@ -9,6 +9,9 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "app/ContentLocation.h"
+#include "app/Version.h"
+#include "engine/platform/UserFolders.h"
 
 namespace {
 
@@ -29,10 +32,12 @@ CLI::Validator secondsUpTo(double max) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Kerbside, a city-bus driving game"};
+    CLI::App cli{"Kerbside, a city-bus driving game", "kerbside"};
     cli.require_subcommand(0, 1);
-    std::string content = KB_CONTENT_DIR;
-    cli.add_option("--content", content, "content folder (scenes, templates, sprites, audio)");
+    cli.set_version_flag("--version", kb::app::versionString(), "print the version and exit");
+    std::optional<std::string> contentOption;
+    cli.add_option("--content", contentOption,
+                   "content folder (default: $KERBSIDE_CONTENT, else ../share/kerbside beside the executable)");
 
     std::string scriptFile;
     std::optional<std::string> prefs;
@@ -72,8 +77,13 @@ int main(int argc, char** argv) {
                        : std::string("expected WxH, from 320x240 to 7680x4320");
         });
     playCmd->add_flag("--mute", play.mute, "no sound");
+    playCmd->add_flag("--verbose", play.verbose, "print every log line, the game's debug lines too");
     playCmd->add_option("--prefs", play.prefsPath, "preference store file");
-    playCmd->add_option("--record", play.record, "record the run into FILE for `kerbside replay`");
+    auto* recordOption =
+        playCmd->add_option("--record", play.record,
+                            "record the run into FILE for `kerbside replay` (no FILE: a new file under "
+                            "$XDG_DATA_HOME/kerbside/records)")
+            ->expected(0, 1);
     playCmd->add_option("--map", play.map, "draw the run's map into FILE.png when it ends");
     playCmd->add_option("--inputs", play.inputs, "testing aid: a timeline of player input for a headless run");
 
@@ -93,14 +103,29 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(cli, argc, argv);
 
+    const char* contentVariable = std::getenv("KERBSIDE_CONTENT");
+    const kb::app::ContentChoice content = kb::app::chooseContentFolder(
+        contentOption, contentVariable ? contentVariable : "", kb::app::executablePath(), KB_CONTENT_DIR);
     std::error_code ec;
-    if (!std::filesystem::is_directory(content, ec)) {
-        std::fprintf(stderr, "--content: %s is not a folder\n", content.c_str());
+    if (!std::filesystem::is_directory(content.folder, ec)) {
+        std::fprintf(stderr, "%s: %s is not a folder\n",
+                     content.from == "installed" || content.from == "build" ? "content" : content.from.c_str(),
+                     content.folder.c_str());
         return 2;
+    }
+    if (recordOption->count() > 0 && play.record.empty()) {
+        const std::filesystem::path file =
+            kb::platform::timeStampedFile(kb::platform::recordsFolder(), "run", ".kbrun");
+        if (file.empty()) {
+            std::fprintf(stderr, "play: --record: no folder for records (is $HOME set?); name a FILE\n");
+            return 2;
+        }
+        play.record = file.string();
+        std::fprintf(stderr, "play: recording the run into %s\n", play.record.c_str());
     }
     if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &play.width, &play.height);
 
-    kb::app::initContent(content);
+    kb::app::initContent(content.folder);
     auto run = [&]() -> int {
         if (*script) return kb::app::runScript(scriptFile, prefs);
         if (*validate) return kb::app::runValidate(files);

@@ -20,7 +20,7 @@
 #include "vehicle/BusController.h"
 
 namespace {
-constexpr float kLookahead = 7.0f;       // m ahead on the path the steering aims at
+constexpr float kLookahead = 8.5f;     // m ahead on the path the steering aims at
 constexpr float kWheelbase = 6.0f;       // m, for turning a path curvature into a steer angle
 constexpr float kMaxSteerDeg = 35.0f;    // steer input 1 at this wheel angle
 constexpr float kComfortDecel = 2.0f;    // m/s^2 used to plan slowing for stops and turns
@@ -280,6 +280,13 @@ void Autopilot::Update() {
         const float turnSpeed = std::max(slowest, cruiseSpeed * (1.0f - turn / 110.0f));
         want = std::min(want, std::sqrt(turnSpeed * turnSpeed + 2 * kComfortDecel * toGo));
     }
+    // Out of a turn, as a driver would: no speeding up before the bus points along its way (a
+    // long bus that leaves a corner fast runs wide, over the kerb).
+    {
+        const kb::Vec3 heading = kb::normalize(flat(bus.transform().forward()));
+        const float off = std::acos(kb::clamp(kb::dot(heading, dirLeg), -1, 1)) * kb::kRad2Deg;
+        want = std::min(want, kb::lerpf(cruiseSpeed, approachSpeed, kb::clamp01((off - 20.0f) / 30.0f)));
+    }
     const float speed = kb::length(flat(bus.getComponent<kb::Rigidbody>() ? bus.getComponent<kb::Rigidbody>()->velocity()
                                                                         : kb::Vec3{}));
     want = forLights(bus, speed, want);
@@ -289,7 +296,10 @@ void Autopilot::Update() {
         const float free = want;
         want = forTraffic(bus, speed, want);
         // A car that waits for the bus while the bus waits for it: after a while the bus creeps on.
-        heldByTraffic_ = want < 0.5f && free > 0.5f && speed < 0.5f ? heldByTraffic_ + kb::Time::deltaTime() : 0;
+        // A stream of cars crossing in front holds the bus again and again, a car's length apart:
+        // the wait adds up until the bus drives off.
+        if (want < 0.5f && free > 0.5f && speed < 0.5f) heldByTraffic_ += kb::Time::deltaTime();
+        else if (speed > 2.0f) heldByTraffic_ = 0;
         if (heldByTraffic_ > kTrafficPatience) {
             heldByTraffic_ = 0;
             ignoreTraffic_ = 3;

@@ -16,11 +16,12 @@ void CabDashboard::reflect(kb::ClassBuilder<CabDashboard>& c) {
         .field("Geardigit", &CabDashboard::Geardigit)
         .field("Stopdigits", &CabDashboard::Stopdigits)
         .field("Litcolor", &CabDashboard::Litcolor)
+        .field("Gearcolor", &CabDashboard::Gearcolor)
         .field("Stopcolor", &CabDashboard::Stopcolor)
-        .field("Offcolor", &CabDashboard::Offcolor)
         .field("Speed", &CabDashboard::Speed)
         .field("Stopsserved", &CabDashboard::Stopsserved)
         .field("Stopstotal", &CabDashboard::Stopstotal)
+        .field("Litsegments", &CabDashboard::Litsegments)
         .field("Needleangle", &CabDashboard::Needleangle);
 }
 KB_COMPONENT(CabDashboard)
@@ -59,15 +60,14 @@ void CabDashboard::hideHud(bool hide) {
         hidden_.clear();
         return;
     }
-    // The dashboard panel (speed, units, gear) and the guide's "STOP n OF m" line.
-    kb::GameObject* parts[2] = {nullptr, nullptr};
-    if (const UIcontrol* ui = UIcontrol::Obj.get()) parts[0] = ui->Canvasdashboard.get();
-    parts[1] = kb::GameObject::find("Countertext");
-    for (kb::GameObject* o : parts)
-        if (o && o->activeSelf()) {
-            o->setActive(false);
-            hidden_.push_back(o);
-        }
+    // The dashboard panel (speed, units, gear) makes way for the cab's own instruments; the
+    // guide's "STOP n OF m" line stays, as in every view.
+    kb::GameObject* panel = nullptr;
+    if (const UIcontrol* ui = UIcontrol::Obj.get()) panel = ui->Canvasdashboard.get();
+    if (panel && panel->activeSelf()) {
+        panel->setActive(false);
+        hidden_.push_back(panel);
+    }
 }
 
 void CabDashboard::showDigit(const std::vector<kb::Ref<kb::MeshRenderer>>& segs, size_t first, int lit,
@@ -76,12 +76,16 @@ void CabDashboard::showDigit(const std::vector<kb::Ref<kb::MeshRenderer>>& segs,
         kb::MeshRenderer* m = segs[first + static_cast<size_t>(k)].get();
         if (!m) continue;
         const bool glow = (lit >> k) & 1;
-        m->color = glow ? on : Offcolor;
-        m->emission = glow ? kb::Color{on.r * 0.9f, on.g * 0.9f, on.b * 0.9f, 1} : kb::Color{0, 0, 0, 1};
+        if (m->enabled() != glow) m->setEnabled(glow);
+        if (!glow) continue;
+        ++Litsegments;
+        m->color = on;
+        m->emission = kb::Color{on.r * 0.9f, on.g * 0.9f, on.b * 0.9f, 1};
     }
 }
 
 void CabDashboard::LateUpdate() {
+    Litsegments = 0;
     const CheckTrigger* bus = CheckTrigger::Obj.get();
     const kb::BusController* drive = bus ? bus->gameObject()->getComponent<kb::BusController>() : nullptr;
     if (drive) {
@@ -92,11 +96,9 @@ void CabDashboard::LateUpdate() {
         // needle's z is anticlockwise.
         Needleangle = Sweep * 0.5f - Sweep * share;
         if (kb::GameObject* n = Needle.get()) n->transform().setLocalEulerAngles({0, 0, Needleangle});
-        char gear = 'D';
-        if (drive->held()) gear = 'P';
-        else if (kmh < -0.5f || (drive->throttleInput() < 0 && kmh < 1)) gear = 'R';
-        else if (std::fabs(kmh) < 0.5f && drive->throttleInput() <= 0) gear = 'N';
-        showDigit(Geardigit, 0, segmentsForGear(gear), Litcolor);
+        // One digit: the letter, or driving forward the gear's number ("D2" reads "2").
+        const char* gear = drive->gearLabel();
+        showDigit(Geardigit, 0, gear[0] == 'D' ? segmentsFor(gear[1] - '0') : segmentsForGear(gear[0]), Gearcolor);
     }
     const int speed = std::clamp(Speed, 0, 999);
     // Leading zeros stay dark; a standing bus reads "0".

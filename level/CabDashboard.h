@@ -1,12 +1,14 @@
 // The cab's own instruments, live while the first-person cab is (they sit under it): a dial whose
 // needle turns after the bus's speed, standstill at -Sweep/2 and top speed at +Sweep/2 about the
-// needle's own z axis; seven-segment read-outs of the speed in the player's units, the gear
-// ("d", "r", "n", "P" as the HUD's D, R, N, P) and the stops (served, then the route's count, a
-// dash between). While they are live the HUD's flat speedometer panel and stop counter are hidden,
-// and shown again when the cab goes.
+// needle's own z axis; seven-segment read-outs of the speed in the player's units and the gear
+// (its number driving forward, else "r", "n", "P" as the HUD's R, N, P), each in its own colour,
+// and optionally of the stops (served, then the route's count; the shipped cab leaves them to the
+// route guide's "STOP k OF n", which stays in every view). While they are live the HUD's flat
+// speedometer panel is hidden, and shown again when the cab goes.
 //
 // A digit is seven segment meshes in the order a (top), b (top right), c (bottom right),
-// d (bottom), e (bottom left), f (top left), g (middle); a lit one glows in the read-out's colour.
+// d (bottom), e (bottom left), f (top left), g (middle); a lit one glows in its read-out's colour
+// and an unlit one is not drawn, so no ghost of an "8" stands behind the figures.
 #pragma once
 
 #include <vector>
@@ -29,12 +31,13 @@ public:
     std::vector<kb::Ref<kb::MeshRenderer>> Geardigit;    // 7
     std::vector<kb::Ref<kb::MeshRenderer>> Stopdigits;   // 7 served, then 7 of the route's
     kb::Color Litcolor{1.0f, 0.55f, 0.12f, 1};
+    kb::Color Gearcolor{0.85f, 0.95f, 1.0f, 1};
     kb::Color Stopcolor{0.35f, 1.0f, 0.45f, 1};
-    kb::Color Offcolor{0.09f, 0.07f, 0.06f, 1};
 
     // Read-outs (scripts and tests).
     int Speed = 0;
     int Stopsserved = 0, Stopstotal = 0;
+    int Litsegments = 0;    // segments drawn now, over every read-out
     float Needleangle = 0;  // degrees about the needle's z, from straight up
 
     // Segments lit for a digit 0-9, or for the gear letters; bit k is segment k (a = bit 0).

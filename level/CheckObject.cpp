@@ -42,9 +42,9 @@ void CheckObject::GetParent() {
 void CheckObject::OnCollisionEnter(kb::Collision& collision) {
     kb::GameObject* other = collision.gameObject;
     const std::string& tag = other ? other->tag : std::string();
-    kb::log::info("Col Tag....{}", tag);
+    kb::log::debug("Col Tag....{}", tag);
     if (isGround || tag != "Base") return;
     isGround = true;
     Leveltarget::GoodsCount -= 1;
-    kb::log::info("Goods Dropped....{}", Leveltarget::GoodsCount);
+    kb::log::debug("Goods Dropped....{}", Leveltarget::GoodsCount);
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "profile/GameSettings.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
@@ -191,11 +193,11 @@ void CheckTrigger::zoneEntry(bool showPanel) {
 void CheckTrigger::OnTriggerEnter(kb::Collider& other) {
     kb::GameObject* go = other.gameObject();
     if (go->compareTag("Parkingslot")) {
-        kb::log::info("Parking Point");
+        kb::log::debug("Parking Point");
         Colliderobj = &other;
         zoneEntry(true);
     } else if (go->compareTag("Finishpoint")) {
-        kb::log::info("Fisish Point");
+        kb::log::debug("Fisish Point");
         Invoke(&CheckTrigger::CheckFinishPoint, 0.1f);
         Colliderobj = &other;
         zoneEntry(false);
@@ -210,6 +212,7 @@ void CheckTrigger::OnTriggerEnter(kb::Collider& other) {
     } else if (go->compareTag("Crashpoint")) {
         UIcontrol* ui = UIcontrol::Obj.get();
         if (ui) ui->IsCrashed = true;
+        rumbleFor(1.0f, 0.6f);
         setActive(Fireobj, false);
         setActive(Smokeobj, false);
         if (kb::Rigidbody* body = _Thisrigidbody.get()) body->drag = kHeldDrag;
@@ -222,7 +225,7 @@ void CheckTrigger::OnTriggerEnter(kb::Collider& other) {
     } else if (go->compareTag("Savepoint")) {
         Savepos = transform().position();
         Saverot = transform().eulerAngles();
-        kb::log::info("Savepoint reached...");
+        kb::log::debug("Savepoint reached...");
     }
 }
 
@@ -230,8 +233,8 @@ void CheckTrigger::OnTriggerExit(kb::Collider& other) {
     kb::GameObject* go = other.gameObject();
     const bool stop = go->compareTag("Parkingslot");
     if (!stop && !go->compareTag("Finishpoint")) return;
-    if (stop) kb::log::info("Parking");
-    else kb::log::info("Finish");
+    if (stop) kb::log::debug("Parking");
+    else kb::log::debug("Finish");
     IsParking = false;
     if (UIcontrol* ui = UIcontrol::Obj.get()) setActive(ui->Parkingset, false);
     if (CharactersHandler::Obj.get()) CancelInvoke(stop ? "Parknow" : "CheckFinishPoint");
@@ -267,7 +270,7 @@ void CheckTrigger::Parknow() {
     if (kb::Collider* zone = Colliderobj.get())
         if (auto* slot = zone->gameObject()->getComponent<Parkingslot>(); slot && slot->Boardinggroup > 0)
             CharactersHandler::CheckCharacterLevel = slot->Boardinggroup;
-    kb::log::info("Number :: {}", CharactersHandler::CheckCharacterLevel);
+    kb::log::debug("Number :: {}", CharactersHandler::CheckCharacterLevel);
     IsPassengersBoarding = true;
     passengers->MoveCharactersIntoBhogie();
     if (UIcontrol* ui = _UIcontrolref.get()) {
@@ -291,7 +294,7 @@ void CheckTrigger::ResetBus() {
         setActive(ui->Cinematicview, false);
     }
     kb::ChaseCamera* cam = kb::ChaseCamera::instance();
-    kb::log::info("Camcount :: {}", cam ? cam->viewCount() : 0);
+    kb::log::debug("Camcount :: {}", cam ? cam->viewCount() : 0);
     if (cam && cam->viewCount() == 1) {
         cam->setViewCount(0);
         cam->switchView();
@@ -301,7 +304,7 @@ void CheckTrigger::ResetBus() {
 }
 
 void CheckTrigger::CheckFinishPoint() {
-    kb::log::info("LVLV COM");
+    kb::log::debug("LVLV COM");
     if (UIcontrol* ui = _UIcontrolref.get()) {
         ui->Disablecontrols();
         setText(ui->_Boardtext, "FINISH STOP REACHED!");

@@ -40,7 +40,7 @@ void Leveltarget::Awake() {
         if (g && g->name == groupName) g->setActive(true);
     }
 
-    kb::log::info("Selectedbus:==={}", UIcontrol::Selectedbus);
+    kb::log::debug("Selectedbus:==={}", UIcontrol::Selectedbus);
     Instantiateplayerobj = kb::Resources::instantiate("TRUCK_" + std::to_string(UIcontrol::Selectedbus));
 }
 

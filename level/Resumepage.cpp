@@ -47,7 +47,7 @@ void Resumepage::LateUpdate() {
 }
 
 void Resumepage::Closebtnclicked() {
-    kb::log::info("Showlevelfail");
+    kb::log::debug("Showlevelfail");
     if (UIcontrol* hud = UIcontrol::Obj.get()) hud->ShowLevelFail();
     gameObject()->setActive(false);
 }

@@ -30,10 +30,7 @@ void Speedometer::LateUpdate() {
     if (!drive) return;
     const float kmh = drive->speedKmh();
     Speed = speedInUnits(kmh, units_);
-    const char* gear = "D";
-    if (drive->held()) gear = "P";
-    else if (kmh < -0.5f || (drive->throttleInput() < 0 && kmh < 1)) gear = "R";
-    else if (std::fabs(kmh) < 0.5f && drive->throttleInput() <= 0) gear = "N";
+    const char* gear = drive->gearLabel();
     if (Gear != gear) {
         Gear = gear;
         if (kb::Text* t = Geartext.get()) t->text = gear;

@@ -1,5 +1,6 @@
 // The HUD's speedometer and gear read-out: the bus's speed in the player's units (km/h or mph)
-// and "D" driving, "R" backing up, "N" standing with no throttle, "P" while a stop holds the bus.
+// and its gear: "D" and the gear driving forward ("D2"), "R" backing up, "N" standing with no
+// throttle, "P" while a stop holds the bus.
 #pragma once
 
 #include <string>

@@ -1,5 +1,7 @@
 #include "level/UIcontrol.h"
 
+#include "profile/GameSettings.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -213,7 +215,7 @@ void UIcontrol::CheckTimervalue() {
         if (Timervalue > 0) return;
     }
     IsTimerStopped = true;
-    kb::log::info("Showresume");
+    kb::log::debug("Showresume");
     showResumepage("TIME UP!");
     Disablecontrols();
 }
@@ -229,6 +231,7 @@ void UIcontrol::showResumepage(const char* cause) {
 void UIcontrol::Damagenow() {
     if (IsLevelcomplete || IsLevelfail) return;
     if (Damagecount > 0) Damagecount -= 1;
+    rumbleFor(Damagecount == 0 ? 1.0f : 0.5f, Damagecount == 0 ? 0.6f : 0.25f);
     if (Damagecount <= 5) {
         setActive(Smokeobj, true);
         if (Damagecount <= 3) setActive(Fireobj, true);
@@ -237,7 +240,7 @@ void UIcontrol::Damagenow() {
     fillcount = Initialdamage > 0 ? static_cast<float>(Damagecount) / static_cast<float>(Initialdamage) : 0.0f;
     if (kb::Image* bar = Healthimg.get()) bar->fillAmount = fillcount;
     if (Damagecount == 0) {
-        kb::log::info("Showresumepage");
+        kb::log::debug("Showresumepage");
         setActive(Fireobj, false);
         setActive(Smokeobj, false);
         setLinearDrag(_Checktriggerobj.get(), 1000);

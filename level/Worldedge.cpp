@@ -11,7 +11,7 @@ KB_COMPONENT(Worldedge)
 void Worldedge::FixedUpdate() {
     CheckTrigger* bus = CheckTrigger::Obj.get();
     if (!bus || !outside(bus->transform().position(), Worldmin, Worldmax)) return;
-    kb::log::info("Bus left the world: back to the save point");
+    kb::log::debug("Bus left the world: back to the save point");
     ++Returns;
     bus->Returntosavepose();
 }

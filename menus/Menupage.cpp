@@ -78,11 +78,11 @@ void Menupage::Start() {
     scaleTo(Upgradeset, 0);
     if (IsMenushown) {
         Invoke(&Menupage::MenuUp, 0.15f);
-        kb::log::info("Upgrade is shown");
+        kb::log::debug("Upgrade is shown");
     } else {
         IsMenushown = true;
         Invoke(&Menupage::MenuUp, 0.15f);
-        kb::log::info("MenuUp is done");
+        kb::log::debug("MenuUp is done");
     }
     PlayMenusound();
     CheckMutestatus();

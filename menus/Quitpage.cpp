@@ -22,7 +22,7 @@ void Quitpage::Askquit() {
 }
 
 void Quitpage::Confirmquit() {
-    kb::log::info("Quit from the main menu");
+    kb::log::debug("Quit from the main menu");
     kb::Application::quit();
 }
 

@@ -38,8 +38,18 @@ const char* Settingsoptions::valueText(int setting, int value, char* buf, int si
             if (!value) return "OFF";
             std::snprintf(buf, n, "+%d S", kTimeAssistSeconds);
             return buf;
+        case Setting::Framecap:
+            if (!value) return "NONE";
+            std::snprintf(buf, n, "%d FPS", kFrameCaps[value]);
+            return buf;
+        case Setting::Fullscreensize:
+            if (!value) return "DESKTOP";
+            std::snprintf(buf, n, "%d X %d", kFullScreenSizes[value].width, kFullScreenSizes[value].height);
+            return buf;
         case Setting::Autocentre:
-        case Setting::Largetext: return value ? "ON" : "OFF";
+        case Setting::Largetext:
+        case Setting::Vsync:
+        case Setting::Rumble: return value ? "ON" : "OFF";
         case Setting::Count: break;
     }
     return "";
@@ -70,6 +80,9 @@ void Settingsoptions::step(int setting, int by) {
         case Setting::Effectsvolume: applyVolumeSettings(); break;
         case Setting::Fullscreen: kb::Screen::setFullScreen(v == 1); break;
         case Setting::Graphicsquality: kb::Screen::setGraphicsQuality(v); break;
+        case Setting::Vsync:
+        case Setting::Framecap:
+        case Setting::Fullscreensize: applyDisplaySettings(); break;
         default: break;
     }
     if (Menupage* menu = Menupage::Obj.get()) menu->Playbuttonsound();

@@ -1,6 +1,7 @@
 // The settings page's rows beyond the mute switch: each row shows one of the player's settings
 // and steps it down or up; every change is stored in the profile at once and applied where it
-// can be (volumes, full screen, graphics quality). A level reads the rest when it starts.
+// can be (volumes, full screen, graphics quality, vsync, frame cap, full-screen size). A level
+// reads the rest when it starts.
 #pragma once
 
 #include <vector>

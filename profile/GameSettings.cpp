@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Rumble.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/view/Screen.h"
 
@@ -45,6 +46,18 @@ void applyLaunchSettings() {
     applyVolumeSettings();
     if (readSetting(Setting::Fullscreen) == 1) kb::Screen::setFullScreen(true);
     kb::Screen::setGraphicsQuality(readSetting(Setting::Graphicsquality));
+    applyDisplaySettings();
+}
+
+void applyDisplaySettings() {
+    kb::Screen::setVsync(readSetting(Setting::Vsync) == 1);
+    kb::Screen::setFrameCap(kFrameCaps[readSetting(Setting::Framecap)]);
+    const ScreenSize size = kFullScreenSizes[readSetting(Setting::Fullscreensize)];
+    kb::Screen::setFullScreenSize(size.width, size.height);
+}
+
+void rumbleFor(float strength, float seconds) {
+    if (readSetting(Setting::Rumble) == 1) kb::Rumble::request(strength, seconds);
 }
 
 void distanceText(float metres, int units, char* buf, int size) {

@@ -19,6 +19,10 @@ enum class Setting {
     Onscreencontrols,  // 0 automatic (hidden when the window finds no touch screen), 1 shown, 2 hidden
     Largetext,         // 1 the HUD's texts are drawn larger
     Timeassist,        // 1 the countdown gets extra time (marked on the complete screen)
+    Vsync,             // 1 frames wait for the display's refresh, 0 they do not
+    Framecap,          // 0 no cap, else at most kFrameCaps[value] frames a second
+    Fullscreensize,    // 0 the desktop's own size, else kFullScreenSizes[value] (full screen only)
+    Rumble,            // 1 a controller that can rumbles on hits and crashes
     Count
 };
 
@@ -31,8 +35,17 @@ inline constexpr SettingInfo kSettingInfo[] = {
     {"Musicvolume", 0, 10, 10},     {"Effectsvolume", 0, 10, 10}, {"Graphicsquality", 0, 2, 1},
     {"Fullscreen", 0, 1, 0},       {"Steersensitivity", 1, 10, 5}, {"Autocentre", 0, 1, 1},
     {"Cameradistance", 0, 2, 1},   {"Units", 0, 1, 0},           {"Onscreencontrols", 0, 2, 1},
-    {"Largetext", 0, 1, 0},        {"Timeassist", 0, 1, 0},
+    {"Largetext", 0, 1, 0},        {"Timeassist", 0, 1, 0},      {"Vsync", 0, 1, 1},
+    {"Framecap", 0, 4, 0},         {"Fullscreensize", 0, 4, 0},  {"Rumble", 0, 1, 1},
 };
+
+// Frames a second for each Framecap value (0: none) and pixels for each Fullscreensize value
+// (0: the desktop's).
+inline constexpr int kFrameCaps[] = {0, 30, 60, 120, 144};
+struct ScreenSize {
+    int width, height;
+};
+inline constexpr ScreenSize kFullScreenSizes[] = {{0, 0}, {1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}};
 static_assert(std::size(kSettingInfo) == static_cast<size_t>(Setting::Count));
 
 const SettingInfo& settingInfo(Setting s);
@@ -48,6 +61,10 @@ void applyVolumeSettings();
 // Volumes, full screen and graphics quality from the profile, for a launch in a window. A full
 // screen asked for on the command line stays.
 void applyLaunchSettings();
+// Vsync, frame cap and full-screen size from the profile to the window (also at launch).
+void applyDisplaySettings();
+// A hit or crash felt through the controller, unless the player turned rumble off.
+void rumbleFor(float strength, float seconds);
 
 // Seconds the time assist adds to a level's countdown.
 inline constexpr int kTimeAssistSeconds = 60;

@@ -31,6 +31,7 @@ inline constexpr KeyActionInfo kKeyActions[] = {
     {"hazards", "HAZARDS", "X", "X"},
     {"pause", "PAUSE", "P", "START"},
     {"skip", "SKIP BOARDING VIEW", "Return", "A"},
+    {"screenshot", "SCREENSHOT", "F12", "-"},  // the window saves it (engine/render/GameWindow.cpp)
 };
 inline constexpr int kKeyActionCount = static_cast<int>(std::size(kKeyActions));
 // Always itself: backs out of every page (and pauses), so the player can never lock themselves

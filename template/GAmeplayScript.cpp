@@ -23,7 +23,7 @@ void GAmeplayScript::followLight(kb::Collider& other) {
 void GAmeplayScript::OnTriggerEnter(kb::Collider& other) {
     if (StaticVAriables::mGameState != eGAME_STATE::GamePlay) return;
     kb::GameObject* g = other.gameObject();
-    if (g->compareTag("AICARS")) kb::log::info("Jittt{}", g->name);
+    if (g->compareTag("AICARS")) kb::log::debug("Jittt{}", g->name);
     if (g->compareTag("SignalTrigger")) followLight(other);
 }
 

@@ -133,7 +133,7 @@ void UI_handlerScript::OnButtonclick(std::string name) {
             if (name == "Pause") leave("OnPauseClick");
             else if (name == "Drive") ChangingDrivedotton();
             else if (name == "Reverse") {
-                kb::log::info("caling reverce");
+                kb::log::debug("caling reverce");
                 ChangingReversebutton();
             }
             break;
@@ -176,7 +176,7 @@ void UI_handlerScript::ChangingDrivedotton() {
 }
 
 void UI_handlerScript::ChangingReversebutton() {
-    kb::log::info("calling");
+    kb::log::debug("calling");
     setSprite(_goDrive, SdisDrive);
     setSprite(_goReverce, SActivereverse);
 }
@@ -280,7 +280,7 @@ void UI_handlerScript::deacivateSignal() {
 // ---- extra life and level failed
 
 void UI_handlerScript::Call_AddLife() {
-    kb::log::info("AdLife");
+    kb::log::debug("AdLife");
     show(mg_LifeObj, true);
     Invoke("StopTime", 0.5f);
 }
@@ -304,7 +304,7 @@ void UI_handlerScript::ShowLevelFailed() {
     StaticVAriables::mGameState = State::None;
     setCarControl(false);
     show(_goLevelfailed, true);
-    kb::log::info("Level failed");
+    kb::log::debug("Level failed");
     DisableHUDcomponents();
     int& fails = StaticVAriables::LevelfailedCount;
     if (fails <= 5) {

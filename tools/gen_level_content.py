@@ -47,6 +47,41 @@ def box_visual(name, parent, size, color, pos=(0, 0, 0), oid=None, mesh="box", a
 # ------------------------------------------------------------------ the bus
 SEATS = 12
 
+# The driver's seat (the figure's origin, in the bus's frame), shoulders and arm bones: reaching
+# every grip round the wheel from the seat behind it.
+DRIVER_SEAT = (-0.7, 1.55, 4.05)
+DRIVER_SHOULDERS = {"left": (-0.22, 0.87, 0.2), "right": (0.22, 0.87, 0.2)}
+UPPER_ARM, FOREARM = 0.36, 0.38
+SHIRT, SKIN, KNUCKLES, TROUSERS = [0.2, 0.3, 0.6, 1], [0.8, 0.6, 0.47, 1], [0.66, 0.48, 0.37, 1], [0.15, 0.15, 0.2, 1]
+
+def driver_figure(oid, name, parent, seat, hands_component, body):
+    """A driver at `seat` under `parent`: the animator and hands component on the figure's object,
+    two arms of three bones each (upper arm, forearm, hand; each bone's object at its joint, its
+    +Z toward the next, its mesh a child), and with `body` a torso, head and lap (on the shell
+    layer, which the first-person view leaves out)."""
+    arms = {side: [f"#{oid}_{side}{bone}" for bone in ("upperarm", "forearm", "hand")] for side in ("left", "right")}
+    objs = [{"id": oid, "name": name, "parent": parent, "position": list(seat),
+             "components": [{"type": "Animator", "parameters": ["leftOpen", "rightOpen"],
+                             "leftArm": arms["left"], "rightArm": arms["right"]}, hands_component]}]
+    if body:
+        objs.append(box_visual("Torso", oid, [0.4, 0.42, 0.25], SHIRT, (0, 0.45, 0.1), mesh="capsule", layer=looks.SHELL_LAYER))
+        objs.append(box_visual("Head", oid, [0.23, 0.25, 0.23], SKIN, (0, 1.1, 0.12), mesh="sphere", layer=looks.SHELL_LAYER))
+        objs.append(box_visual("Lap", oid, [0.38, 0.16, 0.5], TROUSERS, (0, 0.02, 0.3), layer=looks.SHELL_LAYER))
+    for side, (x, y, z) in DRIVER_SHOULDERS.items():
+        upper, fore, hand = (f"{oid}_{side}{bone}" for bone in ("upperarm", "forearm", "hand"))
+        Side = side.capitalize()
+        objs.append({"id": upper, "name": f"{Side}upperarm", "parent": oid, "position": [x, y, z]})
+        objs.append(box_visual("Sleeve", upper, [0.11, UPPER_ARM / 2 + 0.03, 0.11], SHIRT, (0, 0, UPPER_ARM / 2),
+                               mesh="capsule", rot=(90, 0, 0)))
+        objs.append({"id": fore, "name": f"{Side}forearm", "parent": upper, "position": [0, 0, UPPER_ARM]})
+        objs.append(box_visual("Sleeve", fore, [0.095, FOREARM / 2, 0.095], SHIRT, (0, 0, FOREARM / 2 - 0.03),
+                               mesh="capsule", rot=(90, 0, 0)))
+        objs.append({"id": hand, "name": f"{Side}hand", "parent": fore, "position": [0, 0, FOREARM]})
+        # A fist round the rim, its knuckles a shade darker.
+        objs.append(box_visual("Fist", hand, [0.07, 0.05, 0.08], SKIN, (0, 0, 0)))
+        objs.append(box_visual("Knuckles", hand, [0.072, 0.02, 0.05], KNUCKLES, (0, 0.02, 0.01)))
+    return objs
+
 def bus_base():
     objs = []
     root = "bus"
@@ -113,19 +148,22 @@ def bus_base():
     driver_hands = {"type": "hands", "Steeringobj": "#steeringwheel", "carController": "#bus:BusController",
                     "hintLeft": "#hintleft", "hintRight": "#hintright"}
     driver_hands.update({field: f"#grip_{field}" for field in grips})
-    objs.append({"id": "driver", "name": "Driver", "parent": root, "position": [-0.8, 1.3, 4.3],
-                 "components": [{"type": "MeshRenderer", "mesh": "capsule", "color": [0.2, 0.3, 0.6, 1]},
-                                {"type": "Animator", "parameters": ["leftOpen", "rightOpen"]}, driver_hands],
-                 "scale": [0.5, 0.6, 0.5]})
+    # The driver seen from outside: a seated figure whose arms the animator's inverse kinematics
+    # puts on the grips. The first-person view hides it (the rules swap it for the cab), so the
+    # cab has a pair of arms of its own on the same grips, with its own hands component, turning
+    # the same wheel.
+    objs += driver_figure("driver", "Driver", root, DRIVER_SEAT, driver_hands, body=True)
+    objs.append({"id": "fpsetup", "name": "Playersteeringsetup", "parent": root, "position": list(looks.CAB_SETUP)})
+    cab_seat = [round(DRIVER_SEAT[i] - looks.CAB_SETUP[i], 3) for i in range(3)]
+    objs += driver_figure("cabdriver", "Cabdriver", "fpsetup", cab_seat, dict(driver_hands), body=False)
     # The cab as the driver sees it from the eye at (-0.7, 2.7, 4.0): the wheel and the dashboard
     # along the bottom of the view, the windscreen's frame around the road ahead.
-    objs.append({"id": "fpsetup", "name": "Playersteeringsetup", "parent": root, "position": [-0.8, 2.1, 4.6]})
-    # The wheel turns about its own axis: a rim and a cross of spokes, so the turn shows.
+    # The wheel turns about its own axis: a rim with a bright band at its top and three spokes.
     objs.append({"id": "steeringwheel", "name": "Steeringwheel", "parent": "fpsetup", "position": [0.1, 0.2, 0.15],
                  "rotation": [50, 0, 0]})
-    objs.append(box_visual("Rim", "steeringwheel", [0.45, 0.04, 0.45], [0.1, 0.1, 0.1, 1], mesh="cylinder"))
-    objs.append(box_visual("Spoke", "steeringwheel", [0.42, 0.05, 0.05], [0.3, 0.3, 0.32, 1], (0, 0.03, 0)))
-    objs.append(box_visual("Spoke", "steeringwheel", [0.05, 0.05, 0.21], [0.3, 0.3, 0.32, 1], (0, 0.03, -0.1)))
+    objs.append({"name": "Rim", "parent": "steeringwheel",
+                 "components": [{"type": "MeshRenderer", "model": "steering_wheel", "node": "body",
+                                 "color": [1, 1, 1, 1], "castShadows": False}]})
     # The grips lie in the wheel's plane (the rig turned so its XY plane is the wheel's face).
     objs.append({"id": "handrig", "name": "Handrig", "parent": "fpsetup", "position": [0.1, 0.2, 0.15],
                  "rotation": [-40, 0, 0]})
@@ -493,8 +531,13 @@ def road_box(s, oid, parent, a, b, width, color=GREY, bank=None, visual=True):
             t = max(hp, hq) + 1
             s.add({"id": f"{pid}_bank", "name": "Bank", "parent": parent, "tag": "Base", "layer": 15,
                    "position": [r3(mid[0]), r3((hp + hq) / 2 - 0.05) + 0.0, r3(mid[1])], "rotation": rot,
-                   "components": [{"type": "BoxCollider", "size": [r3(bank_w), r3(t), r3(L3)], "center": [r3(bank_x), r3(-t / 2), 0]}]})
+                   "components": [{"type": "BoxCollider", "size": [r3(bank_w), r3(t), r3(L3)], "center": [r3(bank_x), r3(-t / 2), 0]},
+                                  GRASS]})
             s.add(box_visual("Grass", f"{pid}_bank", [bank_w, t, L3], TERRAIN.ground, (bank_x, -t / 2, 0)))
+
+# The grass off the road, under the wheels: less grip, drag, and a kerb between it and the road
+# (the kerbs themselves are looks; the road's edge is where a wheel mounts one).
+GRASS = {"type": "GroundSurface", "grip": 0.6, "rollingDrag": 0.6, "speedDrag": 0.05, "kerbHeight": 0.15}
 
 BANK_W = ROAD_W + 10  # a raised road's bank: the road, its pavements and the stop bays on it
 
@@ -610,7 +653,8 @@ def build_world(s, tn, theme, rng, keepout, bays):
         gid = f"ground{k}"
         s.add({"id": gid, "name": "Ground", "parent": "world", "tag": "Base", "layer": 15,
                "position": [r3((gx0 + gx1) / 2), -0.05, r3((gz0 + gz1) / 2)],
-               "components": [{"type": "BoxCollider", "size": [r3(gx1 - gx0), 0.1, r3(gz1 - gz0)], "center": [0, -0.05, 0]}]})
+               "components": [{"type": "BoxCollider", "size": [r3(gx1 - gx0), 0.1, r3(gz1 - gz0)], "center": [0, -0.05, 0]},
+                              GRASS]})
         s.add(box_visual("Grass", gid, [gx1 - gx0, 0.1, gz1 - gz0], theme["ground"], (0, -0.05, 0)))
     water = [0.12, 0.3, 0.55, 1]
     if "sea" in theme:
@@ -634,14 +678,22 @@ def build_world(s, tn, theme, rng, keepout, bays):
     for k, p in enumerate(nodes):
         if p in TERRAIN.rings: continue
         incoming = [sub(b, a) for a, b in segs if b == p] + [sub(b, a) for a, b in segs if a == p]
-        road_box(s, f"junction{k}", "roads", add(p, mul(unit(incoming[0]), -ROAD_W / 2)),
-                 add(p, mul(unit(incoming[0]), ROAD_W / 2)), ROAD_W + 0.5)
+        # A square along each street that meets here at its own angle, so a bend between two
+        # streets leaves no wedge of grass in the road (a wheel would find a kerb there).
+        squares = []
+        for u in incoming:
+            ang = math.degrees(math.atan2(u[1], u[0])) % 90
+            if any(min(abs(ang - q), 90 - abs(ang - q)) < 2 for q in squares): continue
+            jid = f"junction{k}" if not squares else f"junction{k}_{len(squares)}"
+            squares.append(ang)
+            road_box(s, jid, "roads", add(p, mul(unit(u), -ROAD_W / 2)), add(p, mul(unit(u), ROAD_W / 2)), ROAD_W + 0.5)
     # Every level's bays look paved whichever level is played (a bay without its stop is a
     # lay-by); the played level's own bays carry its bus (level_group).
     for p, q, side in bay_runs(bays):
         for hp_p, hq_q, hp, hq in TERRAIN.run(p, q):
             slab(s, "Surface", "roads", hp_p, hq_q, hp, hq, BAY_W, 0.2, GREY, layer=15)
-    # Markings, kerbs and pavements: looks only.
+    # Markings, kerbs and pavements: looks only (under the wheels a kerb is where the road ends and
+    # the grass, beyond a kerb, begins).
     s.add({"id": "markings", "name": "Markings"})
     white, kerb, pave = [0.92, 0.92, 0.88, 1], [0.7, 0.7, 0.68, 1], [0.62, 0.6, 0.56, 1]
     for k, (a, b) in enumerate(segs):
@@ -1325,7 +1377,7 @@ def garage_stats(menu):
     return menu
 
 # ------------------------------------------------------------------ the controls page
-KEY_ACTIONS = 13  # rows of the controls page: the game's keyboard actions (profile/KeyBindings.h)
+KEY_ACTIONS = 14  # rows of the controls page: the game's keyboard actions (profile/KeyBindings.h)
 
 def controls_page(menu):
     """The controls page over the settings page (its KEYS button opens it): a row a keyboard action,
@@ -1407,7 +1459,56 @@ def help_keys(objs, ui, text):
     objs[at:at] = table
     return objs
 
-menu = menu_effects(controls_page(garage_stats(menu_garage(menu_levels(json.load(open(os.path.join(REPO, "content/scenes/Menupage.json"))), levels)))), levels)
+
+# The settings page's option rows, in the order of the settings (profile/GameSettings.h): id,
+# object name, title. Each row steps its setting down and up and shows its value.
+SETTING_ROWS = [
+    ("music", "Optmusic", "MUSIC VOLUME"), ("effects", "Opteffects", "EFFECTS VOLUME"),
+    ("graphics", "Optgraphics", "GRAPHICS"), ("display", "Optdisplay", "DISPLAY"),
+    ("steering", "Optsteering", "STEERING SPEED"), ("autocentre", "Optautocentre", "AUTO-CENTRE"),
+    ("camera", "Optcamera", "CAMERA"), ("units", "Optunits", "UNITS"),
+    ("controls", "Optcontrols", "ON-SCREEN CONTROLS"), ("largetext", "Optlargetext", "LARGE TEXT"),
+    ("timeassist", "Opttimeassist", "TIME ASSIST"), ("vsync", "Optvsync", "VSYNC"),
+    ("framecap", "Optframecap", "FRAME CAP"), ("fullscreensize", "Optfullscreensize", "FULL SCREEN SIZE"),
+    ("rumble", "Optrumble", "CONTROLLER RUMBLE"),
+]
+
+def settings_options(menu):
+    """The rows of the settings page's options panel, spaced to fit the panel."""
+    objs = [o for o in menu["objects"] if not o.get("id", "").startswith("opt_")]
+    def rect(anchor, pos, size):
+        return {"type": "RectTransform", "anchor": anchor + [0], "position": pos + [0], "size": size + [0]}
+    def text(t, fs, align="MiddleCenter", color=(1, 1, 1, 1)):
+        return {"type": "Text", "text": t, "fontSize": fs, "color": list(color), "alignment": align}
+    rows = []
+    for k, (rid, name, title) in enumerate(SETTING_ROWS):
+        oid = "opt_" + rid
+        def step(side, x, label, op):
+            return [{"id": f"{oid}_{side}", "name": side.capitalize(), "parent": oid, "components": [
+                        rect([1, 0.5], [x, 0], [40, 32]),
+                        {"type": "Image", "color": [0.2, 0.45, 0.85, 1], "sprite": "button_round"},
+                        {"type": "Button", "onClick": [[f"#settings_options:Settingsoptions.{op}", k]]}]},
+                    {"id": f"{oid}_{side}_label", "name": "Text", "parent": f"{oid}_{side}", "components": [
+                        rect([0.5, 0.5], [0, 0], [40, 32]), text(label, 22)]}]
+        rows += [{"id": oid, "name": name, "parent": "settings_options", "components": [
+                     rect([0.5, 0.5], [0, 252 - 38 * k], [580, 36])]},
+                 {"id": oid + "_title", "name": "Title", "parent": oid, "components": [
+                     rect([0, 0.5], [130, 0], [250, 36]), text(title, 17, "MiddleLeft")]}]
+        rows += step("down", -290, "<", "Stepdown")
+        rows.append({"id": oid + "_value", "name": "Value", "parent": oid, "components": [
+                        rect([1, 0.5], [-170, 0], [180, 36]), text("", 18, color=(0.98, 0.76, 0.12, 1))]})
+        rows += step("up", -50, ">", "Stepup")
+    for o in objs:
+        if o.get("id") == "settings_options":
+            for c in o["components"]:
+                if c["type"] == "Settingsoptions":
+                    c["Valuetexts"] = [f"#opt_{rid}_value:Text" for rid, _, _ in SETTING_ROWS]
+    at = next(i for i, o in enumerate(objs) if o.get("id") == "settings_options_title") + 1
+    objs[at:at] = rows
+    menu["objects"] = objs
+    return menu
+
+menu = menu_effects(settings_options(controls_page(garage_stats(menu_garage(menu_levels(json.load(open(os.path.join(REPO, "content/scenes/Menupage.json"))), levels))))), levels)
 write("content/templates/MenuBus.json", menu_bus())
 with open(os.path.join(OUT, "content/scenes/Menupage.json"), "w") as f:
     f.write(scene_text(menu))

@@ -83,11 +83,17 @@ def digit(prefix, parent, x, w=0.028, h=0.05, t=0.006):
     return objs, [f"#{prefix}{seg}:MeshRenderer" for seg in SEGMENTS]
 
 
-def cab_visuals(cab, model, lay):
+# The HUD's panels the cab's mirrors keep clear of (CabMirrors), by object name.
+MIRRORS_KEEP_CLEAR = ["Pausebtn", "Healthsetup", "Timer", "Cashtext", "Camerabutton", "Mapcamimage", "Routeguide",
+                      "Steeringcontrol", "Buscontrols", "Accelerator", "Brake"]
+
+
+def cab_visuals(cab, model, lay, root="bus"):
     """The first-person cab of a bus under `cab` (live only in that view): the dashboard with its
-    dial and turning needle, a read-out of speed, gear and stops, and the mirrors, each a glass
+    dial and turning needle, a read-out of speed and gear, and the mirrors, each a glass
     showing the picture of a camera looking back from it (CabDashboard drives the instruments).
-    A mirror the graphics quality leaves without a picture shows dull glass."""
+    CabMirrors leaves out the mirrors the graphics quality draws no picture in and fits the others
+    to the window."""
     c = mm.cab_layout(lay["width"], lay["floor"])
     objs = [{"id": "cabconsole", "name": "Cabconsole", "parent": cab, "position": in_cab((0, 0, 0)),
              "components": [mesh(model, "cab_console")]},
@@ -96,25 +102,21 @@ def cab_visuals(cab, model, lay):
             {"id": "cabneedle", "name": "Needle", "parent": "cabgauge", "components": [mesh(model, "cab_needle")]},
             {"id": "cabreadout", "name": "Readout", "parent": cab, "position": in_cab(c["readout"]),
              "rotation": r3(c["readout_facing"]), "components": [mesh(model, "cab_readout")]}]
-    # Speed (three digits), the gear, then the stops served and the level's, a dash between.
-    speed, gear, stops = [], [], []
-    for k, x in enumerate((-0.135, -0.097, -0.059)):
-        o, refs = digit(f"cabspeed{k}", "cabreadout", x)
+    # Speed (three tall digits) and, in a cell of its own past a divider, the gear: two things,
+    # large, in two colours, so a glance reads them (the stops are the route guide's "STOP k OF n").
+    speed, gear = [], []
+    for k, x in enumerate((-0.125, -0.063, -0.001)):
+        o, refs = digit(f"cabspeed{k}", "cabreadout", x, w=0.046, h=0.086, t=0.011)
         objs += o
         speed += refs
-    o, gear = digit("cabgear", "cabreadout", -0.008)
+    o, gear = digit("cabgear", "cabreadout", 0.108, w=0.046, h=0.086, t=0.011)
     objs += o
-    for k, x in enumerate((0.062, 0.128)):
-        o, refs = digit(f"cabstop{k}", "cabreadout", x)
-        objs += o
-        stops += refs
-    objs.append({"id": "cabstopdash", "name": "Segment", "parent": "cabreadout", "position": [0.095, 0, -0.003],
-                 "scale": [0.014, 0.006, 0.004],
-                 "components": [{"type": "MeshRenderer", "mesh": "box", "color": [0.35, 1.0, 0.45, 1],
-                                 "emission": [0.3, 0.9, 0.4, 1], "castShadows": False}]})
+    objs.append({"id": "cabdivider", "name": "Divider", "parent": "cabreadout", "position": [0.054, 0, -0.002],
+                 "scale": [0.004, 0.1, 0.004],
+                 "components": [{"type": "MeshRenderer", "mesh": "box", "color": [0.3, 0.3, 0.32, 1], "castShadows": False}]})
     objs.append({"id": "cabdash", "name": "Cabdashboard", "parent": cab,
                  "components": [{"type": "CabDashboard", "Needle": "#cabneedle", "Speeddigits": speed,
-                                 "Geardigit": gear, "Stopdigits": stops}]})
+                                 "Geardigit": gear}]})
     for m in c["mirrors"]:
         mid = f"cabmirror{m['name']}"
         w, h = m["size"]
@@ -127,6 +129,12 @@ def cab_visuals(cab, model, lay):
                      "rotation": [0, m["look"], 0],
                      "components": [{"type": "Camera", "fieldOfView": m["fov"], "nearClip": 0.3, "farClip": 200,
                                      "targetRenderer": f"#{mid}_glass:MeshRenderer"}]})
+    names = [m["name"] for m in c["mirrors"]]
+    objs.append({"id": "cabmirrors", "name": "Cabmirrors", "parent": cab,
+                 "components": [{"type": "CabMirrors", "Vehicle": f"#{root}",
+                                 "Mirrors": [f"#cabmirror{n}" for n in names],
+                                 "Mirrorcameras": [f"#cabmirror{n}_camera" for n in names],
+                                 "Keepclear": MIRRORS_KEEP_CLEAR}]})
     return objs
 
 
@@ -152,7 +160,7 @@ def bus_visuals(root, wheel_ids, door_id, cab="fpsetup"):
                      "components": [mesh(model, node)]})
     objs.append({"id": "doorpanel", "name": "Doorpanel", "parent": door_id, "layer": SHELL_LAYER,
                  "components": [mesh(model, "door_front")]})
-    objs += cab_visuals(cab, model, lay)
+    objs += cab_visuals(cab, model, lay, root)
     return objs
 
 

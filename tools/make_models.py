@@ -10,7 +10,8 @@ stored the glTF way (right-handed: X mirrored, triangles wound the other way rou
 mirrors them back. Parts the game moves or lights on their own are top-level nodes with fixed names:
   wheel_FL wheel_FR wheel_RL wheel_RR   the wheels, each centred on its axle
   door_front door_rear                  doors, hinged at their front edge
-  steering_wheel                        the driver's wheel, centred on its hub
+  steering_wheel                        the driver's wheel, centred on its hub (the first-person
+                                        cab turns a model of its own, steering_wheel.glb)
   lamp_brake lamp_head lamp_indicator_L lamp_indicator_R lamp_siren   lamps (emissive materials)
   cab_console cab_dial cab_needle cab_readout cab_mirror_L cab_mirror_R cab_mirror_C
                                         a bus's first-person cab: the dashboard, its dial (the
@@ -439,7 +440,15 @@ def bus_model(name, L, W, H, floor, colour, stripe, kind):
             p.box(SEAT, (-0.6, H + 0.3, rz + 1.2 + z), (0.9, 0.45, 0.5))
             p.box(SEAT, (0.6, H + 0.3, rz + 1.2 + z), (0.9, 0.45, 0.5))
     if kind == "coach":
-        p.box(DARK, (0, floor + 0.5, 0), (W + 0.03, 0.7, L - 5.0))  # luggage bays
+        # Luggage bay doors between the axles, under the stripe: flush panels a shade off the
+        # paint with dark seams, not a slab standing out of the side.
+        bay = mat(name + "_bays", tuple(0.85 * c for c in colour[:3]), rough=0.45)
+        z0, z1 = axle_r + 1.0, axle_f - 1.0
+        doors = 3
+        for s in (-1, 1):
+            p.box(bay, (s * (W / 2 + 0.004), floor + 0.26, (z0 + z1) / 2), (0.01, 0.26, z1 - z0))
+            for k in range(doors + 1):
+                p.box(DARK, (s * (W / 2 + 0.006), floor + 0.26, z0 + (z1 - z0) * k / doors), (0.01, 0.26, 0.03))
     if kind == "vintage":
         p.box(body, (0, H + 0.1, 0), (W - 0.2, 0.25, L - 0.4), top=(W - 1.0, L - 1.5))
         p.box(CHROME, (0, floor + 0.35, fz + 0.04), (W - 0.3, 0.4, 0.05))
@@ -580,6 +589,46 @@ def person_model(name, h, build, shirt, trousers, skin):
     return nodes
 
 
+# ------------------------------------------------------------------ the cab's steering wheel
+def cab_steering_wheel():
+    """The wheel the driver holds in the first-person cab, turning about its own Y axis: a rim
+    of short segments, three spokes to a hub and a bright band at the top of the rim (its -Z), so
+    a turn of the wheel shows at a glance."""
+    rim, spoke, band = mat("wheel_rim", (0.12, 0.12, 0.13)), mat("wheel_spoke", (0.5, 0.5, 0.52), metal=0.6, rough=0.4), \
+        mat("wheel_band", (0.95, 0.7, 0.1), emissive=(0.3, 0.2, 0.02))
+    p = Part()
+    radius, thick, segs = 0.2, 0.032, 24
+    for k in range(segs):
+        a = 2 * math.pi * (k + 0.5) / segs
+        x, z = radius * math.sin(a), -radius * math.cos(a)
+        length = 2 * math.pi * radius / segs + 0.004
+        top = min(math.degrees(a), 360 - math.degrees(a)) < 25
+        seg = Part()
+        seg.box(band if top else rim, (0, 0, 0), (length, thick, thick))
+        # Turn the segment to run along the rim: about Y by -a.
+        c, s = math.cos(-a), math.sin(-a)
+        for m, pos, nrm, idx in seg.groups.values():
+            g = p._group(m)
+            base = len(g[1])
+            g[1].extend([(x + vx * c + vz * s, vy, z - vx * s + vz * c) for vx, vy, vz in pos])
+            g[2].extend([(nx * c + nz * s, ny, -nx * s + nz * c) for nx, ny, nz in nrm])
+            g[3].extend([base + i for i in idx])
+    for a in (90, 180, 270):  # spokes to 3, 6 and 9 o'clock as the driver sees it (12 o'clock is -Z)
+        r = math.radians(a)
+        x, z = (radius / 2) * math.sin(r), -(radius / 2) * math.cos(r)
+        spokepart = Part()
+        spokepart.box(spoke, (0, 0, 0), (radius, 0.018, 0.03))
+        c, s = math.cos(math.pi / 2 - r), math.sin(math.pi / 2 - r)
+        for m, pos, nrm, idx in spokepart.groups.values():
+            g = p._group(m)
+            base = len(g[1])
+            g[1].extend([(x + vx * c + vz * s, vy, z - vx * s + vz * c) for vx, vy, vz in pos])
+            g[2].extend([(nx * c + nz * s, ny, -nx * s + nz * c) for nx, ny, nz in nrm])
+            g[3].extend([base + i for i in idx])
+    p.cylinder(spoke, (0, 0, 0), 0.05, 0.04, "y", seg=16)
+    return [("body", (0, 0, 0), p)]
+
+
 # ------------------------------------------------------------------ street furniture
 def shelter():
     p = Part()
@@ -715,6 +764,7 @@ def main():
     out["sign_stop"] = sign_post((0.8, 0.1, 0.1))
     out["sign_bus"] = sign_post((0.1, 0.3, 0.8))
     out["cone"] = cone()
+    out["steering_wheel"] = cab_steering_wheel()
     for name in sorted(out):
         write_glb(os.path.join(OUT, name + ".glb"), out[name])
 

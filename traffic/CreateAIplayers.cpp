@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "traffic/MovingAICar.h"
+#include "traffic/SeenBus.h"
 #include "traffic/TrafficRandom.h"
 
 void CreateAIplayers::reflect(kb::ClassBuilder<CreateAIplayers>& c) {
@@ -14,7 +15,12 @@ void CreateAIplayers::reflect(kb::ClassBuilder<CreateAIplayers>& c) {
         .field("Allmovingvehilces", &CreateAIplayers::Allmovingvehilces)
         .field("Waypointscontainers", &CreateAIplayers::Waypointscontainers)
         .staticField("Obj", &CreateAIplayers::Obj)
-        .staticField("TrafficOverride", &CreateAIplayers::TrafficOverride);
+        .field("BusHitsByAI", &CreateAIplayers::BusHitsByAI)
+        .field("BusHitsByBus", &CreateAIplayers::BusHitsByBus)
+        .field("BusHitsStanding", &CreateAIplayers::BusHitsStanding)
+        .field("QueueRingReleases", &CreateAIplayers::QueueRingReleases)
+        .staticField("TrafficOverride", &CreateAIplayers::TrafficOverride)
+        .op("spreadStressTraffic", &CreateAIplayers::spreadStressTraffic);
 }
 KB_COMPONENT(CreateAIplayers)
 
@@ -39,24 +45,7 @@ MovingAICar* CreateAIplayers::spawn(int templateNumber, const kb::Vec3& position
 void CreateAIplayers::Start() {
     Obj = this;
     if (TrafficOverride >= 0) {
-        std::vector<Slot> slots;
-        std::vector<File> files;
-        spreadAlongRoutes(Waypointscontainers, TrafficOverride, slots, files,
-                          routesMeetLights(Waypointscontainers) ? kZoneFiles : kMaxFiles);
-        if (slots.size() < static_cast<size_t>(TrafficOverride))
-            kb::log::error("CreateAIplayers: no route to spread {} vehicles along", TrafficOverride);
-        // The route copies, one a file and route, made as the first car needs them.
-        std::vector<std::vector<kb::GameObject*>> made(Waypointscontainers.size(),
-                                                       std::vector<kb::GameObject*>(files.size(), nullptr));
-        for (size_t i = 0; i < slots.size(); ++i) {
-            const Slot& s = slots[i];
-            kb::GameObject* route = Waypointscontainers[s.route].get();
-            const File& file = files[static_cast<size_t>(s.file)];
-            kb::GameObject*& copy = made[s.route][static_cast<size_t>(s.file)];
-            if (!copy) copy = file.offset == 0 ? route : fileRoute(*route, file);
-            const int templ = static_cast<int>(i % kTemplateCount) + 1;
-            if (MovingAICar* d = spawn(templ, s.position, s.rotation, copy)) d->currentWaypoint = s.nextWaypoint;
-        }
+        Invoke(&CreateAIplayers::spreadStressTraffic, 0);
         return;
     }
     if (!Allvehicles.empty() && Waypointscontainers.empty()) {
@@ -70,6 +59,38 @@ void CreateAIplayers::Start() {
         if (!marker) continue;
         spawn(traffic::randomRange(1, kTemplateCount), marker->transform().position(), marker->transform().rotation(),
               Waypointscontainers.front().get());
+    }
+}
+
+void CreateAIplayers::countBusHit(traffic::ContactCause cause, const BusHit& hit) {
+    if (cause != traffic::ContactCause::Car) {
+        ++(cause == traffic::ContactCause::Bus ? BusHitsByBus : BusHitsStanding);
+        return;
+    }
+    if (BusHitsByAI < kKeptHits) hitsByAI[BusHitsByAI] = hit;
+    ++BusHitsByAI;
+}
+
+void CreateAIplayers::spreadStressTraffic() {
+    std::vector<Slot> slots;
+    std::vector<File> files;
+    const SeenBus& bus = SeenBus::now();
+    const kb::Vec3 busAt = bus.present ? bus.box.centre : kb::Vec3{};
+    spreadAlongRoutes(Waypointscontainers, TrafficOverride, slots, files,
+                      routesMeetLights(Waypointscontainers) ? kZoneFiles : kMaxFiles, bus.present ? &busAt : nullptr);
+    if (slots.size() < static_cast<size_t>(TrafficOverride))
+        kb::log::error("CreateAIplayers: no route to spread {} vehicles along", TrafficOverride);
+    // The route copies, one a file and route, made as the first car needs them.
+    std::vector<std::vector<kb::GameObject*>> made(Waypointscontainers.size(),
+                                                   std::vector<kb::GameObject*>(files.size(), nullptr));
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const Slot& s = slots[i];
+        kb::GameObject* route = Waypointscontainers[s.route].get();
+        const File& file = files[static_cast<size_t>(s.file)];
+        kb::GameObject*& copy = made[s.route][static_cast<size_t>(s.file)];
+        if (!copy) copy = file.offset == 0 ? route : fileRoute(*route, file);
+        const int templ = static_cast<int>(i % kTemplateCount) + 1;
+        if (MovingAICar* d = spawn(templ, s.position, s.rotation, copy)) d->currentWaypoint = s.nextWaypoint;
     }
 }
 
@@ -149,7 +170,8 @@ void CreateAIplayers::fileWaypoints(const kb::GameObject& route, const File& fil
 }
 
 void CreateAIplayers::spreadAlongRoutes(const std::vector<kb::Ref<kb::GameObject>>& routes, int count,
-                                        std::vector<Slot>& out, std::vector<File>& files, int most) {
+                                        std::vector<Slot>& out, std::vector<File>& files, int most,
+                                        const kb::Vec3* clearOf) {
     out.clear();
     files.clear();
     if (count <= 0) return;
@@ -193,7 +215,18 @@ void CreateAIplayers::spreadAlongRoutes(const std::vector<kb::Ref<kb::GameObject
         const float spacing = fileTotal / static_cast<float>(here);
         // Side by side the files start abreast: staggered cars would meet the next file's cars at
         // every corner, where each cuts the turn.
-        const float shift = 0.5f * spacing;
+        float shift = 0.5f * spacing;
+        if (clearOf && f == 0) {
+            for (const Leg& l : legs) {
+                const kb::Vec3 dir = (l.to - l.from) / l.length;
+                kb::Vec3 r = *clearOf - l.from;
+                r.y = 0;
+                const float along = kb::dot(r, dir);
+                if (along < 0 || along > l.length || kb::length(r - dir * along) > kClearOfReach) continue;
+                shift = std::fmod(l.start + along + 0.5f * spacing, spacing);
+                break;
+            }
+        }
         size_t leg = 0;
         for (int k = 0; k < here; ++k) {
             const float along = static_cast<float>(k) * spacing + shift;

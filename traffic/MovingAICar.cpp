@@ -6,6 +6,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,6 +15,7 @@
 #include "engine/view/MeshRenderer.h"
 #include "menus/Settingspage.h"
 #include "traffic/CreateAIplayers.h"
+#include "traffic/SeenBus.h"
 #include "traffic/TrafficRandom.h"
 
 namespace {
@@ -73,6 +75,8 @@ void MovingAICar::reflect(kb::ClassBuilder<MovingAICar>& c) {
         .field("Isgrounded", &MovingAICar::Isgrounded)
         .field("Lengthofray", &MovingAICar::Lengthofray)
         .field("Iscop", &MovingAICar::Iscop)
+        .field("Isgivingway", &MovingAICar::Isgivingway)
+        .field("Isletting", &MovingAICar::Isletting)
         .op("Muteallsounds", &MovingAICar::Muteallsounds)
         .op("Setwheelstatus", &MovingAICar::Setwheelstatus)
         .op("GetWaypointsAI", &MovingAICar::GetWaypointsAI)
@@ -110,6 +114,7 @@ void MovingAICar::Start() {
     Initialpos = transform().localPosition();
     Initialrot = transform().localEulerAngles();
     if (kb::WheelCollider* w = FrontLeftWheel.get()) initialradiusvalue = w->radius;
+    measureHull();
     Setwheelstatus(false);
     kb::Physics::ignoreLayerCollision(kAILayer, kAIContactLayer, false);
     // The zones on the ray-blind layer (a stop's reaches into the lane) are the bus's business:
@@ -175,6 +180,7 @@ void MovingAICar::LateUpdate() {
     }
     CheckRedSignal();
     Drivingstep();
+    keepClearOfBus();
 }
 
 bool MovingAICar::castFrom(const kb::Ref<kb::GameObject>& origin, const kb::Vec3& dir, float length) {
@@ -185,6 +191,14 @@ bool MovingAICar::castFrom(const kb::Ref<kb::GameObject>& origin, const kb::Vec3
 }
 
 void MovingAICar::setBrakelights(bool on) {
+    ruleLamps_ = on;
+    showBrakelights();
+}
+
+void MovingAICar::showBrakelights() {
+    const bool on = ruleLamps_ || gapLamps_;
+    if (shownLamps_ == static_cast<int>(on)) return;
+    shownLamps_ = on;
     for (size_t i = 0; i < Brakelights.size() && i < 2; ++i)
         if (kb::Light* l = Brakelights[i].get()) l->setEnabled(on);
     if (kb::MeshRenderer* lamps = Brakelampmesh.get())
@@ -194,11 +208,13 @@ void MovingAICar::setBrakelights(bool on) {
 void MovingAICar::hold(bool held) {
     IsRedSignal = held;
     if (kb::Rigidbody* rb = Myrigidbody.get()) rb->setKinematic(held);
-    setBrakelights(held);
 }
 
 void MovingAICar::CheckRedSignal() {
     kb::Rigidbody* rb = Myrigidbody.get();
+
+    // The brake lamps follow the last rule below that switches them this frame.
+    int lamps = -1;
 
     // A: something close ahead, from the centre, then the left, then the right ray origin.
     bool close = false;
@@ -210,22 +226,26 @@ void MovingAICar::CheckRedSignal() {
         }
     }
     if (close && hit.gameObject && (hit.gameObject->compareTag("AI") || hit.gameObject->compareTag("Player"))) {
-        if (IsShowLogs) kb::log::info("Hit transform 111");
+        if (IsShowLogs) kb::log::debug("Hit transform 111");
         if (!Isslowdown) {
             Isslowdown = true;
-            setBrakelights(true);
+            lamps = 1;
         }
         if (rb) rb->drag += kCloseDragStep;
     } else {
-        if (IsShowLogs) kb::log::info("Hit transform222 ");
+        if (IsShowLogs) kb::log::debug("Hit transform222 ");
         Isslowdown = false;
     }
 
     kb::GameObject* front = Raycastobj.get();
-    if (!front) return;
+    if (!front) {
+        if (lamps >= 0) setBrakelights(lamps == 1);
+        return;
+    }
     const kb::Vec3 forward = front->transform().forward();
 
-    // B: a red light facing this vehicle holds it; anything else ahead, or nothing, releases it.
+    // B: a red light facing this vehicle holds it; anything else ahead, or nothing, releases it;
+    // a green or orange light's zone ahead puts the lamps out, lit or not.
     const bool ahead = castFrom(Raycastobj, forward, kSignalRay);
     const kb::RaycastHit signalHit = hit;
     const uint64_t now = kb::Time::frameCount();
@@ -235,18 +255,25 @@ void MovingAICar::CheckRedSignal() {
         currentangles = transform().eulerAngles();
         Hittransformangles = hit.gameObject->transform().eulerAngles();
         if (IsShowLogs) {
-            kb::log::info("current ::: {}", currentangles.y);
-            kb::log::info(" hitt :::{}", Hittransformangles.y);
-            kb::log::info("Hit transform {}", hit.gameObject->name);
+            kb::log::debug("current ::: {}", currentangles.y);
+            kb::log::debug(" hitt :::{}", Hittransformangles.y);
+            kb::log::debug("Hit transform {}", hit.gameObject->name);
         }
         const float d = std::fabs(currentangles.y - Hittransformangles.y);
         if (hit.gameObject->compareTag("Redsignal") && d >= 170) {
             held = true;
             stamp = now;
+            if (!IsRedSignal) lamps = 1;
+        } else if (IsRedSignal) {
+            lamps = 0;
         }
+        if (hit.gameObject->compareTag("Greensignal") || hit.gameObject->compareTag("Orangesignal")) lamps = 0;
+    } else if (IsRedSignal) {
+        lamps = 0;
     }
 
-    // C: queue behind a vehicle that is held, and leave the queue with it.
+    // C: queue behind a vehicle that is held, and leave the queue with it; behind one that is
+    // not held the lamps go out.
     // The queue ray is the first stretch of the signal ray (same origin and direction, nothing has
     // moved since), so the signal ray's nearest hit answers it without a second cast.
     // A queue holds only while it leads back to a car at a red light: each car passes on the frame
@@ -256,18 +283,122 @@ void MovingAICar::CheckRedSignal() {
     const bool queued = ahead && signalHit.distance <= kQueueRay;
     hit = queued ? signalHit : kb::RaycastHit{};
     if (!held && queued && hit.gameObject && hit.gameObject->compareTag("AI")) {
-        if (MovingAICar* other = hit.gameObject->getComponent<MovingAICar>();
-            other && other->IsRedSignal && now - other->redSeenFrame_ <= queuePatienceFrames()) {
-            held = true;
-            stamp = other->redSeenFrame_;
+        if (MovingAICar* other = hit.gameObject->getComponent<MovingAICar>()) {
+            if (other->IsRedSignal && now - other->redSeenFrame_ <= queuePatienceFrames()) {
+                held = true;
+                stamp = other->redSeenFrame_;
+                lamps = 1;
+            } else {
+                lamps = 0;
+                // A ring of held cars letting go: the last resort, counted to see how often.
+                if (other->IsRedSignal && IsRedSignal)
+                    if (CreateAIplayers* spawner = CreateAIplayers::Obj.get()) ++spawner->QueueRingReleases;
+            }
         }
     }
     if (held != IsRedSignal) hold(held);
     redSeenFrame_ = stamp;
+    if (lamps >= 0) setBrakelights(lamps == 1);
 
     // D: the road under the front.
     if (!castFrom(Raycastobj, -front->transform().up(), kGroundRay)) Ismoving = false;
     else if (hit.gameObject && hit.gameObject->layer == kRoadLayer) Ismoving = true;
+}
+
+void MovingAICar::measureHull() {
+    // The hull is the first solid box on a child (the stop trigger's box is a trigger).
+    kb::Transform& t = transform();
+    for (int i = 0; i < t.childCount(); ++i) {
+        kb::GameObject* c = t.child(i)->gameObject();
+        const kb::BoxCollider* box = c->getComponent<kb::BoxCollider>();
+        if (!box || box->isTrigger) continue;
+        const kb::Vec3 scale = c->transform().localScale();
+        halfLength_ = 0.5f * box->size.z * std::fabs(scale.z);
+        halfWidth_ = 0.5f * box->size.x * std::fabs(scale.x);
+        hullCentre_ = t.inverseTransformPoint(c->transform().transformPoint(box->center));
+        break;
+    }
+    if (kb::WheelCollider* w = RearLeftWheel.get()) wheelRadius_ = std::max(w->radius, 0.1f);
+}
+
+traffic::Footprint MovingAICar::footprint() const {
+    traffic::Footprint f;
+    const kb::Transform& t = transform();
+    f.centre = t.transformPoint(hullCentre_);
+    kb::Vec3 forward = t.forward();
+    forward.y = 0;
+    f.forward = kb::length(forward) > 1e-3f ? kb::normalize(forward) : kb::Vec3::forward();
+    f.halfLength = halfLength_;
+    f.halfWidth = halfWidth_;
+    if (const kb::Rigidbody* rb = Myrigidbody.get(); rb && !rb->isKinematic) {
+        f.velocity = rb->velocity();
+        f.yawRate = rb->angularVelocity().y;
+    }
+    return f;
+}
+
+void MovingAICar::keepClearOfBus() {
+    float decel = 0;
+    bool letting = false;
+    kb::Rigidbody* rb = Myrigidbody.get();
+    const SeenBus& bus = SeenBus::now();
+    if (rb && !rb->isKinematic && Started && bus.present && bus.object() != gameObject()) {
+        const traffic::Footprint me = footprint();
+        traffic::Footprint seen = bus.box;
+        // A bus indicating out of a stop: the car coming up behind it in the lane it moves into
+        // stays behind its tail and lets it out (until the bus stops indicating).
+        if (bus.indicating != 0 && traffic::letsOut(me, bus.box, bus.indicating, kLetOutReach)) {
+            seen = traffic::widenedToward(bus.box, bus.indicating, kLaneWidth);
+            letting = true;
+        }
+        const float limit = traffic::gapSpeed(me, seen);
+        const float speed = kb::dot(me.velocity, me.forward);
+        const traffic::GapRules rules;
+        if (limit < traffic::kNoLimit) {
+            if (speed > limit) decel = std::min(rules.decel + 3 * (speed - limit), kHardestGapDecel);
+            else if (limit < 0.5f) decel = rules.decel;  // stand until the way is clear
+            else if (speed > 0.8f * limit) decel = -1;   // roll on, off the throttle
+        }
+    }
+    Isletting = letting;
+    setGapBrake(decel);
+    lastVelocity_ = rb && !rb->isKinematic ? rb->velocity() : kb::Vec3{};
+}
+
+void MovingAICar::setGapBrake(float decel) {
+    // decel > 0 brakes at that rate, < 0 coasts (any brake torque takes the motor's place), 0
+    // leaves the wheels to the driving step.
+    const bool was = Isgivingway;
+    Isgivingway = decel != 0;
+    if (!Isgivingway && !was) return;
+    const kb::Rigidbody* rb = Myrigidbody.get();
+    const float mass = rb ? rb->mass : 1000;
+    const float torque = decel > 0 ? decel * mass * wheelRadius_ / 4 : decel < 0 ? 1.0f : 0.0f;
+    for (kb::WheelCollider* w : {FrontLeftWheel.get(), FrontRightWheel.get(), RearLeftWheel.get(), RearRightWheel.get()})
+        if (w) w->brakeTorque = torque;
+    gapLamps_ = decel > 0;
+    showBrakelights();
+}
+
+void MovingAICar::countBusContact(const kb::Collision& collision) {
+    const double now = kb::Time::time();
+    const bool same = now - busContactAt_ <= kBusContactGrace;
+    busContactAt_ = now;
+    CreateAIplayers* spawner = CreateAIplayers::Obj.get();
+    // The contact arrives after the physics step that resolved it: who drove into whom shows in
+    // how both moved before it, as the last frame saw them.
+    const SeenBus& bus = SeenBus::lastReading();
+    if (same || !spawner || !bus.present || bus.object() != collision.gameObject) return;
+    traffic::Footprint me = footprint();
+    me.velocity = lastVelocity_;
+    const traffic::Footprint& them = bus.box;
+    CreateAIplayers::BusHit h;
+    h.time = now;
+    h.car = me.centre;
+    h.bus = them.centre;
+    h.carVelocity = me.velocity;
+    h.busVelocity = them.velocity;
+    spawner->countBusHit(traffic::causeOfContact(me, them), h);
 }
 
 uint64_t MovingAICar::queuePatienceFrames() {
@@ -317,10 +448,11 @@ void MovingAICar::OnTriggerEnter(kb::Collider& other) {
     CancelInvoke(&MovingAICar::ChangeTrack);
     Ismoving = false;
     if (kb::Rigidbody* rb = Myrigidbody.get()) rb->drag = kTriggerDrag;
-    kb::log::info("AI_TRIGGER...HIT..");
+    kb::log::debug("AI_TRIGGER...HIT..");
 }
 
 void MovingAICar::OnCollisionEnter(kb::Collision& collision) {
+    if (collision.gameObject && collision.gameObject->compareTag("Player")) countBusContact(collision);
     if (!collision.gameObject || !collision.gameObject->compareTag("Obstacle")) return;
     Ismoving = false;
     Setwheelstatus(false);

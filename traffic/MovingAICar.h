@@ -3,6 +3,11 @@
 // linear drag. Each frame it looks ahead with rays: it brakes behind another AI vehicle or the
 // bus, freezes at a red light that faces it and behind a vehicle held at one, and stops driving
 // when its front is no longer over the road.
+//
+// Beside those rays it keeps clear of the bus (see traffic/BusGap.h): it brakes in time for the
+// bus wherever it stands or goes, keeps a following distance behind it that grows with speed, and
+// lets a bus indicating out of a stop pull out in front of it. That sense brakes with the wheels'
+// brakes only, lighting the brake lamps while it does; the rays' drag and lamp rules are its own.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +19,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/Reflect.h"
+#include "traffic/BusGap.h"
 
 namespace kb {
 class WheelCollider;
@@ -82,11 +88,22 @@ public:
 
 private:
     kb::RaycastHit hit;
+    bool ruleLamps_ = false;  // the brake lamps as the sensing rules last set them
+    bool gapLamps_ = false;   // lit while braking for the bus
+    int shownLamps_ = -1;     // what the lamps show (-1 before the first setting)
+    float halfLength_ = 2.1f, halfWidth_ = 0.9f, wheelRadius_ = 0.4f;  // the hull, for the bus gap
+    kb::Vec3 hullCentre_;     // local
+    double busContactAt_ = -1e9;
+    kb::Vec3 lastVelocity_;   // at the end of the last frame  // the last touch of the bus (a new one within the grace continues it)
     // While held: the frame at which the red light at the head of this car's queue was last seen
     // (by this car, or by the car at the head).
     uint64_t redSeenFrame_ = 0;
 
 public:
+    // Braking for the bus this frame (the bus-gap sense); letting a bus out of a stop.
+    bool Isgivingway = false;
+    bool Isletting = false;
+
     static constexpr float kCloseRay = 5;
     static constexpr float kSignalRay = 50;
     static constexpr float kQueueRay = 40;
@@ -101,6 +118,13 @@ public:
     // Frames a held queue may go without word of its red light, on top of one a car in it.
     static constexpr uint64_t kQueueSlackFrames = 60;
     static uint64_t queuePatienceFrames();
+    // The bus-gap sense: how far back a car lets a bus out of a stop, the lane it leaves it, and
+    // the hardest it brakes for the bus.
+    static constexpr float kLetOutReach = 45;
+    static constexpr float kLaneWidth = 6;
+    static constexpr float kHardestGapDecel = 9;
+    // Touches of the bus within this many seconds of the last are the same bump.
+    static constexpr float kBusContactGrace = 1;
 
     void Start() override;
     void LateUpdate() override;
@@ -138,6 +162,12 @@ private:
     void pickBodyPaint();
     void setBrakelights(bool on);
     void hold(bool held);
+    void showBrakelights();
+    void keepClearOfBus();
+    void setGapBrake(float decel);
+    void measureHull();
+    void countBusContact(const kb::Collision& collision);
     bool castFrom(const kb::Ref<kb::GameObject>& origin, const kb::Vec3& dir, float length);
     void setWheelMass(float mass);
+    traffic::Footprint footprint() const;
 };

@@ -25,11 +25,11 @@ void BusAudio::Update() {
     if (!bus_) return;
     float dt = Time::deltaTime();
     if (dt <= 0) return;
-    float top = std::max(1.0f, bus_->topSpeedKmh);
-    float speedShare = clamp01(std::fabs(bus_->speed) / top);
+    float engineShare = clamp01((bus_->revs - 0.25f) / 0.75f);
     float throttle = clamp01(std::fabs(bus_->throttleInput()));
-    // Revs rise with speed, and a little more under load; a held bus idles.
-    float want = bus_->held() ? 0 : clamp01(0.8f * speedShare + 0.35f * throttle);
+    // The note follows the engine's revs through the gears (it drops at each change up), and
+    // rises a little more under load; a held bus idles.
+    float want = bus_->held() ? 0 : clamp01(0.8f * engineShare + 0.35f * throttle);
     revs += (want - revs) * clamp01(response * dt);
     if (engine) {
         engine->pitch = lerpf(idlePitch, fullPitch, revs);

@@ -1,6 +1,6 @@
-// The bus's own sounds: the engine loop's pitch and volume follow road speed and throttle
-// (idle to full revs), the air brakes hiss once when a braking bus comes to a stand, and the
-// horn sounds on request. Every source is optional.
+// The bus's own sounds: the engine loop's pitch and volume follow the engine's revs and the
+// throttle (idle to full revs, falling back at each change up), the air brakes hiss once when a
+// braking bus comes to a stand, and the horn sounds on request. Every source is optional.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -7,6 +7,16 @@
 // Front wheels (those ahead of the body's origin) steer; the others are driven. Throttle is
 // 0..1 (a negative value backs up), brake 0..1, steer -1 (left) .. 1 (right).
 //
+// The engine pulls through an automatic gearbox (vehicle/Gearbox.h): the pull follows the
+// torque curve and dips at each shift, and off the throttle the engine brakes with the revs.
+// The player's own input is shaped the way keys and sticks need: the wheel turns slower and to
+// less lock with speed (vehicle/SteeringFeel.h), and a held brake ramps from a gentle first
+// bite to full (vehicle/BrakeRamp.h). Inputs given through setInputs are taken as they are.
+//
+// The ground under each wheel counts (vehicle/GroundSurface.h): grass grips less and drags,
+// and a wheel that comes off the road over a kerb bumps the bus; taken hard it is reported to
+// the bus's components as a contact with that ground, like any other knock.
+//
 // The player's pedals follow the arcade convention: pressing the brake while the bus stands (or
 // creeps under 1 m/s) puts it into reverse, and the brake then backs it up while the throttle
 // brakes it; the throttle near standstill goes forward again. A brake held from driving into
@@ -19,9 +29,11 @@
 #include "engine/core/Input.h"
 #include "engine/core/Math.h"
 #include "engine/reflect/Reflect.h"
+#include "vehicle/Gearbox.h"
 
 namespace kb {
 
+class Collider;
 class Rigidbody;
 class WheelCollider;
 
@@ -39,12 +51,21 @@ public:
     float reverseSpeedKmh = 15;      // a negative throttle backs up, up to this speed
     bool autoCentre = true;          // off: with no steer input the wheel stays where it was
     float coastBrakeTorque = 300;    // N·m per wheel with neither throttle nor brake (rolling loss)
+    float engineBrakeDecel = 0.8f;   // m/s^2 more off the throttle at full revs, fading to idle
+    float firstBiteDecel = 1.8f;     // m/s^2 of brake a fresh press of the player's brake gives
+    float brakeRampSeconds = 0.45f;  // held this long, it brakes fully
+    float kerbHitSpeed = 5.0f;       // m/s across a kerb from which mounting it is a hit
+    int roadLayer = 15;              // ground on this layer without a surface is road
 
     // Read-outs, updated every fixed step (for the HUD and scripts).
     float speed = 0;       // km/h along the bus's forward axis (negative backing up)
     float steer = 0;       // current steer input, -1..1
     float trip = 0;        // metres driven since the start or the last ResetTrip
     bool reversing = false;  // the player's brake backs up (see above)
+    int gear = 1;            // forward gear in use, 1..kForwardGears
+    float revs = 0.25f;      // engine speed, a share of the governed speed
+    int shifts = 0;          // gear changes since the start
+    int kerbStrikes = 0;     // kerbs mounted hard since the start
 
     void setInputs(float throttle, float brake, float steer, bool handbrake);
     // Inputs standing in for the player's (an autopilot playing the game as a player would): used
@@ -59,6 +80,11 @@ public:
     float frontLeftSteerAngle() const;
     float speedKmh() const { return speed; }
     void resetTrip() { trip = 0; }
+    // The gear read-out: "P" held, "R" backing up, "N" standing off the throttle, else "D"
+    // and the gear ("D2").
+    const char* gearLabel() const;
+    // Deceleration of full brake on level ground, m/s^2 (all wheels, the body's mass).
+    float fullBrakeDecel() const;
     void setHeld(bool held) { held_ = held; }
     bool held() const { return held_; }
 
@@ -74,12 +100,24 @@ public:
 private:
     void findWheels();
     void pedalsToDrive(const DriveInput& in);
+    void readGround(float dt);
+    void mountKerb(size_t wheel, Collider& ground, float height, const Vec3& across);
     Rigidbody* body_ = nullptr;
     std::vector<WheelCollider*> wheels_;
     std::vector<bool> front_;
     WheelCollider* frontLeft_ = nullptr;
     float throttleIn_ = 0, brakeIn_ = 0, steerIn_ = 0;
     bool handbrakeIn_ = false;
+    bool playerStep_ = false;     // this step's inputs came through the player's path
+    float brakeHeld_ = 0;         // seconds the player's brake has been held
+    Gearbox box_;
+    // Per wheel: its own friction, and the road it last stood on (across = the road's right).
+    std::vector<float> baseFriction_;
+    std::vector<int> onRoad_;     // 1 road, 0 beyond a kerb, -1 not known
+    std::vector<Vec3> across_;
+    std::vector<float> roadTime_;  // seconds back on the road
+    bool teleported_ = false;
+    double lastStrikeAt_ = -1e9;
     bool brakeFromDriving_ = false;  // the brake has been held since the bus was moving
     bool held_ = false;
     bool found_ = false;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/view/Camera.h"
@@ -29,6 +30,7 @@ void ChaseCamera::reflect(ClassBuilder<ChaseCamera>& c) {
         .field("orbitAvailable", &ChaseCamera::orbitAvailable)
         .field("pivot", &ChaseCamera::pivot)
         .field("clearance", &ChaseCamera::clearance)
+        .field("bodyMargin", &ChaseCamera::bodyMargin)
         .field("obstacleLayers", &ChaseCamera::obstacleLayers)
         .field("firstPersonHiddenLayers", &ChaseCamera::firstPersonHiddenLayers)
         .field("viewCount", &ChaseCamera::view_)
@@ -140,7 +142,7 @@ void ChaseCamera::follow(GameObject& target, float dt, bool fallback) {
         orbitAngle_ = wrapDegrees(orbitAngle_ + orbitSpeed * dt);
         const float a = orbitAngle_ * kDeg2Rad;
         const Vec3 want = tp + Vec3{std::sin(a) * orbitDistance, orbitHeight, std::cos(a) * orbitDistance};
-        self.setPosition(keepClear(look, want, &target));
+        self.setPosition(keepClearOfBody(look, want, target));
         self.lookAt(look);
         break;
     }
@@ -153,7 +155,7 @@ void ChaseCamera::follow(GameObject& target, float dt, bool fallback) {
         const Vec3 want = tp - fwd * d + Vec3::up() * h;
         // Eases toward its place, frame-rate independent; the first frame on a target jumps there.
         const float k = snapped_ ? 1 - std::exp(-followSharpness * dt) : 1;
-        self.setPosition(keepClear(look, lerp(self.position(), want, k), &target));
+        self.setPosition(keepClearOfBody(look, lerp(self.position(), want, k), target));
         self.lookAt(look);
         break;
     }
@@ -206,6 +208,44 @@ Vec3 ChaseCamera::keepClear(const Vec3& from, const Vec3& to, const GameObject* 
         along = at + kStepPast;
     }
     return to;
+}
+
+bool ChaseCamera::nearBody(GameObject& own, const Vec3& p) const {
+    // The vehicle and what rides on it (a roof rack's rails): every solid box in its hierarchy.
+    bool near = false;
+    own.forEachComponent([&](Component& c) {
+        auto* box = dynamic_cast<BoxCollider*>(&c);
+        if (near || !box || box->isTrigger || !box->enabled()) return;
+        const Vec3 d = box->transform().inverseTransformPoint(p) - box->center;
+        near = std::fabs(d.x) < box->size.x / 2 + bodyMargin && std::fabs(d.y) < box->size.y / 2 + bodyMargin &&
+               std::fabs(d.z) < box->size.z / 2 + bodyMargin;
+    });
+    if (near) return true;
+    for (Transform* child : own.transform().children())
+        if (GameObject* g = child->gameObject(); g && g->activeInHierarchy() && nearBody(*g, p)) return true;
+    return false;
+}
+
+Vec3 ChaseCamera::keepClearOfBody(const Vec3& from, const Vec3& to, GameObject& own) const {
+    const Vec3 clear = keepClear(from, to, &own);
+    if (!nearBody(own, clear)) return clear;
+    // Swing the place up about the look point, keeping its distance, a step at a time; short of
+    // straight up, so the view still has a way to look down at the vehicle.
+    constexpr int kSteps = 12;
+    constexpr float kHighest = 85 * kDeg2Rad;
+    Vec3 away = to - from;
+    const float reach = std::max(length(away), 1.0f);
+    Vec3 flat{away.x, 0, away.z};
+    flat = length(flat) > 1e-4f ? normalize(flat) : own.transform().forward() * -1.0f;
+    const float start = std::atan2(away.y, std::sqrt(away.x * away.x + away.z * away.z));
+    for (int k = 1; k <= kSteps; ++k) {
+        const float e = start + (kHighest - start) * static_cast<float>(k) / kSteps;
+        const Vec3 up = from + (flat * std::cos(e) + Vec3::up() * std::sin(e)) * reach;
+        const Vec3 p = keepClear(from, up, &own);
+        if (!nearBody(own, p)) return p;
+    }
+    // Under a low roof with the vehicle against a wall: the highest clear place found.
+    return keepClear(from, from + (flat * std::cos(kHighest) + Vec3::up() * std::sin(kHighest)) * reach, &own);
 }
 
 void ChaseCamera::applyLens(float fov, bool ortho) {

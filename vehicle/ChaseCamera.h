@@ -14,8 +14,11 @@
 //
 // The chase, orbit and boarding views keep out of solid geometry: the camera is pulled in along
 // the ray from the followed vehicle's look point to its place, to `clearance` short of the first
-// solid collider (triggers and the vehicle's own colliders let the view through). Whatever still
-// comes nearer than the lens's near plane is left out by the renderer.
+// solid collider (triggers and the vehicle's own colliders let the view through). Pulled in so
+// far that it would stand in or against the vehicle's own body (backed up to a wall), the chase
+// and orbit views climb instead: the place swings up toward straight over the look point until
+// it is clear of walls and at least `bodyMargin` outside the vehicle's solid boxes (what rides on
+// it included), so the view looks down over the roof rather than among the seats.
 //
 // The first-person view leaves out the layers in firstPersonHiddenLayers (by default the shell
 // layer, 21, on which a vehicle draws the body panels around its driver's eye), so the view
@@ -49,6 +52,7 @@ public:
     bool orbitAvailable = true;
     Ref<GameObject> pivot;       // optional child carrying the lens; zeroed in the boarding view
     float clearance = 0.4f;      // kept between the camera and a wall it was pulled in by
+    float bodyMargin = 0.6f;     // kept between the camera and the followed vehicle's own body
     int obstacleLayers = -1;     // bit n: colliders on layer n pull the camera in
     static constexpr int kShellLayer = 21;
     int firstPersonHiddenLayers = 1 << kShellLayer;  // bit n: layer n not drawn in first person
@@ -113,6 +117,11 @@ private:
     // `to`, or the nearest point before it on the way from `from` that keeps clear of solid
     // geometry other than `own`'s.
     Vec3 keepClear(const Vec3& from, const Vec3& to, const GameObject* own) const;
+    // keepClear, then, if that leaves the camera in or against `own`'s body, the first place on
+    // the way up over `from` that is clear of both.
+    Vec3 keepClearOfBody(const Vec3& from, const Vec3& to, GameObject& own) const;
+    // Whether `p` lies within bodyMargin of one of the solid box colliders of `own` and its children.
+    bool nearBody(GameObject& own, const Vec3& p) const;
     void notifyView();
 
     Ref<GameObject> target_;

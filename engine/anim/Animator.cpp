@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/TwoBoneIk.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 
@@ -141,6 +142,37 @@ void Animator::LateUpdate() {
         Component* c = go->components()[i].get();
         if (c && c != this && c->isActiveAndEnabled()) c->OnAnimatorIK(0);
     }
+    poseArm(leftArm, AvatarIKGoal::LeftHand, AvatarIKHint::LeftElbow, leftLimb_);
+    poseArm(rightArm, AvatarIKGoal::RightHand, AvatarIKHint::RightElbow, rightLimb_);
+}
+
+void Animator::poseArm(const std::vector<Ref<GameObject>>& bones, AvatarIKGoal goal, AvatarIKHint hint, Limb& limb) {
+    if (bones.size() < 3) return;
+    GameObject* upper = bones[0].get();
+    GameObject* fore = bones[1].get();
+    GameObject* hand = bones[2].get();
+    if (!upper || !fore || !hand) return;
+    Transform& s = upper->transform();
+    Transform& e = fore->transform();
+    Transform& h = hand->transform();
+    if (!limb.measured) {
+        // The lengths the scene gave the bones, before any pose moves them.
+        limb.upper = std::max(1e-3f, length(e.position() - s.position()));
+        limb.lower = std::max(1e-3f, length(h.position() - e.position()));
+        limb.measured = true;
+    }
+    const float w = getIKPositionWeight(goal);
+    if (w <= 0) return;
+    const Vec3 root = s.position();
+    const Vec3 target = lerp(h.position(), getIKPosition(goal), w);
+    // Without a hint the elbow keeps to the side it is bent to now.
+    const Vec3 bend = lerp(e.position(), getIKHintPosition(hint), getIKHintPositionWeight(hint));
+    const TwoBonePose pose = solveTwoBone(root, target, bend, limb.upper, limb.lower);
+    const Vec3 side = bend - root;
+    s.setRotation(lookRotation(pose.middle - root, side));
+    e.setPositionAndRotation(pose.middle, lookRotation(pose.end - pose.middle, side));
+    const Quat along = lookRotation(pose.end - pose.middle, side);
+    h.setPositionAndRotation(pose.end, slerp(along, getIKRotation(goal), getIKRotationWeight(goal)));
 }
 
 void Animator::reflect(ClassBuilder<Animator>& c) {
@@ -154,6 +186,8 @@ void Animator::reflect(ClassBuilder<Animator>& c) {
         .field("ikRotationWeights", &Animator::ikRotationWeights)
         .field("ikHintPositions", &Animator::ikHintPositions)
         .field("ikHintWeights", &Animator::ikHintWeights)
+        .field("leftArm", &Animator::leftArm)
+        .field("rightArm", &Animator::rightArm)
         .op("SetTrigger", &Animator::setTriggerOp)
         .op("ResetTrigger", &Animator::resetTriggerOp)
         .op("GetBool", &Animator::getBoolOp)

@@ -6,7 +6,11 @@
 //
 // Inverse kinematics: four goals (hands and feet) with position, rotation and their weights, and
 // elbow/knee hints. Once per frame, from the animator's own LateUpdate, every other live
-// component on its object gets OnAnimatorIK(0) and may set the goals.
+// component on its object gets OnAnimatorIK(0) and may set the goals; then the figure's arms, when
+// scene data names their bones (leftArm, rightArm: upper arm, forearm, hand, each object at its
+// joint with its +Z toward the next), are posed onto the hand goals: the elbow bends toward its
+// hint, the bones keep the lengths they were given, and the hand takes the goal's rotation, each
+// by its weight (at 0 the arm stays as it is).
 #pragma once
 
 #include <string>
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/reflect/Reflect.h"
 
@@ -37,6 +42,8 @@ public:
     std::vector<float> ikRotationWeights{0, 0, 0, 0};
     std::vector<Vec3> ikHintPositions{4, Vec3{}};
     std::vector<float> ikHintWeights{0, 0, 0, 0};
+    std::vector<Ref<GameObject>> leftArm;   // upper arm, forearm, hand
+    std::vector<Ref<GameObject>> rightArm;
 
     void setTrigger(std::string_view name);
     void resetTrigger(std::string_view name);
@@ -75,6 +82,12 @@ private:
         T value{};
     };
     void record(std::string_view name, std::string_view suffix);
+    struct Limb {
+        bool measured = false;
+        float upper = 0, lower = 0;
+    };
+    void poseArm(const std::vector<Ref<GameObject>>& bones, AvatarIKGoal goal, AvatarIKHint hint, Limb& limb);
+    Limb leftLimb_, rightLimb_;
     void checkOffered(std::string_view name);
     template <class T>
     static Param<T>* findParam(std::vector<Param<T>>& ps, std::string_view name);

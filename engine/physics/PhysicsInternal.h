@@ -75,6 +75,7 @@ struct WheelState {
     uint32_t serial = 0;
     BodyState* body = nullptr;
     int index = -1;  // in the body's vehicle
+    Ref<Collider> ground;  // what the wheel's ray met at the last step
 };
 
 struct BodyState {

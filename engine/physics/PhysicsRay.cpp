@@ -178,8 +178,10 @@ void* PerVehicleRaycaster::castRay(const btVector3& from, const btVector3& to, b
     q.solidsOnly = true;
     q.skipBody = body;
     const size_t n = body->wheels.size();
-    q.rayLayer = n ? body->wheels[next++ % n]->layer : body->rb->gameObject()->layer;
+    WheelState* wheel = n ? body->wheels[next++ % n] : nullptr;
+    q.rayLayer = wheel ? wheel->layer : body->rb->gameObject()->layer;
     nearestRayTest(*static_cast<btDbvtBroadphase*>(world->getBroadphase()), from, q);
+    if (wheel) wheel->ground = q.hit && q.length > 0 ? q.hit->c : nullptr;
     if (!q.hit || q.length <= 0) return nullptr;
     result.m_hitPointInWorld = from + q.dir * q.hitT;
     result.m_hitNormalInWorld = q.hitNormal.normalized();

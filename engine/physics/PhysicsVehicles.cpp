@@ -61,6 +61,8 @@ void PhysicsWorld::Impl::applyWheelInputs(BodyState& b, float dt) {
         if (ws->index < 0) continue;
         const float r = std::max(0.01f, w.radius);
         b.vehicle->setSteeringValue(w.steerAngle * kDeg2Rad, ws->index);
+        // Grip follows the ground under the tyre (a drivetrain lowers it on grass).
+        b.vehicle->getWheelInfo(ws->index).m_frictionSlip = w.friction;
         if (w.brakeTorque > 0) {
             // Bullet stops each wheel's contact as if it carried the whole body, so left alone
             // four braking wheels overshoot near rest and the body shudders; share the stopping

@@ -41,6 +41,11 @@ Vec3 WheelCollider::contactPoint() const {
     return info ? fromBt(info->m_raycastInfo.m_contactPointWS) : Vec3{};
 }
 
+Collider* WheelCollider::groundCollider() const {
+    const btWheelInfo* info = wheelInfoOf(state_);
+    return info && info->m_raycastInfo.m_isInContact ? state_->ground.get() : nullptr;
+}
+
 float WheelCollider::rpm() const {
     const btWheelInfo* info = wheelInfoOf(state_);
     float dt = Time::fixedDeltaTime();

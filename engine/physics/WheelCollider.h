@@ -10,6 +10,7 @@
 
 namespace kb {
 
+class Collider;
 class Rigidbody;
 struct WheelState;
 
@@ -22,7 +23,7 @@ public:
     Vec3 center;                      // local offset of the wheel's centre at rest
     float suspensionStiffness = 30;   // spring rate per kilogram of the body's mass (1/s^2)
     float suspensionDamping = 4.4f;   // compression / relaxation damping, per kilogram
-    float friction = 1.6f;            // tyre grip: longest friction force / load
+    float friction = 1.6f;            // tyre grip: longest friction force / load (read every step)
 
     // Run time.
     float motorTorque = 0;
@@ -34,6 +35,8 @@ public:
     bool grounded = false;
     // Ground contact point (valid when grounded), world space.
     Vec3 contactPoint() const;
+    // The collider the wheel stood on at the last step (null in the air).
+    Collider* groundCollider() const;
     // Rotation rate of the wheel, revolutions per minute.
     float rpm() const;
     // World pose of the wheel's centre, for a wheel model.

@@ -344,6 +344,9 @@ void Display::render() {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     ui_.draw(layout_, ImGui::GetBackgroundDrawList());
+    if (!notice_.empty() && std::chrono::steady_clock::now() < noticeUntil_)
+        ui_.drawNotice(ImGui::GetForegroundDrawList(), notice_.c_str(), static_cast<float>(width_),
+                       static_cast<float>(height_));
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     glEndQuery(GL_TIME_ELAPSED);
@@ -364,6 +367,12 @@ void Display::readTimers(int slot) {
 }
 
 void Display::present() { SDL_GL_SwapWindow(window_); }
+
+void Display::showNotice(std::string text, float seconds) {
+    notice_ = std::move(text);
+    noticeUntil_ = std::chrono::steady_clock::now() +
+                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(seconds));
+}
 
 bool Display::saveScreenshot(const std::string& file) const {
     std::vector<unsigned char> px(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 3);

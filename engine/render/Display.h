@@ -4,6 +4,8 @@
 // stretched over the window; the UI is always drawn at the window's own.
 #pragma once
 
+#include <chrono>
+
 #include <string>
 
 #include "engine/render/SceneRenderer.h"
@@ -41,6 +43,8 @@ public:
     void present();
     // The back buffer as a PNG (call after render(), before present()).
     bool saveScreenshot(const std::string& file) const;
+    // A line the window shows over the game for `seconds` (a screenshot saved).
+    void showNotice(std::string text, float seconds);
 
     // GPU time of the 3D passes and of the UI in a recent frame (timer queries, a few frames
     // behind); draw calls of the last frame, 3D and UI.
@@ -69,6 +73,8 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* gl_ = nullptr;
+    std::string notice_;
+    std::chrono::steady_clock::time_point noticeUntil_{};
     bool imgui_ = false;
     int width_ = 0, height_ = 0;
     UiLayout layout_;

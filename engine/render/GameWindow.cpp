@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <imgui_impl_sdl.h>
+#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <array>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <cmath>
@@ -19,8 +21,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/KeyMap.h"
+#include "engine/core/PadChoice.h"
+#include "engine/core/Rumble.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
+#include "engine/platform/UserFolders.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Display.h"
 #include "engine/render/KeyBindings.h"
@@ -146,7 +151,16 @@ private:
     void applySleepTimeout();
     void applyFullScreen();
     void applyGraphicsQuality();
+    void applyVsync();
+    void applyRumble();
     void announceScene();
+    void setWindowIcon();
+    void loadControllerMappings();
+    void padAdded(int deviceIndex);
+    void padRemoved(SDL_JoystickID id);
+    void padUsed(SDL_JoystickID id);
+    void saveScreenshotNow();
+    void holdToFrameCap(std::chrono::steady_clock::time_point frameStart);
 
     GameWindowOptions opt_;
     Display display_;
@@ -154,9 +168,15 @@ private:
     bool audioOpen_ = false;
     bool quit_ = false;
     std::array<Pointer, 10> pointers_{};
+    // Every connected pad is open; the one used last drives (and rumbles).
+    std::array<SDL_GameController*, PadChoice::kMaxPads> pads_{};
+    PadChoice padChoice_;
     SDL_GameController* pad_ = nullptr;
     int sleepState_ = -1;
     bool fullScreenState_ = false;
+    int fullScreenWidth_ = 0, fullScreenHeight_ = 0;
+    int vsyncState_ = -1;
+    bool screenshotWanted_ = false;
     int qualityState_ = -1;
     // The physical key each drive-table entry reads now (the player may have moved it).
     SDL_Scancode boundKeys_[std::size(kKeyBindings)]{};
@@ -301,6 +321,7 @@ void WindowLoop::handle(const SDL_Event& ev) {
             if (const char* name = SDL_GetScancodeName(ev.key.keysym.scancode); !KeyMap::offerCapture(name)) {
                 // The key the player moved there, or itself.
                 const std::string_view key = KeyMap::translate(name);
+                if (sameKeyName(key, "F12")) screenshotWanted_ = true;
                 if (!key.empty()) shortcut(key);
             }
             break;
@@ -331,16 +352,14 @@ void WindowLoop::handle(const SDL_Event& ev) {
             pointerUp(ev.tfinger.fingerId, ev.tfinger.x * static_cast<float>(display_.width()),
                       ev.tfinger.y * static_cast<float>(display_.height()));
             break;
-        case SDL_CONTROLLERDEVICEADDED:
-            if (!pad_) pad_ = SDL_GameControllerOpen(ev.cdevice.which);
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            if (pad_ && SDL_GameControllerFromInstanceID(ev.cdevice.which) == pad_) {
-                SDL_GameControllerClose(pad_);
-                pad_ = nullptr;
-            }
+        case SDL_CONTROLLERDEVICEADDED: padAdded(ev.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED: padRemoved(ev.cdevice.which); break;
+        case SDL_CONTROLLERAXISMOTION:
+            // A stick pushed or a trigger pulled well past its rest makes that pad the one.
+            if (ev.caxis.value > 16000 || ev.caxis.value < -16000) padUsed(ev.caxis.which);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
+            padUsed(ev.cbutton.which);
             if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_Y) Input::pressCameraSwitch();
             if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_START) shortcut("Start");
             // Every button also by its name ("Pad" + SDL's name: "Padb", "Padleftshoulder"), for
@@ -353,6 +372,101 @@ void WindowLoop::handle(const SDL_Event& ev) {
             break;
         default: break;
     }
+}
+
+void WindowLoop::padAdded(int deviceIndex) {
+    for (SDL_GameController*& slot : pads_) {
+        if (slot) continue;
+        slot = SDL_GameControllerOpen(deviceIndex);
+        if (slot && !padChoice_.add(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(slot)))) {
+            SDL_GameControllerClose(slot);
+            slot = nullptr;
+        }
+        break;
+    }
+    pad_ = padChoice_.active() < 0 ? nullptr : SDL_GameControllerFromInstanceID(padChoice_.active());
+}
+
+void WindowLoop::padRemoved(SDL_JoystickID id) {
+    padChoice_.remove(id);
+    for (SDL_GameController*& slot : pads_)
+        if (slot && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(slot)) == id) {
+            SDL_GameControllerClose(slot);
+            slot = nullptr;
+        }
+    pad_ = padChoice_.active() < 0 ? nullptr : SDL_GameControllerFromInstanceID(padChoice_.active());
+}
+
+void WindowLoop::padUsed(SDL_JoystickID id) {
+    padChoice_.used(id);
+    pad_ = padChoice_.active() < 0 ? nullptr : SDL_GameControllerFromInstanceID(padChoice_.active());
+}
+
+// A hit or crash the game asked to be felt, on the pad in use (where it has motors). The request
+// is taken even without a pad, so an old one never fires when a pad is plugged in later.
+void WindowLoop::applyRumble() {
+    float strength = 0, seconds = 0;
+    if (!Rumble::take(strength, seconds) || !pad_) return;
+    const auto motor = static_cast<Uint16>(std::lround(strength * 65535.0f));
+    SDL_GameControllerRumble(pad_, motor, motor, static_cast<Uint32>(std::lround(seconds * 1000.0f)));
+}
+
+// SDL reads the player's own mappings ($XDG_CONFIG_HOME/kerbside/gamecontrollerdb.txt, SDL's
+// format) when its controller support starts, before any pad is opened.
+void WindowLoop::loadControllerMappings() {
+    const std::filesystem::path file = platform::configFolder() / "gamecontrollerdb.txt";
+    std::error_code ec;
+    if (file.has_parent_path() && file.parent_path() != "/" && std::filesystem::is_regular_file(file, ec)) {
+        SDL_SetHint(SDL_HINT_GAMECONTROLLERCONFIG_FILE, file.c_str());
+        log::info("window: controller mappings from {}", file.string());
+    }
+}
+
+void WindowLoop::setWindowIcon() {
+    const std::filesystem::path file = Engine::get().contentDir() / "icons" / "kerbside-64.png";
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 4);
+    if (!px) return;
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(display_.window(), icon);
+        SDL_FreeSurface(icon);
+    }
+    stbi_image_free(px);
+}
+
+void WindowLoop::saveScreenshotNow() {
+    screenshotWanted_ = false;
+    const std::filesystem::path file = platform::timeStampedFile(platform::screenshotFolder(), "kerbside", ".png");
+    if (file.empty()) {
+        log::error("window: no folder for screenshots (is $HOME set?)");
+        display_.showNotice("SCREENSHOT NOT SAVED: NO FOLDER FOR IT", 2.5f);
+        return;
+    }
+    if (display_.saveScreenshot(file.string())) {
+        log::info("window: screenshot saved to {}", file.string());
+        display_.showNotice("SCREENSHOT SAVED: " + file.filename().string(), 2.5f);
+    } else {
+        log::error("window: cannot write the screenshot {}", file.string());
+        display_.showNotice("SCREENSHOT NOT SAVED (see the log)", 2.5f);
+    }
+}
+
+// Without vsync (or with a display faster than the cap) a frame waits out the rest of its share
+// of a second. Test and recorded runs pace themselves.
+void WindowLoop::holdToFrameCap(std::chrono::steady_clock::time_point frameStart) {
+    const int cap = Screen::frameCap();
+    if (cap <= 0 || !opt_.screenshot.empty() || opt_.fixedFrames) return;
+    const auto until = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                        std::chrono::duration<double>(1.0 / cap));
+    std::this_thread::sleep_until(until);
+}
+
+void WindowLoop::applyVsync() {
+    // Tests and recorded runs pace frames themselves: vsync would only slow them.
+    const int want = Screen::vsync() && opt_.screenshot.empty() && !opt_.fixedFrames ? 1 : 0;
+    if (want == vsyncState_) return;
+    vsyncState_ = want;
+    SDL_GL_SetSwapInterval(want);
 }
 
 void WindowLoop::refreshBoundKeys() {
@@ -434,9 +548,25 @@ void WindowLoop::applyGraphicsQuality() {
 
 void WindowLoop::applyFullScreen() {
     const bool want = Screen::fullScreen();
-    if (want == fullScreenState_) return;
+    const int w = Screen::fullScreenWidth(), h = Screen::fullScreenHeight();
+    if (want == fullScreenState_ && (!want || (w == fullScreenWidth_ && h == fullScreenHeight_))) return;
     fullScreenState_ = want;
-    SDL_SetWindowFullscreen(display_.window(), want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    fullScreenWidth_ = w;
+    fullScreenHeight_ = h;
+    SDL_Window* win = display_.window();
+    if (!want) {
+        SDL_SetWindowFullscreen(win, 0);
+        return;
+    }
+    // A size of its own: the display's nearest mode; none near enough, the desktop's.
+    SDL_DisplayMode asked{}, mode{};
+    asked.w = w;
+    asked.h = h;
+    const int screen = SDL_GetWindowDisplayIndex(win);
+    if (w > 0 && h > 0 && SDL_GetClosestDisplayMode(screen < 0 ? 0 : screen, &asked, &mode) &&
+        SDL_SetWindowDisplayMode(win, &mode) == 0 && SDL_SetWindowFullscreen(win, SDL_WINDOW_FULLSCREEN) == 0)
+        return;
+    SDL_SetWindowFullscreen(win, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void WindowLoop::applySleepTimeout() {
@@ -467,6 +597,8 @@ int WindowLoop::run() {
     d.title = opt_.title;
     d.vsync = opt_.screenshot.empty() && !opt_.fixedFrames;
     if (!display_.open(d)) return -1;
+    setWindowIcon();
+    loadControllerMappings();
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     Input::setTouchScreens(SDL_GetNumTouchDevices());
     SDL_RaiseWindow(display_.window());
@@ -488,10 +620,12 @@ int WindowLoop::run() {
         applySleepTimeout();
         applyFullScreen();
         applyGraphicsQuality();
+        applyVsync();
         if (const Camera* cam = Camera::main())
             AudioSystem::get().setListener(cam->transform().position(), cam->transform().right());
 
         auto now = clock::now();
+        const auto frameStart = now;
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         if (!opt_.screenshot.empty() || opt_.fixedFrames) {
@@ -526,8 +660,10 @@ int WindowLoop::run() {
         }
         if (stop) break;
         auto t1 = clock::now();
+        applyRumble();
         display_.layoutUi();
         display_.render();
+        if (screenshotWanted_) saveScreenshotNow();
         announceScene();
         auto t2 = clock::now();
         if (first) {
@@ -545,6 +681,7 @@ int WindowLoop::run() {
             break;
         }
         display_.present();
+        holdToFrameCap(frameStart);
     }
     if (frames > 0)
         log::info("window: {} frames, simulation {:.2f} ms, rendering {:.2f} ms per frame", frames, simMs / frames,
@@ -554,7 +691,9 @@ int WindowLoop::run() {
         setAudioBackend(nullptr);
         audio_.close();
     }
-    if (pad_) SDL_GameControllerClose(pad_);
+    for (SDL_GameController* p : pads_)
+        if (p) SDL_GameControllerClose(p);
+    pad_ = nullptr;
     display_.close();
     return rc;
 }

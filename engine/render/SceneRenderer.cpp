@@ -9,6 +9,7 @@
 #include "engine/view/Camera.h"
 #include "engine/view/Light.h"
 #include "engine/view/MeshRenderer.h"
+#include "engine/view/Screen.h"
 
 namespace kb::render {
 
@@ -192,7 +193,9 @@ RenderQuality renderQualityFor(int level) {
     // pixels; medium: coarser shadows, two mirrors, 85%; high: the renderer's best.
     static constexpr RenderQuality kLevels[] = {
         {false, 1024, 220, 1, 0.6f}, {true, 1024, 300, 2, 0.85f}, {true, 2048, 400, 3, 1.0f}};
-    return kLevels[std::clamp(level, 0, 2)];
+    RenderQuality q = kLevels[std::clamp(level, 0, 2)];
+    q.mirrors = Screen::mirrorsFor(level);  // the game leaves out the mirrors beyond these
+    return q;
 }
 
 ViewSetup ViewSetup::of(const Camera& c) {

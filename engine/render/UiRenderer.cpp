@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <filesystem>
@@ -171,6 +172,17 @@ void UiRenderer::draw(const UiLayout& layout, ImDrawList* dl) {
             }
         }
     }
+}
+
+void UiRenderer::drawNotice(ImDrawList* dl, const char* text, float width, float height) {
+    ImFont* font = font_ ? font_ : ImGui::GetFont();
+    const float size = std::max(14.0f, 22.0f * height / 720.0f);
+    const ImVec2 t = font->CalcTextSizeA(size, FLT_MAX, 0, text);
+    const float pad = size * 0.6f;
+    const float x = std::floor((width - t.x) / 2), y = std::floor(height * 0.12f);
+    dl->AddRectFilled(ImVec2(x - pad, y - pad / 2), ImVec2(x + t.x + pad, y + t.y + pad / 2), IM_COL32(10, 14, 24, 210),
+                      size * 0.4f);
+    dl->AddText(font, size, ImVec2(x, y), IM_COL32(250, 194, 31, 255), text);
 }
 
 }  // namespace kb::render

@@ -23,6 +23,9 @@ public:
     // Loads the UI font (a system TrueType face when there is one, else ImGui's own).
     void init();
     void draw(const UiLayout& layout, ImDrawList* dl);
+    // A one-line notice from the window itself (a screenshot saved), over everything near the
+    // top of a width x height frame.
+    void drawNotice(ImDrawList* dl, const char* text, float width, float height);
     // A texture that an image shows instead of its sprite this frame (a camera's picture).
     void setImageTexture(const Image* image, GLuint texture) {
         overrideImage_ = image;

@@ -8,7 +8,11 @@ void Screen::reflect(ClassBuilder<Screen>& c) {
         .staticField("width", &Screen::width_)
         .staticField("height", &Screen::height_)
         .staticField("fullScreen", &Screen::fullScreen_)
-        .staticField("graphicsQuality", &Screen::graphicsQuality_);
+        .staticField("graphicsQuality", &Screen::graphicsQuality_)
+        .staticField("vsync", &Screen::vsync_)
+        .staticField("frameCap", &Screen::frameCap_)
+        .staticField("fullScreenWidth", &Screen::fullScreenWidth_)
+        .staticField("fullScreenHeight", &Screen::fullScreenHeight_);
 }
 
 }  // namespace kb

@@ -11,9 +11,10 @@ set(generators
     "python3,${SRC}/tools/make_template_content.py,${WORK}"
     "python3,${SRC}/tools/make_models.py,${WORK}/content/models"
     "python3,${SRC}/tools/make_textures.py,${WORK}/content/textures"
-    "python3,${SRC}/tools/make_sounds.py,${WORK}/content/audio")
+    "python3,${SRC}/tools/make_sounds.py,${WORK}/content/audio"
+    "python3,${SRC}/tools/make_icons.py,${WORK}")
 # Folders a generator owns whole: nothing in them may be left that no generator makes.
-set(owned content/models content/textures)
+set(owned content/models content/textures content/icons)
 foreach(g IN LISTS generators)
   string(REPLACE "," ";" cmd "${g}")
   execute_process(COMMAND ${cmd} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -61,6 +63,39 @@ TEST_F(ModelTest, ShippedVehiclesHaveTheirPartsOnTheRightSides) {
         EXPECT_GT(m->boundsMax.z - m->boundsMin.z, m->boundsMax.x - m->boundsMin.x);
     }
     EXPECT_EQ(vehicles, 13 + 11);  // the garage's buses and the AI vehicles
+}
+
+// A bus's flanks are its paint: no single dark trim panel on the outside of a flank is larger
+// than its livery's stripe (arches, the bumper line and an articulated bus's bellows are
+// smaller), so no dark slab stands out of a side.
+TEST_F(ModelTest, NoDarkSlabOnABusFlank) {
+    for (const auto& e : fs::directory_iterator(fs::path(KB_CONTENT_DIR) / "models")) {
+        const std::string name = e.path().stem().string();
+        if (name.rfind("bus_", 0) != 0) continue;
+        SCOPED_TRACE(name);
+        const kb::Model* m = kb::findModel(name);
+        ASSERT_NE(m, nullptr);
+        const int body = m->findNode("body");
+        ASSERT_GE(body, 0);
+        float largest = 0;
+        for (int p : m->nodes[static_cast<size_t>(body)].primitives) {
+            const kb::ModelPrimitive& prim = m->primitives[static_cast<size_t>(p)];
+            // Trim is a dark grey; a dark paint (the night bus's blue) is paint.
+            const kb::Color& k = prim.color;
+            const float hi = std::max({k.r, k.g, k.b}), lo = std::min({k.r, k.g, k.b});
+            if (hi >= 0.2f || hi - lo >= 0.05f) continue;
+            // Faces are quads of two triangles, written one after the other (corners a b c, a c d).
+            for (size_t i = 0; i + 5 < prim.indices.size(); i += 6) {
+                const kb::ModelVertex& a = prim.vertices[prim.indices[i]];
+                const kb::ModelVertex& b = prim.vertices[prim.indices[i + 1]];
+                const kb::ModelVertex& d = prim.vertices[prim.indices[i + 5]];
+                if (std::fabs(a.nx) < 0.9f) continue;
+                const kb::Vec3 ab{b.px - a.px, b.py - a.py, b.pz - a.pz}, ad{d.px - a.px, d.py - a.py, d.pz - a.pz};
+                largest = std::max(largest, kb::length(kb::cross(ab, ad)));
+            }
+        }
+        EXPECT_LT(largest, 3.5f) << "a dark panel of " << largest << " m2 on a flank";
+    }
 }
 
 TEST_F(ModelTest, BadFilesAndNamesAreRefusedWithTheReason) {

@@ -56,6 +56,12 @@ if(passengersTotal LESS 1 OR NOT passengers EQUAL passengersTotal)
   message(FATAL_ERROR "level ${LEVEL}: ${passengers} of ${passengersTotal} passengers seated")
 endif()
 
+# The bus may bump a car; no AI car may run into the bus.
+string(JSON byAI ERROR_VARIABLE jerr GET "${out}" busHits byAI)
+if(jerr OR NOT byAI EQUAL 0)
+  message(FATAL_ERROR "level ${LEVEL}: AI cars ran into the bus ${byAI} times")
+endif()
+
 field(scene scene)
 field(aiCars aiCars)
 field(timeTaken taken)

@@ -26,3 +26,8 @@ add_test(NAME level/autopilot_level1_traffic300
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/level-work/traffic300
                  -P ${CMAKE_CURRENT_LIST_DIR}/check_autopilot_run.cmake)
 set_tests_properties(level/autopilot_level1_traffic300 PROPERTIES LABELS no-sanitize)
+# Dense streets: 30 AI cars on levels 3, 8 and 13, no AI car runs into the bus (see the script for
+# the variable that runs every bus).
+add_test(NAME level/dense_traffic
+         COMMAND ${CMAKE_COMMAND} -DKERBSIDE=$<TARGET_FILE:kerbside> -P ${CMAKE_CURRENT_LIST_DIR}/check_dense_traffic.cmake)
+set_tests_properties(level/dense_traffic PROPERTIES LABELS no-sanitize)

@@ -23,6 +23,7 @@ Events take() {
 }  // namespace
 
 struct DragCase {
+    const char* name;
     float drag;
     float seconds;
     float wantRatio;  // speed afterwards / speed before
@@ -42,9 +43,10 @@ TEST_P(DragTable, ScalesVelocityEachStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, DragTable,
-                         ::testing::Values(DragCase{1000, 0.2f, 0, 1e-3f},      // at rest within 0.2 s
-                                           DragCase{0.05f, 1, 0.951f, 0.003f},  // (1/1.001)^50
-                                           DragCase{0, 1, 1, 1e-6f}));
+                         ::testing::Values(DragCase{"heavy", 1000, 0.2f, 0, 1e-3f},     // at rest within 0.2 s
+                                           DragCase{"light", 0.05f, 1, 0.951f, 0.003f},  // (1/1.001)^50
+                                           DragCase{"none", 0, 1, 1, 1e-6f}),
+                         [](const ::testing::TestParamInfo<DragCase>& i) { return std::string(i.param.name); });
 
 TEST_F(PhysicsTest, AngularDragAndMaximumAngularVelocity) {
     Physics::gravity = {};

@@ -8,11 +8,12 @@ if(TARGET kb_render)
   target_link_libraries(png_regions PRIVATE PkgConfig::KB_PNG_STB)
 
   function(kb_window_test name after)
-    cmake_parse_arguments(W "AUTOPILOT" "LEVEL;SCENE;SIZE" "CHECKS" ${ARGN})
+    cmake_parse_arguments(W "AUTOPILOT;QUIET;VERBOSE" "LEVEL;SCENE;SIZE" "CHECKS" ${ARGN})
     add_test(NAME render/${name}
              COMMAND ${CMAKE_COMMAND} -DKERBSIDE=$<TARGET_FILE:kerbside> -DPNG_REGIONS=$<TARGET_FILE:png_regions>
                      -DWORK=${CMAKE_CURRENT_BINARY_DIR}/render-work/${name} -DNAME=${name} -DAFTER=${after}
-                     -DLEVEL=${W_LEVEL} -DSCENE=${W_SCENE} -DAUTOPILOT=${W_AUTOPILOT} -DSIZE=${W_SIZE} "-DCHECKS=${W_CHECKS}"
+                     -DLEVEL=${W_LEVEL} -DSCENE=${W_SCENE} -DAUTOPILOT=${W_AUTOPILOT} -DSIZE=${W_SIZE}
+                     -DQUIET=${W_QUIET} -DVERBOSE=${W_VERBOSE} "-DCHECKS=${W_CHECKS}"
                      -P ${CMAKE_CURRENT_LIST_DIR}/run_window.cmake)
     set_tests_properties(render/${name} PROPERTIES LABELS "no-sanitize;window" TIMEOUT 180 RUN_SERIAL TRUE)
   endfunction()
@@ -34,11 +35,17 @@ if(TARGET kb_render)
   # The look, by colour spread and edge density: the menu's street and a level's 3D view hold
   # more colours and edges than the plain look (KB_PLAIN_LOOK=1: boxes, no textures, no shadows)
   # draws, so a fall to flat boxes, or a black frame, fails. The figures sit between the two.
-  kb_window_test(look_menu 4 CHECKS "street:0,250,1280,300:colors=210" "street_edges:0,250,1280,300:edges=0.026")
+  # The menu's ground reaches the bottom of the frame: no sky below the road's near edge.
+  kb_window_test(look_menu 4 CHECKS "street:0,250,1280,300:colors=210" "street_edges:0,250,1280,300:edges=0.026"
+                 "ground_to_the_edge:0,560,500,160:not=125,168,217,30@0.995")
   kb_window_test(look_level 4 LEVEL 1 AUTOPILOT CHECKS
                  "view3d:0,250,1280,300:colors=170" "view3d_edges:0,250,1280,300:edges=0.025")
-  # Boarding at the first stop: the boarding message in the lower band, the 3D view behind.
-  kb_window_test(level_boarding 12 LEVEL 1 AUTOPILOT CHECKS
+  # Boarding at the first stop: the boarding message in the lower band, the 3D view behind. Run
+  # twice: the terminal keeps quiet about the level's diagnostics, and --verbose prints them.
+  kb_window_test(level_boarding 12 LEVEL 1 AUTOPILOT QUIET CHECKS
+                 "board_text:300,650,680,50:is=255,255,255,40@0.05"
+                 "view3d:0,150,1280,400:varied=12")
+  kb_window_test(level_boarding_verbose 12 LEVEL 1 AUTOPILOT VERBOSE CHECKS
                  "board_text:300,650,680,50:is=255,255,255,40@0.05"
                  "view3d:0,150,1280,400:varied=12")
 
@@ -86,6 +93,13 @@ if(TARGET kb_render)
                      ${CMAKE_CURRENT_BINARY_DIR}/render-work/drive_${mode} ${mode} $<TARGET_FILE:png_regions>)
     set_tests_properties(render/drive_${mode} PROPERTIES LABELS "no-sanitize;window" TIMEOUT 120 RUN_SERIAL TRUE)
   endforeach()
+
+  # The screenshot key, moved by the player, saving into the pictures folder.
+  add_test(NAME render/screenshot_key
+           COMMAND xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1
+                   ${CMAKE_CURRENT_LIST_DIR}/screenshot_key.sh $<TARGET_FILE:kerbside>
+                   ${CMAKE_CURRENT_BINARY_DIR}/render-work/screenshot_key)
+  set_tests_properties(render/screenshot_key PROPERTIES LABELS "no-sanitize;window" TIMEOUT 120 RUN_SERIAL TRUE)
 endif()
 
 # The first-person view: the road seen through the cab's windscreen.

@@ -1,6 +1,7 @@
 # One window test: plays under Xvfb with Mesa's software GL until a screenshot, then checks
 # pixel statistics of its regions.
 #   -DKERBSIDE=exe -DPNG_REGIONS=exe -DWORK=dir -DNAME=name -DAFTER=s [-DLEVEL=n | -DSCENE=name] [-DAUTOPILOT=1] [-DSIZE=WxH]
+#   [-DQUIET=1: the terminal shows none of the game's debug lines | -DVERBOSE=1: play --verbose shows them]
 #   -DCHECKS="name:x,y,w,h:test;..."
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -15,6 +16,9 @@ endif()
 if(AUTOPILOT)
   list(APPEND args --autopilot)
 endif()
+if(VERBOSE)
+  list(APPEND args --verbose)
+endif()
 set(screen 1280x720)
 if(SIZE)
   list(APPEND args --size ${SIZE})
@@ -25,6 +29,16 @@ execute_process(COMMAND xvfb-run -a -s "-screen 0 ${screen}x24" env LIBGL_ALWAYS
 if(NOT rc EQUAL 0 OR NOT EXISTS ${shot})
   message(FATAL_ERROR "kerbside ${args} failed (${rc}):\n${out}\n${err}")
 endif()
+# Lines the level writes on its first frames and at its first stop.
+set(debug_lines "Selectedbus:===" "Parking Point" "Number :: ")
+foreach(line IN LISTS debug_lines)
+  string(FIND "${out}${err}" "${line}" at)
+  if(QUIET AND NOT at EQUAL -1)
+    message(FATAL_ERROR "the debug line \"${line}\" reached the terminal:\n${out}\n${err}")
+  elseif(VERBOSE AND at EQUAL -1)
+    message(FATAL_ERROR "play --verbose did not print \"${line}\":\n${out}\n${err}")
+  endif()
+endforeach()
 execute_process(COMMAND ${PNG_REGIONS} ${shot} ${CHECKS} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}screenshot: ${shot}")
 if(NOT rc EQUAL 0)

@@ -4,10 +4,18 @@
 #include <stb/stb_image.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <string>
+#include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/Commands.h"
 #include "app/MapDrawing.h"
+#include "menus/LevelTable.h"
+#include "tests/support/InProcessGame.h"
 
 namespace {
 
@@ -59,6 +67,56 @@ TEST(MapDrawing, DrawsShapesPathBySpeedAndMarks) {
     EXPECT_LT(red[1], 60);
     const stbi_uc* outside = px(-25, 100);
     EXPECT_EQ(outside[0], 30) << "off the level's shapes is the backdrop";
+}
+
+class LevelMaps : public kbtest::InProcessGame {
+protected:
+    LevelMaps() : InProcessGame(KB_TEST_DATA_DIR, "kb_level_maps") {}
+};
+
+// A point `at` metres along leg `leg` of a route of map points [x, z(, height)].
+std::pair<float, float> alongRoute(const nlohmann::json& route, int leg, float at) {
+    const float ax = route[leg][0], az = route[leg][1], bx = route[leg + 1][0], bz = route[leg + 1][1];
+    const float len = std::hypot(bx - ax, bz - az);
+    return {ax + (bx - ax) * at / len, az + (bz - az) * at / len};
+}
+
+// Each level's map is drawn from its own scene: its stops and its finish stand where the level
+// table puts them (beside the route, in their bays), and a level past the table is refused.
+TEST_F(LevelMaps, EveryLevelOfTheTableIsDrawnWithItsOwnStopsAndFinish) {
+    std::ifstream in(std::string(KB_CONTENT_DIR) + "/levels.json");
+    const nlohmann::json table = nlohmann::json::parse(in);
+    const auto& levels = table.at("levels");
+    ASSERT_EQ(levelThemes().size(), levels.size()) << "the level list and the level table disagree";
+    const auto file = std::filesystem::temp_directory_path() / ("kb_level_map_" + std::to_string(::getpid()) + ".png");
+    constexpr float kNear = 10;  // a bay lies a lane or two beside the route
+    for (const auto& level : levels) {
+        const int n = level.at("number");
+        SCOPED_TRACE("level " + std::to_string(n));
+        ASSERT_EQ(runMapCommand(n, file.string()), 0);
+        EXPECT_TRUE(std::filesystem::exists(file));
+        std::filesystem::remove(file);
+        const LevelLayout layout = captureLevelLayout(n);
+        std::vector<std::pair<float, float>> stops, finish;
+        for (const MapFeature& f : layout.features) {
+            if (f.kind == MapFeature::Kind::Stop) stops.emplace_back(f.x, f.z);
+            if (f.kind == MapFeature::Kind::Finish) finish.emplace_back(f.x, f.z);
+        }
+        auto near = [&](const std::vector<std::pair<float, float>>& drawn, std::pair<float, float> want) {
+            for (const auto& d : drawn)
+                if (std::hypot(d.first - want.first, d.second - want.second) < kNear) return true;
+            return false;
+        };
+        const auto& route = level.at("route");
+        EXPECT_EQ(stops.size(), level.at("stops").size());
+        for (const auto& stop : level.at("stops"))
+            EXPECT_TRUE(near(stops, alongRoute(route, stop.at("leg"), stop.at("at"))))
+                << "no stop drawn at leg " << stop.at("leg") << ", " << stop.at("at") << " m";
+        ASSERT_EQ(finish.size(), 1u);
+        EXPECT_TRUE(near(finish, alongRoute(route, level.at("finish").at("leg"), level.at("finish").at("at"))));
+    }
+    EXPECT_EQ(runMapCommand(static_cast<int>(levels.size()) + 1, file.string()), 1);
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The chase camera: view counter and skipping, first-person hooks, boarding view, fallback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -240,16 +242,17 @@ TEST_F(ChaseCameraTest, ViewsArePulledInFrontOfSolidGeometry) {
     hull->setEnabled(false);  // sizes are read when a collider comes alive
     hull->setEnabled(true);
     GameObject* wall = GameObject::create("wall");
-    wall->transform().setPosition({0, 0, -4});
+    wall->transform().setPosition({0, 0, -6.5f});
     auto* wallBox = wall->addComponent<BoxCollider>();
     wallBox->size = {20, 20, 0.5f};
     wallBox->setEnabled(false);
     wallBox->setEnabled(true);
     Engine::get().frame(0.02f);
-    // Look point (0, 1.5, 0), place (0, 3, -8): the wall's face at z = -3.75 is 3.816 along the ray.
+    // Look point (0, 1.5, 0), place (0, 3, -8): the wall's face at z = -6.25 is 6.36 along the ray,
+    // and the place pulled in from it is still clear of the vehicle's body.
     const Vec3 look{0, 1.5f, 0};
     const Vec3 dir = normalize(Vec3{0, 1.5f, -8});
-    const Vec3 pulled = look + dir * (3.75f / -dir.z - cam->clearance);
+    const Vec3 pulled = look + dir * (6.25f / -dir.z - cam->clearance);
     Vec3 at = cam->transform().position();
     EXPECT_NEAR(at.z, pulled.z, 1e-3);
     EXPECT_NEAR(at.y, pulled.y, 1e-3);
@@ -274,4 +277,51 @@ TEST_F(ChaseCameraTest, ViewsArePulledInFrontOfSolidGeometry) {
     cam->transform().setPosition({0, 1.5f, 0});
     for (int k = 0; k < 60; ++k) Engine::get().frame(0.05f);
     EXPECT_NEAR(cam->transform().position().x, 4.75f - cam->clearance, 1e-3);
+}
+
+namespace {
+
+// How far a point lies outside a box (0 inside), per axis the larger excess.
+float outside(const Vec3& p, const Vec3& centre, const Vec3& size) {
+    const Vec3 d{std::fabs(p.x - centre.x) - size.x / 2, std::fabs(p.y - centre.y) - size.y / 2,
+                 std::fabs(p.z - centre.z) - size.z / 2};
+    return std::max({d.x, d.y, d.z, 0.0f});
+}
+
+}  // namespace
+
+// Backed up against a wall, a low one or a tall one, and turned at an angle to it: pulling the
+// chase view in along its ray would put it inside the bus, so it climbs over the roof instead,
+// clear of the body by more than the lens's near plane, and never through the wall.
+TEST_F(ChaseCameraTest, ChaseViewClimbsOverTheBodyWhenBackedAgainstAWall) {
+    cam->setTarget(bus);
+    const Vec3 hullSize{2.5f, 2.5f, 10.5f}, hullCentre{0, 2, 0};
+    auto* hull = bus->addComponent<BoxCollider>();
+    hull->size = hullSize;
+    hull->center = hullCentre;
+    hull->setEnabled(false);
+    hull->setEnabled(true);
+    GameObject* wall = GameObject::create("wall");
+    auto* wallBox = wall->addComponent<BoxCollider>();
+    struct Case {
+        float height, yaw;
+    } cases[] = {{2.0f, 0}, {30, 0}, {30, 25}, {4.5f, -40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("wall " + std::to_string(c.height) + " m, bus turned " + std::to_string(c.yaw));
+        bus->transform().setEulerAngles({0, c.yaw, 0});
+        // The wall's face 0.2 m behind the bus's tail.
+        wall->setActive(false);
+        wallBox->size = {40, c.height * 2, 1};
+        wall->transform().setPosition(bus->transform().transformPoint({0, 0, -5.25f - 0.2f - 0.5f}));
+        wall->transform().setEulerAngles({0, c.yaw, 0});
+        wall->setActive(true);
+        for (int k = 0; k < 120; ++k) Engine::get().frame(0.02f);
+        const Vec3 at = cam->transform().position();
+        const Vec3 local = bus->transform().inverseTransformPoint(at);
+        EXPECT_GT(outside(local, hullCentre, hullSize), lensCam->nearClip) << "in or against the bus at " << local.z;
+        EXPECT_GT(outside(wall->transform().inverseTransformPoint(at), {}, wallBox->size), 0.0f) << "in the wall";
+        // Still looking at the bus.
+        const Vec3 toLook = normalize(bus->transform().position() + Vec3::up() * cam->lookHeight - at);
+        EXPECT_GT(dot(cam->transform().forward(), toLook), 0.99f);
+    }
 }
