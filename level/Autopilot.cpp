@@ -250,8 +250,9 @@ void Autopilot::Update() {
     // carried onto the next leg when the leg ends sooner.
     kb::GameObject* prev = waypoint(waypointIndex - 1);
     const kb::Vec3 a = prev ? prev->transform().position() : pos;
-    // A stop's waypoint is its bay's middle: a bus standing with its middle there has its front
-    // door within the bay and its footprint on it, which serves the stop as it does a player's.
+    // A stop's waypoint is the stop's own point, in its bay: a bus standing with its middle there
+    // has its front door within the bay and its footprint on it, which serves the stop as it
+    // does a player's (CheckTrigger decides, for both alike).
     const kb::Vec3 b = wp->transform().position();
     const kb::Vec3 leg = flat(b - a);
     const float legLen = kb::length(leg);
