@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "ads/AdManager.h"
+#include "ads/Rewardoffer.h"
 #include "engine/core/Application.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/Reflect.h"
@@ -62,12 +63,27 @@ void AdAdapter::LoadInterstitial() {
 }
 
 void AdAdapter::ShowRewarded() {
-    if (sdk_ && sdk_->isRewardedVideoAvailable()) {
+    if (Rewardedready()) {
         kb::log::debug("Ad adapter: showing a rewarded video");
+        rewardedPlaying_ = true;
+        offer_.reset();
         sdk_->showRewardedVideo();
     } else {
         kb::log::debug("Ad adapter: rewarded video not available");
     }
+}
+
+bool AdAdapter::Rewardedready() const { return sdk_ && !rewardedPlaying_ && sdk_->isRewardedVideoAvailable(); }
+
+bool AdAdapter::ShowRewardedfor(Rewardoffer& offer) {
+    if (!Rewardedready()) {
+        kb::log::debug("Ad adapter: rewarded video not available");
+        return false;
+    }
+    ShowRewarded();
+    offer_ = &offer;
+    offerGranted_ = false;
+    return true;
 }
 
 void AdAdapter::Showbanner() {
@@ -91,12 +107,21 @@ void AdAdapter::onAdEvent(const AdEvent& e) {
         case AdEventKind::InterstitialOpened: kb::log::debug("Ad adapter: interstitial opened"); break;
         case AdEventKind::InterstitialClosed: kb::log::debug("Ad adapter: interstitial closed"); break;
         case AdEventKind::RewardedOpened: kb::log::debug("Ad adapter: rewarded video opened"); break;
-        case AdEventKind::RewardedClosed: kb::log::debug("Ad adapter: rewarded video closed"); break;
+        case AdEventKind::RewardedClosed:
+            kb::log::debug("Ad adapter: rewarded video closed");
+            rewardedPlaying_ = false;
+            if (Rewardoffer* offer = offer_.get(); offer && !offerGranted_) offer->Videoclosed();
+            offer_.reset();
+            break;
         case AdEventKind::BannerLoaded: kb::log::debug("Ad adapter: banner loaded"); break;
         case AdEventKind::BannerLoadFailed: kb::log::debug("Ad adapter: banner failed to load"); break;
         case AdEventKind::RewardedGranted:
             if (AdManager* facade = AdManager::Instance().get()) facade->OnRewardedEarned();
             kb::log::debug("Ad adapter: rewarded video granted {} {}", e.rewardAmount, e.rewardName);
+            if (Rewardoffer* offer = offer_.get(); offer && !offerGranted_) {
+                offerGranted_ = true;
+                offer->Rewardgranted();
+            }
             break;
     }
 }

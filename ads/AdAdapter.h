@@ -20,6 +20,7 @@ namespace kb {
 template <class C>
 class ClassBuilder;
 }
+class Rewardoffer;
 
 class AdAdapter : public kb::Component, public OfflineAdSettings, private AdEventListener {
 public:
@@ -34,6 +35,12 @@ public:
     void LoadInterstitial();
     // A rewarded video if one is available, else a log line. Reloading is the SDK's business.
     void ShowRewarded();
+    // A rewarded video played for an offer, which hears of its reward (or of its end without
+    // one) even while its page is hidden. False, and nothing shown, when no video is ready.
+    bool ShowRewardedfor(Rewardoffer& offer);
+    bool Rewardedready() const;
+    // A rewarded video is on screen (from its show until the SDK reports it closed).
+    bool Rewardedplaying() const { return rewardedPlaying_; }
     // Displays the current banner, then loads a new one.
     void Showbanner();
     void Hidebanner();
@@ -48,4 +55,7 @@ private:
     void onAdEvent(const AdEvent& event) override;
     std::unique_ptr<AdSdk> sdk_;
     bool sdkPaused_ = false;
+    bool rewardedPlaying_ = false;
+    kb::Ref<Rewardoffer> offer_;  // the offer the video on screen plays for
+    bool offerGranted_ = false;
 };

@@ -67,6 +67,11 @@ void AdManager::ShowRewarded() {
     else kb::log::debug("No ad adapter: no rewarded video requested");
 }
 
+bool AdManager::Rewardedvideoplaying() {
+    const AdAdapter* ads = AdAdapter::Obj.get();
+    return ads && ads->Rewardedplaying();
+}
+
 void AdManager::Showbanner() {
     if (AdAdapter* ads = AdAdapter::Obj.get()) ads->Showbanner();
     else kb::log::debug("No ad adapter: no banner requested");

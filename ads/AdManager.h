@@ -36,6 +36,8 @@ public:
 
     void ShowInterstitial();
     void ShowRewarded();
+    // A rewarded video is on screen: pages with a countdown of their own hold it meanwhile.
+    static bool Rewardedvideoplaying();
     void Showbanner();
     void Hidebanner();
     void OnRewardedEarned();

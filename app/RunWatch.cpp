@@ -20,13 +20,7 @@ namespace {
 
 constexpr int kTraceEvery = 6;  // frames between path points (10 a second)
 
-bool isSeated(const Charactermove& p, const CheckTrigger* bus) {
-    if (!bus || p.IsWalk) return false;
-    const Transform* parent = p.gameObject()->transform().parent();
-    for (const auto& seat : bus->Seats)
-        if (GameObject* s = seat.get(); s && parent == &s->transform()) return true;
-    return false;
-}
+bool isSeated(const Charactermove& p, const CheckTrigger* bus) { return bus && p.Seatedon(*bus); }
 
 bool sameInput(const InputState& a, const InputState& b) {
     // By bits: a replay must put back exactly what was there.

@@ -85,3 +85,12 @@ void Charactermove::Sit() {
     t.setParent(&seat->transform(), true);
     t.setLocalEulerAngles({0, 0, 0});
 }
+
+bool Charactermove::Seatedon(const CheckTrigger& bus) const {
+    if (IsWalk) return false;
+    const kb::Transform* parent = gameObject()->transform().parent();
+    if (!parent) return false;
+    for (const auto& seat : bus.Seats)
+        if (const kb::GameObject* s = seat.get(); s && parent == &s->transform()) return true;
+    return false;
+}

@@ -30,6 +30,8 @@ public:
     void Update() override;
     void Walknow();
     void Sit();
+    // Sitting on one of that bus's seats (boarded, not still walking to the door).
+    bool Seatedon(const CheckTrigger& bus) const;
 
     static void reflect(kb::ClassBuilder<Charactermove>& c);
 };

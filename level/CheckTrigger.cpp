@@ -176,7 +176,9 @@ void CheckTrigger::OnCollisionEnter(kb::Collision& collision) {
     kb::GameObject* other = collision.gameObject;
     if (!other || other->compareTag("Goods") || other->compareTag("Trailer")) return;
     if (continuesContact(other)) return;
-    if (UIcontrol* ui = _UIcontrolref.get()) ui->Damagenow();
+    // While a page is over the road (the continue page holds the bus where it stopped, against
+    // a crash point's barrier or the car it hit) what it touches must not wear down its health.
+    if (UIcontrol* ui = _UIcontrolref.get(); ui && !ui->Pageshown()) ui->Damagenow();
 }
 
 // The stop panel's bar only means something where standing still completes the zone: a finish

@@ -20,7 +20,8 @@ void Levelrecords::reflect(kb::ClassBuilder<Levelrecords>& c) {
         .field("Redlights", &Levelrecords::Redlights)
         .field("Recorded", &Levelrecords::Recorded)
         .field("Newbest", &Levelrecords::Newbest)
-        .op("Nextlevelchosen", &Levelrecords::Nextlevelchosen);
+        .op("Nextlevelchosen", &Levelrecords::Nextlevelchosen)
+        .op("Retrychosen", &Levelrecords::Retrychosen);
 }
 KB_COMPONENT(Levelrecords)
 
@@ -87,4 +88,12 @@ void Levelrecords::Update() {
     }
 }
 
-void Levelrecords::Nextlevelchosen() { Nextlevel::Pending = UIcontrol::Selectedlevelnumber + 1; }
+void Levelrecords::Nextlevelchosen() {
+    Nextlevel::Pending = UIcontrol::Selectedlevelnumber + 1;
+    Nextlevel::Retry = false;
+}
+
+void Levelrecords::Retrychosen() {
+    Nextlevel::Pending = UIcontrol::Selectedlevelnumber;
+    Nextlevel::Retry = true;
+}

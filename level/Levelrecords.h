@@ -1,7 +1,7 @@
 // Keeps the run's records: when the complete screen opens it stores the run (stars, time, time
 // assist) among the level's best, marks a new best on the screen, and unlocks the achievements
 // the run earned, each announced once. NEXT on the complete screen asks the level list to select
-// the following level.
+// the following level, RETRY on the fail screen the same level.
 #pragma once
 
 #include <string>
@@ -28,6 +28,7 @@ public:
     void Start() override;
     void Update() override;
     void Nextlevelchosen();
+    void Retrychosen();
 
     static void reflect(kb::ClassBuilder<Levelrecords>& c);
 

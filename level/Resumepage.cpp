@@ -39,8 +39,10 @@ void Resumepage::OnEnable() {
 
 void Resumepage::OnDisable() { Resumeopened = false; }
 
+// The bar holds while the bonus video plays: the player is watching it, not deciding.
 void Resumepage::LateUpdate() {
     if (!Resumeopened) return;
+    if (AdManager::Rewardedvideoplaying()) return;
     Timervalue -= kb::Time::deltaTime();
     if (kb::Image* bar = Countdownimg.get()) bar->fillAmount = Timervalue / kPageSeconds;
     if (Timervalue <= 0) Closebtnclicked();

@@ -1,6 +1,8 @@
 // The continue page: opened when the countdown runs out, the bus is wrecked or it hits a crash
-// point. A 5-second bar empties on game time; watching a video continues the run, closing the
-// page (or letting the bar empty) opens the fail screen.
+// point. A 5-second bar empties on game time (held while a rewarded video plays); watching a
+// video continues the run, closing the page (or letting the bar empty) opens the fail screen.
+// WatchvideoRewardclicked pays the page's bonus; the page's BONUS button reaches it only through
+// a watched video (ads/Rewardoffer.h).
 #pragma once
 
 #include "engine/core/Component.h"

@@ -14,6 +14,8 @@ void StopRemark::reflect(kb::ClassBuilder<StopRemark>& c) {
     c.field("Remarktext", &StopRemark::Remarktext)
         .field("Faretext", &StopRemark::Faretext)
         .field("Showseconds", &StopRemark::Showseconds)
+        .field("Ontimecolor", &StopRemark::Ontimecolor)
+        .field("Latecolor", &StopRemark::Latecolor)
         .field("Lastremark", &StopRemark::Lastremark)
         .field("Ontimestops", &StopRemark::Ontimestops)
         .field("Latestops", &StopRemark::Latestops)
@@ -40,16 +42,8 @@ int StopRemark::countSeated() const {
     const CheckTrigger* bus = CheckTrigger::Obj.get();
     if (!bus) return 0;
     int n = 0;
-    for (const kb::Ref<Charactermove>& ref : passengers_) {
-        const Charactermove* p = ref.get();
-        if (!p || p->IsWalk) continue;
-        const kb::Transform* parent = p->gameObject()->transform().parent();
-        for (const auto& seat : bus->Seats)
-            if (const kb::GameObject* s = seat.get(); s && parent == &s->transform()) {
-                ++n;
-                break;
-            }
-    }
+    for (const kb::Ref<Charactermove>& ref : passengers_)
+        if (const Charactermove* p = ref.get(); p && p->Seatedon(*bus)) ++n;
     return n;
 }
 
@@ -75,6 +69,7 @@ void StopRemark::Update() {
         ++(onTime ? Ontimestops : Latestops);
         char buf[48];
         std::snprintf(buf, sizeof buf, "STOP %d %s", stops_, Lastremark.c_str());
+        if (kb::Text* t = Remarktext.get()) t->color = onTime ? Ontimecolor : Latecolor;
         show(Remarktext.get(), buf, remarkLeft_);
     }
     const int seated = countSeated();

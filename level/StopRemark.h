@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/reflect/Reflect.h"
 
 namespace kb {
@@ -21,6 +22,9 @@ public:
     kb::Ref<kb::Text> Remarktext;       // its object is shown for Showseconds
     kb::Ref<kb::Text> Faretext;
     float Showseconds = 2.5f;
+    // The remark's colour says it before the words do: green on time, orange late.
+    kb::Color Ontimecolor{0.55f, 0.95f, 0.45f, 1};
+    kb::Color Latecolor{1, 0.5f, 0.15f, 1};
 
     // Read-outs.
     std::string Lastremark;             // "ON TIME" / "LATE" / ""

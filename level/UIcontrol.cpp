@@ -17,6 +17,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "level/Charactermove.h"
 #include "level/CheckTrigger.h"
 #include "level/Resumepage.h"
 #include "menus/CheckCash.h"
@@ -159,6 +160,11 @@ int perLevel(const std::vector<int>& values, int index, int fallback, const char
     return fallback;
 }
 
+bool up(const kb::Ref<kb::GameObject>& ref) {
+    const kb::GameObject* g = ref.get();
+    return g && g->activeInHierarchy();
+}
+
 void putTwoDigits(std::string& out, int v) {
     if (v >= 100) out += std::to_string(v);  // more than 99 minutes: keep every digit
     else {
@@ -186,6 +192,10 @@ void UIcontrol::Start() {
     found.clear();
     kb::GameObject::findAllWithTag("Star", found);
     levelStars_ = static_cast<int>(found.size());
+    passengers_.clear();
+    for (kb::GameObject* go : kb::Engine::get().objects())
+        if (go && go->activeInHierarchy())
+            if (auto* p = go->getComponent<Charactermove>()) passengers_.emplace_back(p);
     const int i = Selectedlevelnumber - 1;
     LevelTarget = perLevel(Allleveltargets, i, LevelTarget, "Allleveltargets");
     Damagecount = 10;
@@ -293,9 +303,12 @@ void UIcontrol::Buttonsound() { play(Buttonsoundsource); }
 
 // ---- outcome screens ----
 
+// The passenger figure is the passengers who boarded: a stop's group is whatever the level puts
+// there, and a bus seats no more than its seats, so "four a stop" would be a made-up figure.
 void UIcontrol::writeStatistics(kb::Text* stops, kb::Text* passengers, kb::Text* timetaken) {
     if (stops) stops->text = std::to_string(Noofstopsreached);
-    if (passengers) passengers->text = std::to_string(Noofstopsreached * 4);
+    shownPassengers_ = Passengersboarded();
+    if (passengers) passengers->text = std::to_string(shownPassengers_);
     if (timetaken)
         timetaken->text = std::to_string(std::abs(Totaltimetaken / 60)) + " : " + std::to_string(std::abs(Totaltimetaken % 60));
 }
@@ -382,13 +395,35 @@ void UIcontrol::Update() {
     const bool focused = kb::Application::focused();
     if (hadFocus_ && !focused) ShowPausepoppup();
     hadFocus_ = focused;
+    if (shownPassengers_ >= 0) refreshPassengers();
+}
+
+int UIcontrol::Passengersboarded() const {
+    const CheckTrigger* bus = _Checktriggerobj.get();
+    if (!bus) return 0;
+    int n = 0;
+    for (const kb::Ref<Charactermove>& ref : passengers_)
+        if (const Charactermove* p = ref.get(); p && p->Seatedon(*bus)) ++n;
+    return n;
+}
+
+// Passengers called at the last stop may still be walking to the door when the screen opens; the
+// figure follows them as they sit down.
+void UIcontrol::refreshPassengers() {
+    const bool complete = up(Levelcompletobj) || up(Prelevelcompleteobj);
+    const bool fail = up(Levelfailobj);
+    if (!complete && !fail) return;
+    const int n = Passengersboarded();
+    if (n == shownPassengers_) return;
+    shownPassengers_ = n;
+    if (kb::Text* t = (complete ? LCpassengerstext : Lfpassengerstext).get()) t->text = std::to_string(n);
+}
+
+bool UIcontrol::Pageshown() const {
+    return up(Resumepage) || up(Pausepage) || up(Levelcompletobj) || up(Levelfailobj) || up(Prelevelcompleteobj);
 }
 
 bool UIcontrol::pauseAllowed() const {
-    auto up = [](const kb::Ref<kb::GameObject>& ref) {
-        const kb::GameObject* g = ref.get();
-        return g && g->activeInHierarchy();
-    };
     // Where the pause button is hidden (boarding, the continue page) there is nothing to pause.
     if (Pausebtn.get() && !up(Pausebtn)) return false;
     return !IsLevelfail && !up(Pausepage) && !up(Levelcompletobj) && !up(Levelfailobj) && !up(Prelevelcompleteobj) &&

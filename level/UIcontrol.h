@@ -19,6 +19,7 @@ class AudioSource;
 }  // namespace kb
 class CheckTrigger;
 class CheckCash;
+class Charactermove;
 
 class UIcontrol : public kb::Component {
 public:
@@ -120,6 +121,11 @@ public:
     void ShowPausepoppup();
     // Whether the run is being driven, so that a pause means something.
     bool pauseAllowed() const;
+    // A page is over the road (continue, pause, an outcome screen): the world's contacts with the
+    // bus cost it nothing then.
+    bool Pageshown() const;
+    // Passengers sitting on the bus's seats: the end screens' passenger figure.
+    int Passengersboarded() const;
     void Hidepausepopup();
     void PauseResumeClicked();
     void PauseHomeClicked();
@@ -137,7 +143,11 @@ private:
 
     void writeCompleteMessage();
 
+    void refreshPassengers();
+
     std::string timerBuffer_;  // reused by the once-a-second countdown text
+    std::vector<kb::Ref<Charactermove>> passengers_;  // the level's, found at its start
+    int shownPassengers_ = -1;  // the figure the open end screen shows; -1 while none is open
     int levelStops_ = 0;       // stop zones and stars of the selected level, counted at its start
     int levelStars_ = 0;
     bool hadFocus_ = true;

@@ -83,8 +83,13 @@ void Levelselection::ClikedOnLevel(int Levelnumber) {
     if (Menupage* menu = Menupage::Obj.get()) menu->Playbuttonsound();
 }
 
+// Back from a level through NEXT or RETRY, the list opened without the garage ever being shown,
+// so its page was never created: activating the menu's garage page creates it here.
 void Levelselection::ShowUpgradeNow() {
     LevelDown();
+    if (!Upgradepage::Obj.get())
+        if (Menupage* menu = Menupage::Obj.get())
+            if (kb::GameObject* page = menu->UpgradePage.get()) page->setActive(true);
     if (Upgradepage* garage = Upgradepage::Obj.get()) {
         garage->gameObject()->setActive(true);
         garage->Invoke(&Upgradepage::Upgradeup, 0.5f);

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/view/Camera.h"
 #include "menus/Menupage.h"
+#include "profile/Storepage.h"
 
 void Settingspage::reflect(kb::ClassBuilder<Settingspage>& c) {
     c.staticField("Obj", &Settingspage::Obj)
@@ -14,7 +15,8 @@ void Settingspage::reflect(kb::ClassBuilder<Settingspage>& c) {
         .op("Settingsdown", &Settingspage::Settingsdown)
         .op("ShowMenupagenow", &Settingspage::ShowMenupagenow)
         .op("Mutenow", &Settingspage::Mutenow)
-        .op("UnMuteNow", &Settingspage::UnMuteNow);
+        .op("UnMuteNow", &Settingspage::UnMuteNow)
+        .op("Addvideobonus", &Settingspage::Addvideobonus);
 }
 KB_COMPONENT(Settingspage)
 
@@ -50,6 +52,8 @@ void Settingspage::UnMuteNow() {
     if (Menupage* menu = Menupage::Obj.get()) menu->CheckMutestatus();
     Checkbuttonstatus();
 }
+
+void Settingspage::Addvideobonus() { Storepage::Addcash(kVideobonus); }
 
 void Settingspage::Checkbuttonstatus() {
     kb::GameObject* muted = MuteObj.get();

@@ -25,6 +25,10 @@ public:
     void ShowMenupagenow();
     void Mutenow();
     void UnMuteNow();
+    // The page's BONUS pays this once its rewarded video has been watched (a Rewardoffer on the
+    // button calls it), as the continue page's bonus does.
+    void Addvideobonus();
+    static constexpr int kVideobonus = 1000;
 
     static void reflect(kb::ClassBuilder<Settingspage>& c);
 

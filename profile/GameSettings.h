@@ -16,7 +16,7 @@ enum class Setting {
     Autocentre,        // 1 the wheel returns to centre when let go, 0 it stays
     Cameradistance,    // 0 near, 1 normal, 2 far
     Units,             // 0 km/h, 1 mph
-    Onscreencontrols,  // 0 automatic (hidden when the window finds no touch screen), 1 shown, 2 hidden
+    Onscreencontrols,  // 0 automatic, the default (hidden when the window finds no touch screen), 1 shown, 2 hidden
     Largetext,         // 1 the HUD's texts are drawn larger
     Timeassist,        // 1 the countdown gets extra time (marked on the complete screen)
     Vsync,             // 1 frames wait for the display's refresh, 0 they do not
@@ -34,7 +34,7 @@ struct SettingInfo {
 inline constexpr SettingInfo kSettingInfo[] = {
     {"Musicvolume", 0, 10, 10},     {"Effectsvolume", 0, 10, 10}, {"Graphicsquality", 0, 2, 1},
     {"Fullscreen", 0, 1, 0},       {"Steersensitivity", 1, 10, 5}, {"Autocentre", 0, 1, 1},
-    {"Cameradistance", 0, 2, 1},   {"Units", 0, 1, 0},           {"Onscreencontrols", 0, 2, 1},
+    {"Cameradistance", 0, 2, 1},   {"Units", 0, 1, 0},           {"Onscreencontrols", 0, 2, 0},
     {"Largetext", 0, 1, 0},        {"Timeassist", 0, 1, 0},      {"Vsync", 0, 1, 1},
     {"Framecap", 0, 4, 0},         {"Fullscreensize", 0, 4, 0},  {"Rumble", 0, 1, 1},
 };

@@ -26,8 +26,10 @@ std::string formatRuns(const std::vector<RunRecord>& runs);
 // "1:05" for 65 seconds.
 std::string clockText(int seconds);
 
-// The level the complete screen's NEXT asks the level list to select (0: none). Set by the level
-// scene, taken by the menu scene once.
+// The level the complete screen's NEXT (the following level) or the fail screen's RETRY (the
+// same level) asks the level list to pick out (0: none). Set by the level scene, taken by the
+// menu scene once.
 struct Nextlevel {
     static inline int Pending = 0;
+    static inline bool Retry = false;  // the pick is a retry of a failed run
 };

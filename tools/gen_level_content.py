@@ -1126,41 +1126,55 @@ def level_scene(tn, theme, levels):
     return {"name": f"LEVEL{tn}_R", "objects": s.objs}
 
 # ------------------------------------------------------------------ the menu's level list
+def clock_text(seconds):
+    return f"{seconds // 60}:{seconds % 60:02d}"
+
 def level_card(k, lv):
     """One level's card: its map picture (tools/make_level_maps.py draws it with the theme's
-    frame), its number on the dark strip, its theme on the top strip, and a lock that veils the
-    whole card while the level is locked. The lock takes no presses: the card's own button
-    refuses a locked level."""
+    frame), its number on the dark strip, its theme on the top strip, its stops and time limit
+    on a band above the number, and a lock that veils the whole card while the level is locked
+    and says which level opens it. The lock takes no presses: the card's own button refuses a
+    locked level, and its second action has the level list say what opens it. From the top the
+    card keeps room for the records band and the NEXT mark (menus/Levelcards.cpp adds them)."""
     n = lv["number"]
     col, row = k % 5, k // 5
     name = TABLE["themes"][str(lv["theme"])]["name"].upper()
+    stops = len(lv["stops"])
+    info = f"{stops} STOP{'S' if stops != 1 else ''} IN {clock_text(lv['time'])}"
+    opens = f"OPENS AFTER LEVEL {n - 1}" if n > 1 else "LOCKED"
     return [
         {"id": f"level{n}", "name": f"Level{n}", "parent": "levels", "components": [
             {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [-380 + 190 * col, 120 - 132 * row, 0], "size": [180, 124, 0]},
             {"type": "Image", "color": [1, 1, 1, 1], "sprite": f"levelmap{n}"},
-            {"type": "Button", "onClick": [["#levels:Levelselection.ClikedOnLevel", n]]}]},
+            {"type": "Button", "onClick": [["#levels:Levelselection.ClikedOnLevel", n], ["#canvas:Levelcards.Lockedclicked", n]]}]},
         {"id": f"level{n}_label", "name": "Text", "parent": f"level{n}", "components": [
             {"type": "RectTransform", "anchor": [0.5, 0, 0], "position": [0, 15, 0], "size": [180, 26, 0]},
             {"type": "Text", "text": f"LEVEL {n}", "fontSize": 21, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}]},
         {"id": f"level{n}_theme", "name": "Theme", "parent": f"level{n}", "components": [
             {"type": "RectTransform", "anchor": [0.5, 1, 0], "position": [0, -11, 0], "size": [180, 22, 0]},
             {"type": "Text", "text": name, "fontSize": 15, "color": [0.12, 0.12, 0.12, 1], "alignment": "MiddleCenter"}]},
+        {"id": f"level{n}_info", "name": "Info", "parent": f"level{n}", "components": [
+            {"type": "RectTransform", "anchor": [0.5, 0, 0], "position": [0, 41, 0], "size": [172, 16, 0]},
+            {"type": "Image", "color": [0.05, 0.06, 0.1, 0.75], "raycastTarget": False}]},
+        {"id": f"level{n}_info_text", "name": "Text", "parent": f"level{n}_info", "components": [
+            {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, 0, 0], "size": [172, 16, 0]},
+            {"type": "Text", "text": info, "fontSize": 13, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}]},
         {"id": f"lock{n}", "name": "Lock", "parent": f"level{n}", "components": [
             {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, 0, 0], "size": [180, 124, 0]},
             {"type": "Image", "color": [0.04, 0.05, 0.08, 0.45], "sprite": "panel", "raycastTarget": False}]},
         {"id": f"lock{n}_icon", "name": "Padlock", "parent": f"lock{n}", "components": [
-            {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, 4, 0], "size": [46, 46, 0]},
+            {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, 20, 0], "size": [30, 30, 0]},
             {"type": "Image", "color": [1, 1, 1, 0.95], "sprite": "padlock", "raycastTarget": False}]},
         {"id": f"lock{n}_label", "name": "Text", "parent": f"lock{n}", "components": [
-            {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, -30, 0], "size": [180, 20, 0]},
-            {"type": "Text", "text": "LOCKED", "fontSize": 14, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}]}]
+            {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, -4, 0], "size": [180, 16, 0]},
+            {"type": "Text", "text": opens, "fontSize": 13, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}]}]
 
 def menu_levels(menu, levels):
     """The level page of the menu scene: one card per level of the table, its lock and theme."""
     objs = menu["objects"]
     card_ids = set()
     for o in objs:
-        if o.get("parent") == "levels" and o.get("id", "")[5:].isdigit() and o["id"].startswith("level"):
+        if o.get("parent") == "levels" and (o.get("id", "")[5:].isdigit() and o["id"].startswith("level") or o.get("id") == "levels_notice"):
             card_ids.add(o["id"])
     gone = set(card_ids)
     changed = True
@@ -1174,10 +1188,22 @@ def menu_levels(menu, levels):
     cards = []
     for k, lv in enumerate(levels):
         cards += level_card(k, lv)
+    # The page's notice line, between the title row and the cards: what opens a locked level.
+    cards += [{"id": "levels_notice", "name": "Notice", "parent": "levels", "active": False, "components": [
+                  {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, 226, 0], "size": [760, 40, 0]},
+                  {"type": "Image", "color": [0.05, 0.06, 0.1, 0.8], "sprite": "panel", "raycastTarget": False}]},
+              {"id": "levels_notice_text", "name": "Text", "parent": "levels_notice", "components": [
+                  {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, 0, 0], "size": [760, 40, 0]},
+                  {"type": "Text", "text": "", "fontSize": 24, "color": [1, 0.85, 0.3, 1], "alignment": "MiddleCenter"}]}]
     # Cards go where the old ones were, so the draw order of the page is kept.
     idx = next(i for i, o in enumerate(keep) if o.get("id") == "levelscroll")
     keep[idx:idx] = cards
     for o in keep:
+        if o.get("id") == "canvas":
+            for c in o["components"]:
+                if c["type"] == "Levelcards":
+                    c["Noticeset"] = "#levels_notice"
+                    c["Noticetext"] = "#levels_notice_text:Text"
         if o.get("id") == "levels":
             for c in o["components"]:
                 if c["type"] == "Levelselection":

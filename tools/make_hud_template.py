@@ -227,14 +227,15 @@ for k in range(4):
 lc_rows = stat_block("lc", c, 45)
 label("complete_reward", c, "Every passenger delivered!", pos=(0, -99), size=(500, 40), fs=22, color=(0.8, 0.85, 0.95, 1), name="Rewardtext")
 label("lc_assist", c, "TIME ASSIST ON", pos=(0, -130), size=(300, 24), fs=18, color=(0.6, 0.8, 1, 1), name="Assistmark")
-# In the card's top-right corner, clear of the title.
-label("lc_best", c, "NEW BEST!", pos=(222, 212), size=(110, 24), fs=16, color=(0.55, 0.95, 0.45, 1), name="Bestmark")
+# Beside the star row, clear of the title also when the larger HUD text is on.
+label("lc_best", c, "NEW BEST!", pos=(206, 115), size=(136, 40), fs=16, color=(0.55, 0.95, 0.45, 1), name="Bestmark")
 button("complete_next", c, "NEXT", ["#records:Levelrecords.Nextlevelchosen", f"{H}.LevelcompleteNextclicked"], pos=(0, -180), name="Nextbutton")
 
 panel("fail", "Levelfail")
 c = card("fail", "fail", "LEVEL FAILED", (0.95, 0.3, 0.25, 1))
 lf_rows = stat_block("lf", c, 90)
-button("fail_retry", c, "RETRY", [f"{H}.Levelfailretryclicked"], pos=(0, -150), name="Retrybutton")
+# RETRY goes through the menu scene, which opens on the level list with this level picked out.
+button("fail_retry", c, "RETRY", ["#records:Levelrecords.Retrychosen", f"{H}.Levelfailretryclicked"], pos=(0, -150), name="Retrybutton")
 
 objs.append({"id": "precomplete", "name": "Prelevelcomplete", "parent": "hud", "active": False, "components": [
     rt(stretch=True), img([0, 0, 0, 0.75]), {"type": "Prelevelcomplete", "Rewardtext": "#precomplete_reward:Text"}]})
@@ -274,7 +275,13 @@ label("resume_cause", c, "", pos=(0, 120), size=(520, 50), fs=32, color=(0.95, 0
 obj("resume_barbg", c, [rt(pos=(0, 50), size=(420, 24)), img([1, 1, 1, 0.2], raycastTarget=False)], name="Countdownbg")
 obj("resume_bar", "resume_barbg", [rt(stretch=True), img([0.98, 0.76, 0.12, 1], fillAmount=1, fillMethod="Horizontal", raycastTarget=False)], name="Countdownimg")
 button("resume_watch", c, "WATCH VIDEO TO CONTINUE", ["#resume:Resumepage.Watchvideobuttonclicked"], pos=(0, -40), size=(420, 70), fs=24, color=(0.2, 0.75, 0.3, 1), tcolor=(1, 1, 1, 1), name="Watchvideobutton")
-button("resume_reward", c, "BONUS: +1000 CASH", ["#resume:Resumepage.WatchvideoRewardclicked"], pos=(0, -125), size=(420, 60), fs=22, name="Rewardbutton")
+# The bonus is paid for a watched video, once a level attempt (the offer lives with the scene);
+# the line under the button says what happened.
+button("resume_reward", c, "VIDEO BONUS: +1000 CASH", ["#resume_reward:Rewardoffer.Watchnow"], pos=(0, -125), size=(420, 60), fs=22, name="Rewardbutton")
+add_offer = {"type": "Rewardoffer", "Onrewarded": ["#resume:Resumepage.WatchvideoRewardclicked"],
+             "Statustext": "#resume_status:Text", "Paidtext": "+1000 CASH PAID"}
+next(o for o in objs if o["id"] == "resume_reward")["components"].append(add_offer)
+label("resume_status", c, "", pos=(0, -182), size=(500, 30), fs=20, color=(0.98, 0.76, 0.12, 1), name="Bonusstatus")
 button("resume_close", c, "X", ["#resume:Resumepage.Closebtnclicked"], anchor=(1, 1), pos=(-30, -30), size=(50, 50), color=(0.85, 0.2, 0.2, 1), tcolor=(1, 1, 1, 1), name="Closebutton")
 
 # Run records and achievements; an unlocked achievement is announced here, over the end screens.

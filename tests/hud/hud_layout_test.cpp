@@ -108,4 +108,57 @@ TEST_F(HudLayout, WidgetsDoNotOverlapAndLabelsFitAtEveryWindowShape) {
     }
 }
 
+// Where a text's letters go in its box, estimated as above: as wide as its characters (the
+// widest line), as tall as its lines, placed by its alignment.
+Box inkOf(const kb::UiElement& e) {
+    const float em = static_cast<float>(e.text->fontSize) * e.pixelScale;
+    size_t longest = 0, lines = 1, run = 0;
+    for (char ch : e.text->text) {
+        if (ch == '\n') {
+            ++lines;
+            run = 0;
+        } else {
+            longest = std::max(longest, ++run);
+        }
+    }
+    const float w = std::min(e.width, static_cast<float>(longest) * em * 0.68f);
+    const float h = std::min(e.height, static_cast<float>(lines) * em * 1.2f);
+    const int a = static_cast<int>(e.text->alignment);
+    const int col = a % 3, row = a / 3;  // left, centre, right; upper, middle, lower
+    Box b;
+    b.minX = col == 0 ? e.minX : col == 1 ? (e.minX + e.maxX - w) / 2 : e.maxX - w;
+    b.minY = row == 0 ? e.minY : row == 1 ? (e.minY + e.maxY - h) / 2 : e.maxY - h;
+    b.maxX = b.minX + w;
+    b.maxY = b.minY + h;
+    return b;
+}
+
+// With the larger HUD text on, no two texts of the complete screen (title, "NEW BEST!", the
+// figures, the messages) write over each other.
+TEST_F(HudLayout, CompleteScreenTextsStayApartWithLargerText) {
+    run("prefs set Largetext 1\nload-file hud_level.json\nframes 2\nset UIcontrol.Obj.Noofstopsreached 2\n"
+        "call UIcontrol.Obj.ShowLevelComplete\nframes 1\n");
+    kb::GameObject* card = kb::GameObject::find("Levelcomplete");
+    ASSERT_NE(card, nullptr);
+    // "NEW BEST!" shows for a better run; this fixture's run is the first.
+    run("expect #Levelcomplete/Card/Bestmark.activeSelf true\nstep 3\n");
+    struct Size {
+        float w, h;
+    };
+    for (Size size : {Size{1280, 720}, Size{800, 360}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.w)) + "x" + std::to_string(static_cast<int>(size.h)));
+        kb::UiLayout layout;
+        layout.build(size.w, size.h);
+        std::vector<std::pair<std::string, Box>> inks;
+        for (const kb::UiElement& e : layout.elements()) {
+            if (!e.text || e.text->text.empty() || !within(e.object, card)) continue;
+            const Box ink = inkOf(e);
+            for (const auto& [other, ob] : inks)
+                EXPECT_FALSE(ink.overlaps(ob)) << "\"" << e.text->text << "\" overlaps \"" << other << "\"";
+            inks.emplace_back(e.text->text, ink);
+        }
+        EXPECT_GE(inks.size(), 8u);
+    }
+}
+
 }  // namespace

@@ -45,7 +45,7 @@ grep -q '"outcome": *"complete"' "$work/level1.json" || { cat "$work/level1.json
 # In a window, with the package's own window module.
 if command -v xvfb-run >/dev/null; then
   env -u KERBSIDE_HEADLESS LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
-    "$game" play --mute --screenshot "$work/menu.png" --after 2 >"$work/window.log" 2>&1 ||
+    "$game" play --verbose --mute --screenshot "$work/menu.png" --after 2 >"$work/window.log" 2>&1 ||
     { tail -20 "$work/window.log"; fail "the window run failed"; }
   grep -q "window: module $work/root/usr/lib/kerbside/libkerbside_window.so" "$work/window.log" ||
     { grep "window" "$work/window.log"; fail "the window module was not the package's"; }

@@ -8,12 +8,13 @@ if(TARGET kb_render)
   target_link_libraries(png_regions PRIVATE PkgConfig::KB_PNG_STB)
 
   function(kb_window_test name after)
-    cmake_parse_arguments(W "AUTOPILOT;QUIET;VERBOSE" "LEVEL;SCENE;SIZE" "CHECKS" ${ARGN})
+    cmake_parse_arguments(W "AUTOPILOT;QUIET;VERBOSE" "LEVEL;SCENE;SIZE" "CHECKS;PREFS" ${ARGN})
     add_test(NAME render/${name}
              COMMAND ${CMAKE_COMMAND} -DKERBSIDE=$<TARGET_FILE:kerbside> -DPNG_REGIONS=$<TARGET_FILE:png_regions>
                      -DWORK=${CMAKE_CURRENT_BINARY_DIR}/render-work/${name} -DNAME=${name} -DAFTER=${after}
                      -DLEVEL=${W_LEVEL} -DSCENE=${W_SCENE} -DAUTOPILOT=${W_AUTOPILOT} -DSIZE=${W_SIZE}
                      -DQUIET=${W_QUIET} -DVERBOSE=${W_VERBOSE} "-DCHECKS=${W_CHECKS}"
+                     "-DPREFS=${W_PREFS}"
                      -P ${CMAKE_CURRENT_LIST_DIR}/run_window.cmake)
     set_tests_properties(render/${name} PROPERTIES LABELS "no-sanitize;window" TIMEOUT 180 RUN_SERIAL TRUE)
   endfunction()
@@ -26,12 +27,14 @@ if(TARGET kb_render)
                    -P ${CMAKE_CURRENT_LIST_DIR}/run_screenshot_full.cmake)
   set_tests_properties(render/screenshot_full_disk PROPERTIES LABELS "no-sanitize;window" TIMEOUT 180 RUN_SERIAL TRUE)
   # A level a few seconds in: the countdown has its digits on the panel, the health bar is full
-  # and green, the 3D view shows more than one colour.
+  # and green, the 3D view shows more than one colour. On a fresh profile the window, which finds
+  # no touch screen, leaves the on-screen pedals out (no red brake pedal bottom right).
   kb_window_test(level_hud 4 LEVEL 1 AUTOPILOT CHECKS
                  "countdown:560,22,160,46:is=255,255,255,40@0.08"
                  "countdown_panel:560,22,160,46:not=255,255,255,40@0.5"
                  "health_fill:260,30,240,30:is=50,217,85,30@0.9"
-                 "view3d:0,300,1280,200:varied=12")
+                 "view3d:0,300,1280,200:varied=12"
+                 "no_brake_pedal:1000,620,80,50:not=217,51,51,60@0.99")
   # The look, by colour spread and edge density: the menu's street and a level's 3D view hold
   # more colours and edges than the plain look (KB_PLAIN_LOOK=1: boxes, no textures, no shadows)
   # draws, so a fall to flat boxes, or a black frame, fails. The figures sit between the two.
@@ -62,21 +65,22 @@ if(TARGET kb_render)
                  "nothing_behind:1070,205,200,95:not=41,246,78,40@1.0")
 
   # The HUD at other window shapes (4:3, 16:10, a phone held sideways): the pause button is not
-  # written over by the health label, and the BRAKE label stays on its pedal. Regions are in
-  # 1280x720 frame units; the HUD scales with the window's width, so its rows move up or down.
-  kb_window_test(hud_4x3 3 LEVEL 1 AUTOPILOT SIZE 1024x768 CHECKS
+  # written over by the health label, and the BRAKE label stays on its pedal (asked for: a window
+  # without a touch screen leaves the pedals out by default). Regions are in 1280x720 frame
+  # units; the HUD scales with the window's width, so its rows move up or down.
+  kb_window_test(hud_4x3 3 LEVEL 1 AUTOPILOT SIZE 1024x768 PREFS "Onscreencontrols 1" CHECKS
                  "pause_button:25,15,20,45:is=250,194,31,40@0.9"
                  "pause_health_gap:102,19,38,37:not=255,255,255,60@0.99"
                  "brake_left:985,645,12,30:not=255,255,255,8@0.99"
                  "brake_right:1083,645,12,30:not=255,255,255,8@0.99"
                  "brake_label:1010,652,60,16:is=255,255,255,60@0.1")
-  kb_window_test(hud_16x10 3 LEVEL 1 AUTOPILOT SIZE 1280x800 CHECKS
+  kb_window_test(hud_16x10 3 LEVEL 1 AUTOPILOT SIZE 1280x800 PREFS "Onscreencontrols 1" CHECKS
                  "pause_button:25,18,20,54:is=250,194,31,40@0.9"
                  "pause_health_gap:102,22,38,46:not=255,255,255,60@0.99"
                  "brake_left:985,630,12,36:not=255,255,255,8@0.99"
                  "brake_right:1083,630,12,36:not=255,255,255,8@0.99"
                  "brake_label:1010,639,60,18:is=255,255,255,60@0.1")
-  kb_window_test(hud_phone 3 LEVEL 1 AUTOPILOT SIZE 800x360 CHECKS
+  kb_window_test(hud_phone 3 LEVEL 1 AUTOPILOT SIZE 800x360 PREFS "Onscreencontrols 1" CHECKS
                  "pause_button:25,25,20,75:is=250,194,31,40@0.9"
                  "pause_health_gap:102,31,38,63:not=255,255,255,60@0.99"
                  "brake_left:985,595,12,50:not=255,255,255,8@0.99"

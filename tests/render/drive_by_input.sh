@@ -14,6 +14,10 @@ rm -rf "$work" && mkdir -p "$work"
 if [ "$mode" = movedkey ]; then
   echo 'prefs set Keybindings "throttle=T"' | "$kerbside" script - --prefs "$work/prefs.sqlite3" >/dev/null
 fi
+# The pedals are on screen only where asked for: Xvfb has no touch screen.
+if [ "$mode" = pointer ] || [ "$mode" = reverse ]; then
+  echo 'prefs set Onscreencontrols 1' | "$kerbside" script - --prefs "$work/prefs.sqlite3" >/dev/null
+fi
 "$kerbside" play --mute --prefs "$work/prefs.sqlite3" --level 1 --screenshot "$work/drive.png" --after 6 \
   >"$work/out.txt" 2>"$work/err.txt" &
 pid=$!

@@ -2,9 +2,23 @@
 # pixel statistics of its regions.
 #   -DKERBSIDE=exe -DPNG_REGIONS=exe -DWORK=dir -DNAME=name -DAFTER=s [-DLEVEL=n | -DSCENE=name] [-DAUTOPILOT=1] [-DSIZE=WxH]
 #   [-DQUIET=1: the terminal shows none of the game's debug lines | -DVERBOSE=1: play --verbose shows them]
-#   -DCHECKS="name:x,y,w,h:test;..."
+#   [-DPREFS="KEY VALUE;..."] -DCHECKS="name:x,y,w,h:test;..."
+# PREFS are stored in the run's profile first (the window finds no touch screen under Xvfb, so a
+# test of the on-screen pedals asks for them: "Onscreencontrols 1").
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+if(PREFS)
+  set(lines "")
+  foreach(p IN LISTS PREFS)
+    string(APPEND lines "prefs set ${p}\n")
+  endforeach()
+  file(WRITE ${WORK}/prefs.kbs "${lines}")
+  execute_process(COMMAND ${KERBSIDE} script ${WORK}/prefs.kbs --prefs ${WORK}/prefs.sqlite3
+                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "could not store ${PREFS}:\n${err}")
+  endif()
+endif()
 set(shot ${WORK}/${NAME}.png)
 set(args play --mute --prefs ${WORK}/prefs.sqlite3 --screenshot ${shot} --after ${AFTER})
 if(LEVEL)

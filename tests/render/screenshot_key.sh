@@ -7,7 +7,7 @@ kerbside=$1 work=$2
 rm -rf "$work" && mkdir -p "$work/home"
 export HOME="$work/home" XDG_PICTURES_DIR="$work/pictures"
 echo 'prefs set Keybindings "screenshot=K"' | "$kerbside" script - --prefs "$work/prefs.sqlite3" >/dev/null
-"$kerbside" play --mute --prefs "$work/prefs.sqlite3" --level 1 --screenshot "$work/last.png" --after 4 \
+"$kerbside" play --verbose --mute --prefs "$work/prefs.sqlite3" --level 1 --screenshot "$work/last.png" --after 4 \
   >"$work/out.txt" 2>"$work/err.txt" &
 pid=$!
 win=$(xdotool search --sync --name '^Kerbside - LEVEL1_R$' | head -1)
