@@ -269,6 +269,9 @@ void Autopilot::Update() {
     // carried onto the next leg when the leg ends sooner.
     kb::GameObject* prev = waypoint(waypointIndex - 1);
     const kb::Vec3 a = prev ? prev->transform().position() : pos;
+    // A stop's waypoint is the stop's own point, in its bay: a bus standing with its middle there
+    // has its front door within the bay and its footprint on it, which serves the stop as it
+    // does a player's (CheckTrigger decides, for both alike).
     const kb::Vec3 b = wp->transform().position();
     const kb::Vec3 leg = flat(b - a);
     const float legLen = kb::length(leg);
@@ -291,7 +294,9 @@ void Autopilot::Update() {
     } else if (next) {
         const kb::Vec3 out = kb::normalize(flat(next->transform().position() - b));
         const float turn = std::acos(kb::clamp(kb::dot(dirLeg, out), -1, 1)) * kb::kRad2Deg;
-        const float slowest = carriesLooseCargo_ ? kCargoTurnSpeed : approachSpeed;
+        // A turn doubling back (well past a right angle) is taken at walking pace: any faster,
+        // the bus runs wide into the corner's outside.
+        const float slowest = carriesLooseCargo_ || turn > 110 ? kCargoTurnSpeed : approachSpeed;
         const float turnSpeed = std::max(slowest, cruiseSpeed * (1.0f - turn / 110.0f));
         want = std::min(want, std::sqrt(turnSpeed * turnSpeed + 2 * kComfortDecel * toGo));
     }

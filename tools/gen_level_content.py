@@ -341,7 +341,14 @@ def ai_vehicle(n, kind, paints):
 # ------------------------------------------------------------------ the level scenes
 ROAD_W = 12.0      # two lanes
 LANE = 3.0         # the right-hand lane's centre, from the road's centre line
-BAY = 7.0          # a stop's bay, beside the lane, so traffic passes a bus that serves a stop
+# A stop's bay: beside the lane, so traffic passes a bus that serves a stop; paved from the road's
+# edge to a kerb of its own, the street's pavement running on behind it.
+BAY_W = 3.6        # its depth beyond the road's edge: a bus and a margin
+BAY = ROAD_W / 2 + BAY_W / 2  # its centre line, from the road's centre line
+STOP = 7.0         # the stop's own point (its zone's origin, where the route's bus stands): in the bay
+BAY_RUN = 40.0     # its paved length, with the way in and out
+BAY_PAINT = 15.0   # its painted length: a bus is served with its front door in it
+BAY_KERB = ROAD_W / 2 + BAY_W + 0.15  # the bay's kerb, from the road's centre line
 LIGHT_BACK = 16.0  # a red light's stop line stands this far before the junction's centre
 
 def sub(a, b): return (a[0] - b[0], a[1] - b[1])
@@ -541,10 +548,12 @@ def slab(s, name, parent, p, q, hp, hq, width, thick, color, top=0.0, extra=None
     s.add(o)
     return o
 
-def road_box(s, oid, parent, a, b, width, color=GREY):
+def road_box(s, oid, parent, a, b, width, color=GREY, bank=None, visual=True):
     """A straight stretch of drivable surface from a to b, lying on the ground (in pieces up a
     hill): tagged "Base" (cargo that lands on it is dropped) on the road layer. Where it stands
-    above the ground, a grassed bank carries it."""
+    above the ground, a grassed bank carries it: `bank` is its width and how far right of a->b
+    its middle lies (a street's bank: BANK_W, under its middle)."""
+    bank_w, bank_x = bank or (BANK_W, 0.0)
     for k, (p, q, hp, hq) in enumerate(TERRAIN.run(a, b)):
         pid = oid if k == 0 else f"{oid}_{k}"
         mid, d = mul(add(p, q), 0.5), sub(q, p)
@@ -554,14 +563,14 @@ def road_box(s, oid, parent, a, b, width, color=GREY):
         s.add({"id": pid, "name": "Road", "parent": parent, "tag": "Base", "layer": 15,
                "position": [r3(mid[0]), r3((hp + hq) / 2) + 0.0, r3(mid[1])], "rotation": rot,
                "components": [{"type": "BoxCollider", "size": [width, 0.2, r3(L3)], "center": [0, -0.1, 0]}]})
-        s.add(box_visual("Surface", pid, [width, 0.2, L3], color, (0, -0.1, 0), layer=15))
+        if visual: s.add(box_visual("Surface", pid, [width, 0.2, L3], color, (0, -0.1, 0), layer=15))
         if max(hp, hq) > 0.05:
             t = max(hp, hq) + 1
             s.add({"id": f"{pid}_bank", "name": "Bank", "parent": parent, "tag": "Base", "layer": 15,
                    "position": [r3(mid[0]), r3((hp + hq) / 2 - 0.05) + 0.0, r3(mid[1])], "rotation": rot,
-                   "components": [{"type": "BoxCollider", "size": [BANK_W, r3(t), r3(L3)], "center": [0, r3(-t / 2), 0]},
+                   "components": [{"type": "BoxCollider", "size": [r3(bank_w), r3(t), r3(L3)], "center": [r3(bank_x), r3(-t / 2), 0]},
                                   GRASS]})
-            s.add(box_visual("Grass", f"{pid}_bank", [BANK_W, t, L3], TERRAIN.ground, (0, -t / 2, 0)))
+            s.add(box_visual("Grass", f"{pid}_bank", [bank_w, t, L3], TERRAIN.ground, (bank_x, -t / 2, 0)))
 
 # The grass off the road, under the wheels: less grip, drag, and a kerb between it and the road
 # (the kerbs themselves are looks; the road's edge is where a wheel mounts one).
@@ -650,7 +659,41 @@ def clear_of_fillets(a, d, side_off, r0, r1):
     if start is not None and last - start >= 1: runs.append((start, last))
     return runs
 
-def build_world(s, tn, theme, rng, keepout):
+def bay_spans(bays, a, b, side):
+    """The stretches of the street a->b (as distances along it) that bays take on its `side`
+    (+1 right of a->b), overlaps merged, clear of the junctions at either end."""
+    d, L = unit(sub(b, a)), length(sub(b, a))
+    spans = []
+    for p, _ in bays:
+        t = (p[0] - a[0]) * d[0] + (p[1] - a[1]) * d[1]
+        off = (p[0] - a[0]) * right(d)[0] + (p[1] - a[1]) * right(d)[1]
+        if 0 < t < L and abs(off - side * BAY) < 0.5:
+            spans.append((max(t - BAY_RUN / 2, (ROAD_W + 2) / 2), min(t + BAY_RUN / 2, L - (ROAD_W + 2) / 2)))
+    merged = []
+    for t0, t1 in sorted(spans):
+        if merged and t0 <= merged[-1][1]: merged[-1] = (merged[-1][0], max(merged[-1][1], t1))
+        else: merged.append((t0, t1))
+    return merged
+
+def bay_runs(bays):
+    """Each stretch of bay along the streets, (start, end, side), clear of the junctions."""
+    for a, b in TERRAIN.segs:
+        d = unit(sub(b, a))
+        for side in (-1, 1):
+            off = mul(right(d), side * BAY)
+            for t0, t1 in bay_spans(bays, a, b, side):
+                yield add(add(a, mul(d, t0)), off), add(add(a, mul(d, t1)), off), side
+
+def outside(r0, r1, spans):
+    """The pieces of r0..r1 that no span covers."""
+    pieces, t = [], r0
+    for t0, t1 in spans:
+        if t0 > t: pieces.append((t, min(t0, r1)))
+        t = max(t, t1)
+    if t < r1: pieces.append((t, r1))
+    return [(p, q) for p, q in pieces if q - p > 0.05]
+
+def build_world(s, tn, theme, rng, keepout, bays):
     segs, nodes = streets_of(theme), nodes_of(theme)
     x0, z0, x1, z1 = theme["bounds"]
     s.add({"name": "Directional Light", "rotation": theme["sunRotation"],
@@ -704,6 +747,11 @@ def build_world(s, tn, theme, rng, keepout):
     for k, (p, q) in enumerate(TERRAIN.fillets):
         d = unit(sub(q, p))
         road_box(s, f"fillet{k}", "roads", add(p, mul(d, -0.8)), add(q, mul(d, 0.8)), FILLET_W)
+    # Every level's bays look paved whichever level is played (a bay without its stop is a
+    # lay-by); the played level's own bays carry its bus (level_group).
+    for p, q, side in bay_runs(bays):
+        for hp_p, hq_q, hp, hq in TERRAIN.run(p, q):
+            slab(s, "Surface", "roads", hp_p, hq_q, hp, hq, BAY_W, 0.2, GREY, layer=15)
     # Markings, kerbs and pavements: looks only (under the wheels a kerb is where the road ends and
     # the grass, beyond a kerb, begins).
     s.add({"id": "markings", "name": "Markings"})
@@ -720,6 +768,7 @@ def build_world(s, tn, theme, rng, keepout):
             slab(s, "Dash", "markings", p, q, TERRAIN.at(p), TERRAIN.at(q), 0.15, 0.02, white, top=0.02)
             t += 10
         for side in (-1, 1):
+            spans = bay_spans(bays, a, b, side)
             for off, size, h, col in ((ROAD_W / 2 - 0.4, 0.12, 0.02, white), (ROAD_W / 2 + 0.15, 0.3, 0.16, kerb),
                                       (ROAD_W / 2 + 1.95, 3.3, 0.12, pave)):
                 margin = inset if col is white else (ROAD_W + 1) / 2
@@ -727,11 +776,24 @@ def build_world(s, tn, theme, rng, keepout):
                 r0 = r0 if r0 > 0 else margin
                 r1 = r1 if r1 < L else L - margin
                 if r1 - r0 < 1: r0, r1 = (r0 + r1) / 2 - 0.5, (r0 + r1) / 2 + 0.5
-                side_off = mul(right(d), side * off)
-                for u0, u1 in clear_of_fillets(a, d, side_off, r0, r1):
-                    for p, q, hp, hq in TERRAIN.run(add(add(a, mul(d, u0)), side_off), add(add(a, mul(d, u1)), side_off)):
-                        slab(s, "Edge" if col is white else "Kerb" if col is kerb else "Pavement", "markings",
-                             p, q, hp, hq, size, h, col, top=h - 0.01)
+                # A bay takes the kerb and the pavement back: they run on behind it.
+                for p0, p1 in ([(r0, r1)] if col is white else outside(r0, r1, spans)):
+                    side_off = mul(right(d), side * off)
+                    for u0, u1 in clear_of_fillets(a, d, side_off, p0, p1):
+                        for p, q, hp, hq in TERRAIN.run(add(add(a, mul(d, u0)), side_off), add(add(a, mul(d, u1)), side_off)):
+                            slab(s, "Edge" if col is white else "Kerb" if col is kerb else "Pavement", "markings",
+                                 p, q, hp, hq, size, h, col, top=h - 0.01)
+                if col is white: continue
+                for t0, t1 in spans:
+                    side_off = mul(right(d), side * (off + BAY_W))
+                    for p, q, hp, hq in TERRAIN.run(add(add(a, mul(d, t0)), side_off), add(add(a, mul(d, t1)), side_off)):
+                        slab(s, "Kerb" if col is kerb else "Pavement", "markings", p, q, hp, hq, size, h, col, top=h - 0.01)
+            # Each bay's kerb turns in at its ends to meet the street's.
+            for t0, t1 in spans:
+                for t in (t0, t1):
+                    p = add(add(a, mul(d, t)), mul(right(d), side * (ROAD_W / 2)))
+                    q = add(p, mul(right(d), side * (BAY_W + 0.3)))
+                    slab(s, "Kerb", "markings", p, q, TERRAIN.at(p), TERRAIN.at(q), 0.3, 0.16, kerb, top=0.15)
     # One-way streets: an arrow in each lane every 60 m, the way traffic may drive.
     for a, b in TERRAIN.oneway:
         d = unit(sub(b, a))
@@ -868,7 +930,7 @@ def route_plan(lv):
         for at, kind, no, ev in sorted(events[i], key=lambda e: e[0]):
             assert lo <= at <= L - (6 if kind == "Finish" else hi), f"level {lv['number']}: {kind} at {at} of leg {i} ({L:.0f} m)"
             plan.append(("W", lane_point(a, b, at - 20, LANE), d, None))
-            plan.append((kind, lane_point(a, b, at, BAY), d, no))
+            plan.append((kind, lane_point(a, b, at, STOP), d, no))
             if kind == "Finish": return plan
             plan.append(("W", lane_point(a, b, at + 20, LANE), d, None))
         c = route[i + 2]
@@ -922,20 +984,41 @@ def level_group(s, lv, theme, scene_signals):
         zid = f"L{n}_{'stop%d' % no if kind == 'Stop' else 'finish'}"
         zname = f"L{n}Busstop{no}" if kind == "Stop" else f"L{n}Finishpoint"
         y = r3(yaw(d))
+        if kind == "Stop":
+            # The zone reaches from the lane's middle to the bay's kerb, so a bus that stands in the
+            # lane beside the stop is in it and told to pull in; it is served only in the bay
+            # (Parkingslot's bay, the painted one). Rays pass it (layer 2), so traffic looks past.
+            lane_side, kerb_side = LANE - STOP, BAY + BAY_W / 2 - STOP
+            zone = {"type": "BoxCollider", "size": [r3(kerb_side - lane_side), 4, BAY_PAINT + 10],
+                    "center": [r3((kerb_side + lane_side) / 2), 2.0, 0], "isTrigger": True}
+        else:
+            # The finish completes on entering: its zone is where it has always been.
+            zone = trigger_box([5, 4, 14])
         s.add({"id": zid, "name": zname, "parent": L, "tag": "Parkingslot" if kind == "Stop" else "Finishpoint",
-               "position": p3(p), "rotation": [0, y, 0],
-               "components": [trigger_box([5, 4, 14]),
+               "position": p3(p), "rotation": [0, y, 0], "layer": 2 if kind == "Stop" else 0,
+               "components": [zone,
                               {"type": "Parkingslot", "Finishpointanim": f"#{zid}_marker",
                                "Boardinggroup": no if kind == "Stop" else 0,
+                               "Baycenter": [r3(BAY - STOP), 0, 0], "Baysize": [BAY_W, 0, BAY_PAINT],
                                "_Checkmapobjref": f"#{zid}_icon:CheckMapobject"}]})
-        # The bay: paved beside the lane, on the road layer.
-        road_box(s, f"{zid}_bay", L, add(add(p, mul(d, -20)), right(d)), add(add(p, mul(d, 20)), right(d)), 4.5)
-        color = [0.1, 0.9, 0.2, 0.5] if kind == "Stop" else [1.0, 0.8, 0.1, 0.5]
-        s.add(box_visual("Marker", zid, [4.4, 0.06, 13], color, (0, 0, 0), oid=f"{zid}_marker"))
+        # The painted bay, on the bay's surface (the street's paving takes it in, build_world):
+        # a tinted fill and a solid border the driver sees from the cab.
+        color = [0.1, 0.75, 0.25, 0.6] if kind == "Stop" else [1.0, 0.8, 0.1, 0.6]
+        line = [0.98, 0.85, 0.1, 1] if kind == "Stop" else [0.95, 0.95, 0.9, 1]
+        s.add({"id": f"{zid}_marker", "name": "Marker", "parent": zid, "position": [r3(BAY - STOP), 0, 0]})
+        s.add(box_visual("Fill", f"{zid}_marker", [BAY_W - 0.3, 0.02, BAY_PAINT - 0.3], color, (0, 0.008, 0)))
+        for x, w, l, z in ((-(BAY_W / 2 - 0.15), 0.3, BAY_PAINT, 0), (BAY_W / 2 - 0.15, 0.3, BAY_PAINT, 0),
+                           (0, BAY_W, 0.3, -(BAY_PAINT / 2 - 0.15)), (0, BAY_W, 0.3, BAY_PAINT / 2 - 0.15)):
+            s.add(box_visual("Line", f"{zid}_marker", [w, 0.02, l], line, (x, 0.012, z)))
         s.add({"id": f"{zid}_icon", "name": "Mapicon", "parent": zid,
                "components": [{"type": "CheckMapobject", "Playerobj": "#playerdummy", "Iconobj": f"#{zid}_iconimg"}]})
         s.add(box_visual("Icon", f"{zid}_icon", [8, 0.1, 8], color[:3] + [1], (0, 30, 0), oid=f"{zid}_iconimg", layer=20))
         if kind != "Stop": continue
+        if lv["stops"][no - 1].get("leadIn"):
+            # A newcomer's first stop: arrows in the lane leading over into the bay.
+            for z, x, turn in ((-30, LANE - STOP, 0), (-21, LANE - STOP + 0.6, 20), (-13, LANE - STOP + 2.0, 30)):
+                e = add(mul(d, math.cos(math.radians(turn))), mul(right(d), math.sin(math.radians(turn))))
+                arrow(s, L, add(add(p, mul(d, z)), mul(right(d), x)), e, line)
         s.add(looks.prop(f"{zid}_shelter", zid, "shelter", (5.4, 0, 2), name="Shelter"))
         s.add(looks.prop(f"{zid}_sign", zid, "sign_bus", (4.0, 0, -5), yaw=270, name="Stopsign"))
         for q in range(lv["stops"][no - 1]["passengers"]):
@@ -950,6 +1033,10 @@ def level_group(s, lv, theme, scene_signals):
             pas.append(f"#{pid}:Charactermove")
             seat += 1
     assert seat <= SEATS, f"level {n}: {seat} passengers for {SEATS} seats"
+    # The level's own bays carry the bus (their look is the town's, build_world); a bank under
+    # one on a hill carries it and the pavement behind it, short of the street's own surface.
+    for k, (p, q, side) in enumerate(bay_runs(bays_of([lv]))):
+        road_box(s, f"L{n}_bay{k}", L, p, q, BAY_W, bank=(BAY_W + 3.6, side * 1.8), visual=False)
     cargo(s, lv, L)
     s.add({"id": f"L{n}_passengers", "name": "Passengers", "parent": L,
            "components": [{"type": "CharactersHandler", "_Allchars": pas}]})
@@ -1165,6 +1252,15 @@ def cargo(s, lv, L):
                "position": p3(on_roof(x, 0), ROOF + 0.45), "rotation": [0, y, 0],
                "components": [{"type": "CheckObject"}, {"type": "MeshRenderer", "mesh": "box", "color": [0.6, 0.42, 0.2, 1]}]})
 
+def bays_of(levels):
+    """Every stop's and finish's bay in the levels, (centre, heading), each place once."""
+    out = []
+    for lv in levels:
+        for kind, p, d, no in route_plan(lv):
+            q = add(p, mul(right(d), BAY - STOP))
+            if kind != "W" and all(length(sub(q, o)) > 0.5 for o, _ in out): out.append((q, d))
+    return out
+
 def keepout_of(levels):
     """Places buildings and trees keep clear of: stops with their bays and shelters, start points."""
     out = []
@@ -1183,7 +1279,7 @@ def level_scene(tn, theme, levels):
     s = Scene()
     rng = random.Random(1000 + tn)
     check_bays(theme, levels)
-    build_world(s, tn, theme, rng, keepout_of(levels))
+    build_world(s, tn, theme, rng, keepout_of(levels), bays_of(levels))
     s.add({"id": "camera", "name": "Main Camera", "position": [2.5, 4, -10],
            # Everything but layer 20, the minimap's backdrop, which only the map camera shows.
            "components": [{"type": "Camera", "fieldOfView": 60, "cullingMask": -1048577},
