@@ -26,6 +26,9 @@ constexpr float kWheelbase = 6.0f;       // m, for turning a path curvature into
 constexpr float kMaxSteerDeg = 35.0f;    // steer input 1 at this wheel angle
 constexpr float kComfortDecel = 2.0f;    // m/s^2 used to plan slowing for stops and turns
 constexpr float kStopRadius = 1.5f;      // a stop waypoint is reached within this distance
+constexpr float kMisfitPatience = 1.0f;  // s standing with the door outside the bay before moving up
+constexpr float kCreepSpeed = 1.2f;      // m/s, the pace of moving up to the bay
+constexpr float kCreepThrottle = 0.3f;
 constexpr float kHardDecel = 4.5f;       // m/s^2: a light closer than this braking distance is passed
 constexpr float kStopLine = 7.8f;        // m from the bus's centre to a light's zone when stopped at it
 constexpr float kCorridor = 2.7f;        // m either side of the bus's centre line that a car blocks
@@ -236,8 +239,23 @@ void Autopilot::Update() {
     }
 
     if (phase_ == Phase::Waiting) {
-        steerToward(bus, pos + bus.transform().forward() * 10.0f, 0);
         waited_ += kb::Time::deltaTime();
+        // Come to rest with the front door past the bay's end (a long bus, or a slow stop with
+        // cargo on the roof) or short of it, the bar never fills: as a driver would, back up or
+        // creep on at walking pace until the door is within the bay.
+        const bool misfit = trigger && !isFinish && !sawBoarding_ && !CheckTrigger::IsPassengersBoarding &&
+                            trigger->IsParking && (trigger->Stopfit == Bayfit::Past || trigger->Stopfit == Bayfit::Short);
+        if (misfit) misfitFor_ += kb::Time::deltaTime();
+        else misfitFor_ = 0;
+        auto* drive = bus.getComponent<kb::BusController>();
+        if (misfitFor_ > kMisfitPatience && drive && !Vehicle.get()) {
+            const float dir = trigger->Stopfit == Bayfit::Past ? -1.0f : 1.0f;
+            const float speed = drive->speedKmh() / 3.6f;
+            const bool tooFast = speed * dir > kCreepSpeed;
+            drive->setInputs(tooFast ? 0 : dir * kCreepThrottle, tooFast ? 0.3f : 0, 0, false);
+        } else {
+            steerToward(bus, pos + bus.transform().forward() * 10.0f, 0);
+        }
         if (isFinish) {
             UIcontrol* ui = UIcontrol::Obj.get();
             if (Vehicle.get() || (ui && ui->IsLevelcomplete)) finished = true;

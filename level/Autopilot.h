@@ -66,6 +66,7 @@ private:
     Phase phase_ = Phase::Driving;
     float waited_ = 0;
     bool sawBoarding_ = false;
+    float misfitFor_ = 0;  // s standing at a stop with the door outside its bay
     float heldByTraffic_ = 0;  // seconds the traffic has kept the bus standing
     float ignoreTraffic_ = 0;  // seconds left of creeping past a car that waits for the bus
     bool carriesLooseCargo_ = false;  // crates with bodies of their own ride on the deck
