@@ -77,6 +77,7 @@ void MovingAICar::reflect(kb::ClassBuilder<MovingAICar>& c) {
         .field("Iscop", &MovingAICar::Iscop)
         .field("Isgivingway", &MovingAICar::Isgivingway)
         .field("Isletting", &MovingAICar::Isletting)
+        .field("Isshoved", &MovingAICar::Isshoved)
         .op("Muteallsounds", &MovingAICar::Muteallsounds)
         .op("Setwheelstatus", &MovingAICar::Setwheelstatus)
         .op("GetWaypointsAI", &MovingAICar::GetWaypointsAI)
@@ -177,6 +178,7 @@ void MovingAICar::LateUpdate() {
     }
     CheckRedSignal();
     Drivingstep();
+    feelShove();
     keepClearOfBus();
 }
 
@@ -204,7 +206,30 @@ void MovingAICar::showBrakelights() {
 
 void MovingAICar::hold(bool held) {
     IsRedSignal = held;
-    if (kb::Rigidbody* rb = Myrigidbody.get()) rb->setKinematic(held);
+    if (kb::Rigidbody* rb = Myrigidbody.get()) rb->setKinematic(held && !Isshoved);
+}
+
+void MovingAICar::feelShove() {
+    kb::Rigidbody* rb = Myrigidbody.get();
+    if (!rb || (!Isshoved && !IsRedSignal && rb->drag <= kShoveDrag)) return;
+    const SeenBus& bus = SeenBus::now();
+    bool near = false;
+    float busSpeed = 0;
+    if (bus.present && bus.object() != gameObject()) {
+        busSpeed = kb::length(bus.box.velocity);
+        traffic::Footprint reach = footprint();
+        const float margin = kShoveReach + busSpeed * kShoveLookAhead;
+        reach.halfLength += margin;
+        reach.halfWidth += margin;
+        near = traffic::overlaps(reach, bus.box);
+    }
+    bool shoved = Isshoved;
+    if (!shoved) shoved = near && busSpeed > kShoveSpeed;
+    else if (kb::length(rb->velocity()) < kSettledSpeed && (!near || busSpeed < kShoveSpeed)) shoved = false;
+    if (shoved == Isshoved) return;
+    Isshoved = shoved;
+    rb->suspendDrag = shoved;
+    rb->setKinematic(IsRedSignal && !shoved);
 }
 
 void MovingAICar::CheckRedSignal() {
@@ -234,6 +259,7 @@ void MovingAICar::CheckRedSignal() {
         Isslowdown = false;
     }
 
+    const int lampsA = lamps;
     kb::GameObject* front = Raycastobj.get();
     if (!front) {
         if (lamps >= 0) setBrakelights(lamps == 1);
@@ -293,9 +319,16 @@ void MovingAICar::CheckRedSignal() {
             }
         }
     }
-    if (held != IsRedSignal) hold(held);
-    redSeenFrame_ = stamp;
-    if (lamps >= 0) setBrakelights(lamps == 1);
+    // A shoved car pitches as it brakes and its rays may dip to the road: its hold stays as the
+    // shove found it until it stands again.
+    if (Isshoved) {
+        if (held) redSeenFrame_ = stamp;
+        if (lampsA >= 0) setBrakelights(lampsA == 1);
+    } else {
+        if (held != IsRedSignal) hold(held);
+        redSeenFrame_ = stamp;
+        if (lamps >= 0) setBrakelights(lamps == 1);
+    }
 
     // D: the road under the front.
     if (!castFrom(Raycastobj, -front->transform().up(), kGroundRay)) Ismoving = false;
@@ -365,12 +398,14 @@ void MovingAICar::keepClearOfBus() {
 void MovingAICar::setGapBrake(float decel) {
     // decel > 0 brakes at that rate, < 0 coasts (any brake torque takes the motor's place), 0
     // leaves the wheels to the driving step.
-    const bool was = Isgivingway;
+    // A shoved car brakes hard whatever the bus-gap sense asks.
     Isgivingway = decel != 0;
-    if (!Isgivingway && !was) return;
+    const float brake = Isshoved ? std::max(decel, kShoveBrake) : decel;
+    if (brake == 0 && wheelBrake_ == 0) return;
+    wheelBrake_ = brake;
     const kb::Rigidbody* rb = Myrigidbody.get();
     const float mass = rb ? rb->mass : 1000;
-    const float torque = decel > 0 ? decel * mass * wheelRadius_ / 4 : decel < 0 ? 1.0f : 0.0f;
+    const float torque = brake > 0 ? brake * mass * wheelRadius_ / 4 : brake < 0 ? 1.0f : 0.0f;
     for (kb::WheelCollider* w : {FrontLeftWheel.get(), FrontRightWheel.get(), RearLeftWheel.get(), RearRightWheel.get()})
         if (w) w->brakeTorque = torque;
     gapLamps_ = decel > 0;
