@@ -7,6 +7,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -114,12 +115,26 @@ void CheckTrigger::Update() {
 }
 
 void CheckTrigger::LateUpdate() {
+    keepContactsAlive();
     kb::GameObject* map = Mapset.get();
     if (!map) return;
     map->transform().setPosition(transform().position());
     Currentrotvalue = map->transform().eulerAngles();
     Maprot = {Currentrotvalue.x, transform().eulerAngles().y, Currentrotvalue.z};
     map->transform().setEulerAngles(Maprot);
+}
+
+void CheckTrigger::keepContactsAlive() {
+    // A body resting against the bus (a car it pushed and stopped against, both rocking on their
+    // springs) may lose and find its contact again long after it began: the grace counts from the
+    // last step the two still touched.
+    const kb::Rigidbody* body = _Thisrigidbody.get();
+    const kb::GameObject* self = body ? body->gameObject() : gameObject();
+    const double now = kb::Time::time();
+    for (RecentContact& c : recent_) {
+        kb::GameObject* other = c.other.get();
+        if (other && now - c.at <= kContactGrace && kb::Physics::touching(self, other)) c.at = now;
+    }
 }
 
 bool CheckTrigger::continuesContact(kb::GameObject* other) {

@@ -81,8 +81,8 @@ public:
 
     static void reflect(kb::ClassBuilder<CheckTrigger>& c);
 
-    // A new contact with an object met again within this many seconds of the last meeting
-    // continues that contact and costs nothing more.
+    // A new contact with an object met again within this many seconds of the last step they
+    // touched continues that contact and costs nothing more.
     static constexpr float kContactGrace = 1.0f;
 
 private:
@@ -92,6 +92,7 @@ private:
     };
     RecentContact recent_[8];
     bool continuesContact(kb::GameObject* other);
+    void keepContactsAlive();
     void zoneEntry(bool showPanel);
     void holdBus(bool held);
     void serveZone();

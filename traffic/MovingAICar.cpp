@@ -214,18 +214,27 @@ void MovingAICar::feelShove() {
     if (!rb || (!Isshoved && !IsRedSignal && rb->drag <= kShoveDrag)) return;
     const SeenBus& bus = SeenBus::now();
     bool near = false;
-    float busSpeed = 0;
+    float closing = 0;
     if (bus.present && bus.object() != gameObject()) {
-        busSpeed = kb::length(bus.box.velocity);
         traffic::Footprint reach = footprint();
-        const float margin = kShoveReach + busSpeed * kShoveLookAhead;
+        // How fast the bus comes at the car: its motion toward the car's middle, a swinging tail
+        // included.
+        kb::Vec3 apart = reach.centre - bus.box.centre;
+        apart.y = 0;
+        const float d = kb::length(apart);
+        if (d > 1e-3f) {
+            const float w = bus.box.yawRate;
+            const kb::Vec3 swing{w * apart.z, 0, -w * apart.x};
+            closing = kb::dot(bus.box.velocity + swing, apart) / d;
+        }
+        const float margin = kShoveReach + std::max(closing, 0.0f) * kShoveLookAhead;
         reach.halfLength += margin;
         reach.halfWidth += margin;
         near = traffic::overlaps(reach, bus.box);
     }
     bool shoved = Isshoved;
-    if (!shoved) shoved = near && busSpeed > kShoveSpeed;
-    else if (kb::length(rb->velocity()) < kSettledSpeed && (!near || busSpeed < kShoveSpeed)) shoved = false;
+    if (!shoved) shoved = near && closing > kShoveSpeed;
+    else if (kb::length(rb->velocity()) < kSettledSpeed && (!near || closing < kShoveSpeed)) shoved = false;
     if (shoved == Isshoved) return;
     Isshoved = shoved;
     rb->suspendDrag = shoved;

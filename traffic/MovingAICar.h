@@ -136,8 +136,9 @@ public:
     static constexpr float kBusContactGrace = 1;
     // A drag above this stops a car from walking pace within a few steps: a wall to the bus.
     static constexpr float kShoveDrag = 3;
-    // The bus counts as about to touch within this much of the car's box, plus how far it goes in
-    // this long (frames may hold several physics steps); slower than kShoveSpeed it pushes nothing.
+    // The bus is about to touch when it is within this much of the car's box, plus what it closes
+    // in this long (a frame may hold several physics steps); closing slower than kShoveSpeed it
+    // pushes nothing.
     static constexpr float kShoveReach = 0.4f;
     static constexpr float kShoveLookAhead = 0.12f;
     static constexpr float kShoveSpeed = 0.5f;

@@ -87,6 +87,16 @@ void PhysicsWorld::Impl::collectContacts() {
     std::swap(prev, cur);
 }
 
+bool PhysicsWorld::touching(const GameObject* a, const GameObject* b) const {
+    for (const Contact& c : impl_->prev) {
+        if (c.trigger) continue;
+        const GameObject* x = c.a->owner();
+        const GameObject* y = c.b->owner();
+        if ((x == a && y == b) || (x == b && y == a)) return true;
+    }
+    return false;
+}
+
 namespace {
 
 Vec3 velocityAt(Collider* c, const Vec3& p) {

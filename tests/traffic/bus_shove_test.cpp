@@ -1,7 +1,7 @@
 // The bus running into an AI car moves both by their masses whatever the car's driver is doing:
 // rolling free, braking hard for the bus, queueing behind a held car or held at a red light. The
 // bus loses the car's share of its speed, the car takes the bus's share, and a car that was held
-// comes back to rest and to its hold.
+// comes back to rest and to its hold. The bump costs the bus one hit.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
+#include "level/UIcontrol.h"
 #include "tests/support/InProcessGame.h"
 #include "traffic/MovingAICar.h"
 
@@ -64,7 +65,8 @@ TEST_P(BusShove, BothMoveByTheirMassesAndAHeldCarSettlesBackIntoItsHold) {
     int frames = 0;
     for (; frames < 600; ++frames) {
         const float gap = car->transform().position().z - bus->transform().position().z;
-        if (gap > 8) bus->setVelocity(north * speed);  // held at speed until just short of the car
+        // Held at speed until just short of the car, riding on its springs.
+        if (gap > 8) bus->setVelocity(north * speed + kb::Vec3{0, bus->velocity().y, 0});
         if (gap < kTouching) break;
         busBefore = kb::dot(bus->velocity(), north);
         kb::Engine::get().frame(1 / 60.0f);
@@ -97,6 +99,8 @@ TEST_P(BusShove, BothMoveByTheirMassesAndAHeldCarSettlesBackIntoItsHold) {
     EXPECT_EQ(driver->IsRedSignal, s.held);
     EXPECT_EQ(car->isKinematic, s.held);
     EXPECT_FALSE(car->suspendDrag);
+    // One bump, one hit, however the two rocked against each other afterwards.
+    EXPECT_EQ(UIcontrol::Obj->Damagecount, 9);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, BusShove,
