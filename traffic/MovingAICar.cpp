@@ -216,6 +216,13 @@ void MovingAICar::feelShove() {
     bool near = false;
     float closing = 0;
     if (bus.present && bus.object() != gameObject()) {
+        // Most held cars are nowhere near the bus: a bound on the two boxes' reach first.
+        const float busSpeed = kb::length(bus.box.velocity);
+        const float bound = halfLength_ + halfWidth_ + bus.box.halfLength + bus.box.halfWidth + kShoveReach +
+                            busSpeed * kShoveLookAhead;
+        kb::Vec3 off = transform().position() - bus.box.centre;
+        off.y = 0;
+        if (kb::dot(off, off) > bound * bound && !Isshoved) return;
         traffic::Footprint reach = footprint();
         // How fast the bus comes at the car: its motion toward the car's middle, a swinging tail
         // included.

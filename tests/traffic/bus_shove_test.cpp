@@ -46,6 +46,8 @@ TEST_P(BusShove, BothMoveByTheirMassesAndAHeldCarSettlesBackIntoItsHold) {
     const Shove s = GetParam();
     SCOPED_TRACE(std::string(s.car) + " at " + std::to_string(static_cast<int>(s.kmh)) + " km/h");
     // The drivers start 2 s in; the lights stay red for the first 20 s.
+    UIcontrol::Selectedlevelnumber = 1;
+    UIcontrol::Selectedbus = 1;
     run("load-file bus_shoves_cars.json\nframes 2\nset UIcontrol.Obj.IsTimerStopped true\nstep 2.5\n");
     kb::Rigidbody* car = bodyOf(s.car);
     ASSERT_NE(car, nullptr);
