@@ -18,6 +18,11 @@ void LinkOpener::Open(std::string_view link) {
         kb::log::warn("Link opener: refused a link that is not http(s): \"{}\"", link);
         return;
     }
+    if (kb::platform::programStartsRefused()) {
+        kb::platform::noteRefusedStart("xdg-open " + std::string(link));
+        kb::log::info("Link opener: this run starts no programs: xdg-open [{}]", link);
+        return;
+    }
     if (kb::platform::headlessRequested() || !kb::platform::hasDesktop()) {
         kb::log::debug("Link opener: headless, not started: xdg-open [{}]", link);
         return;

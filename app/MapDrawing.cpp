@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
@@ -390,11 +391,17 @@ bool writeMapPng(const LevelLayout& layout, const RunTrace* trace, const std::fi
     }
     drawLegend(c, legendX, layout.level, trace != nullptr);
 
-    if (!stbi_write_png(file.string().c_str(), c.w, c.h, 3, c.px.data(), c.w * 3)) {
-        error = "cannot write " + file.string();
+    // Encoded in memory and written here: stb's own file writer reports success even when the
+    // disk filled up halfway and left a cut picture.
+    std::string png;
+    auto collect = [](void* to, void* data, int size) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(collect, &png, c.w, c.h, 3, c.px.data(), c.w * 3)) {
+        error = "cannot encode the map of " + file.string();
         return false;
     }
-    return true;
+    return writeWholeFile(file, png, error);
 }
 
 int runMapCommand(int level, const std::string& file) {
@@ -405,7 +412,7 @@ int runMapCommand(int level, const std::string& file) {
     const int theme = levelTheme(level);
     if (theme == 0) {
         std::fprintf(stderr, "map: there is no level %d (the game has %zu)\n", level, levelThemes().size());
-        return 1;
+        return 2;  // a refusal, as play's for a level the table lacks
     }
     UIcontrol::Selectedlevelnumber = level;
     Engine& e = Engine::get();

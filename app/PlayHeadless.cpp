@@ -23,6 +23,7 @@
 #include "level/Parkingslot.h"
 #include "level/UIcontrol.h"
 #include "traffic/MovingAICar.h"
+#include "traffic/Pedestrian.h"
 #include "traffic/CreateAIplayers.h"
 
 namespace kb::app {
@@ -49,6 +50,7 @@ struct Summary {
     std::vector<CreateAIplayers::BusHit> hitsByAI;
     double wallSeconds = 0;  // real time spent on the frames, for measuring speed
     int stars = 0, health = 0;
+    int pedestrianHits = 0;  // times the bus ran a pedestrian down
     int cashBefore = 0, cashAfter = 0;
     bool finishReached = false;
     OutcomeReport screens;
@@ -84,6 +86,7 @@ void print(const Summary& s, bool json) {
                             {"queueRingReleases", s.queueRingReleases},
                             {"stars", s.stars},
                             {"health", s.health},
+                            {"pedestrianHits", s.pedestrianHits},
                             {"cashBefore", s.cashBefore},
                             {"cashAfter", s.cashAfter},
                             {"screen", s.screens.screen},
@@ -237,6 +240,7 @@ int runPlayHeadless(const PlayOptions& o) {
             s.hitsByAI.push_back(spawner->hitsByAI[i]);
     }
     if (s.aiCars == 0) s.aiCars = countAICars();
+    for (const Pedestrian* p : Pedestrian::all()) s.pedestrianHits += p->Hits;
     if (o.traffic && *o.traffic > 0 && s.aiCars == 0)
         std::fprintf(stderr, "play: --traffic %d: the level has no AI spawner with a route\n", *o.traffic);
 

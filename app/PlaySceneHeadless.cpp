@@ -47,7 +47,7 @@ int runPlaySceneHeadless(const PlayOptions& o) {
     Engine& e = Engine::get();
     if (!e.loadScene(*o.scene)) {
         std::fprintf(stderr, "play: no scene \"%s\" in the build list\n", o.scene->c_str());
-        return 1;
+        return 2;  // a refusal, as for a level the table lacks
     }
     const double start = Time::time();
     const double cap = o.autopilot ? kRunCapSeconds : o.seconds;

@@ -78,7 +78,9 @@ int runPlayWindow(const PlayOptions& o) {
         w.onScrollbarDrag = [&watch](Scrollbar& bar, float v) { watch.dragged(*bar.gameObject(), v); };
     }
     std::optional<RunProfile> profile;
-    w.start = [&o, &profile, &watch]() {
+    // A refusal (a locked level, a scene not in the build) exits as the headless run does.
+    int refused = 0;
+    w.start = [&o, &profile, &watch, &refused]() {
         profile.emplace(o);
         applyLaunchSettings();
         Input::reset();
@@ -87,6 +89,7 @@ int runPlayWindow(const PlayOptions& o) {
             Autopilot::Engaged = o.autopilot;
             if (e.loadScene(*o.scene)) return true;
             std::fprintf(stderr, "play: no scene \"%s\" in the build list\n", o.scene->c_str());
+            refused = 2;
             return false;
         }
         if (!o.level && !o.autopilot) {
@@ -94,7 +97,10 @@ int runPlayWindow(const PlayOptions& o) {
             return e.loadScene(0);
         }
         const std::string scene = enterLevel(o, *profile);
-        if (scene.empty()) return false;
+        if (scene.empty()) {
+            refused = 2;
+            return false;
+        }
         if (watch.active()) watch.begin(scene, o.level.value_or(1), o.bus.value_or(1), o.autopilot);
         if (!e.loadScene(scene)) {
             std::fprintf(stderr, "play: the level scene %s could not be loaded\n", scene.c_str());
@@ -118,6 +124,7 @@ int runPlayWindow(const PlayOptions& o) {
         std::fflush(stdout);
     };
     int rc = runWindow(w);
+    if (rc >= 0 && refused) rc = refused;
     // The record takes the wallet as the run left it, so it is written before the store closes.
     if (rc >= 0 && !watch.finish() && rc == 0) rc = 1;
     if (rc >= 0) {

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Scrollbar.h"
@@ -38,7 +39,7 @@ bool setUpRun(const RunRecord& r) {
     traffic::reseed(r.trafficSeed);
     Engine& e = Engine::get();
     bool loaded = r.scene.empty() ? e.loadScene(0) : e.loadScene(r.scene);
-    if (!loaded) std::fprintf(stderr, "replay: the scene \"%s\" could not be loaded\n", r.scene.c_str());
+    if (!loaded) std::fprintf(stderr, "replay: the scene \"%s\" could not be loaded\n", clipForMessage(r.scene).c_str());
     return loaded;
 }
 
@@ -100,7 +101,7 @@ public:
         const RunOutcome& want = r_.outcome;
         auto field = [&](const char* name, const std::string& got, const std::string& expected) {
             if (got == expected) return;
-            std::fprintf(stderr, "replay: %s is %s, the record says %s\n", name, got.c_str(), expected.c_str());
+            std::fprintf(stderr, "replay: %s is %s, the record says %s\n", name, got.c_str(), clipForMessage(expected).c_str());
             ok = false;
         };
         auto num = [](int v) { return std::to_string(v); };
@@ -122,11 +123,11 @@ private:
         GameObject* g = findObjectByPath(e.path);
         if (e.kind == RecordedEvent::Kind::Press) {
             Button* b = g ? g->getComponent<Button>() : nullptr;
-            if (!b || !b->press()) note("the recorded press of " + e.path + " before frame " + std::to_string(e.frame) + " found no pressable button");
+            if (!b || !b->press()) note("the recorded press of " + clipForMessage(e.path) + " before frame " + std::to_string(e.frame) + " found no pressable button");
         } else {
             Scrollbar* bar = g ? g->getComponent<Scrollbar>() : nullptr;
             if (bar) bar->value = e.value;
-            else note("the recorded drag of " + e.path + " before frame " + std::to_string(e.frame) + " found no scroll bar");
+            else note("the recorded drag of " + clipForMessage(e.path) + " before frame " + std::to_string(e.frame) + " found no scroll bar");
         }
     }
     void note(const std::string& what) {
@@ -146,12 +147,17 @@ int replayInWindow(const RunRecord& r, const ReplayOptions& o, Replayer& play, b
     w.fixedFrames = true;
     w.speed = o.speed;
     w.playerInput = false;
-    w.start = [&r] { return setUpRun(r); };
+    bool refused = false;
+    w.start = [&r, &refused] {
+        // A scene the record names but the build lacks is a refusal, as in a headless replay.
+        refused = !setUpRun(r);
+        return !refused;
+    };
     w.beforeFrame = [&play] { return play.beforeFrame(); };
     w.afterFrame = [&play] { return play.afterFrame(); };
     int rc = runWindow(w);
     opened = rc >= 0;
-    return rc;
+    return opened && refused ? 2 : rc;
 }
 #endif
 
@@ -166,8 +172,11 @@ int runReplay(const ReplayOptions& o) {
     }
     if (r.build != buildId())
         std::fprintf(stderr, "replay: warning: recorded by build %s, this is %s; the run may not repeat exactly\n",
-                     r.build.c_str(), buildId().c_str());
+                     clipForMessage(r.build).c_str(), buildId().c_str());
 
+    // The record's presses are replayed as the player made them, but a replay opens no link
+    // and starts no program (a record pressing RATE 300 times would start 300 browsers).
+    platform::refuseProgramStarts();
     RunWatch map("", o.map);
     Replayer play(r, map);
     bool windowed = false;
@@ -181,13 +190,19 @@ int runReplay(const ReplayOptions& o) {
 #endif
     if (!windowed) {
         log::setSink(log::Sink::None);
-        if (!setUpRun(r)) return 1;
+        if (!setUpRun(r)) return 2;
         Engine& e = Engine::get();
         while (play.beforeFrame()) {
             e.frame(r.frameSeconds);
             Input::endFrame();
             play.afterFrame();
         }
+    }
+    if (const platform::RefusedStarts& asked = platform::refusedStarts(); asked.count > 0) {
+        std::fprintf(stderr, "replay: the run asked %ld time%s to start a program, which a replay never does:", asked.count,
+                     asked.count == 1 ? "" : "s");
+        for (const std::string& what : asked.first) std::fprintf(stderr, " [%s]", clipForMessage(what).c_str());
+        std::fprintf(stderr, "%s\n", asked.count > static_cast<long>(asked.first.size()) ? " ..." : "");
     }
     int rc = play.verdict();
     if (!map.finish() && rc == 0) rc = 1;

@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FileWrite.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -126,6 +128,10 @@ bool hexFloatWord(std::string_view w, float& out) {
     return r.ec == std::errc{} && r.ptr == w.data() + w.size();
 }
 
+// A pedal or the wheel as the input layer can hold it: finite and within its range (a NaN
+// fails every comparison, so it fails this one).
+bool axisWord(std::string_view w, float& out, float lo, float hi) { return hexFloatWord(w, out) && out >= lo && out <= hi; }
+
 // The index among same-named siblings that a path's "[k]" gives.
 int sameNameIndex(const GameObject& g) {
     int k = 0;
@@ -172,6 +178,15 @@ std::string executableHash() {
 }
 
 }  // namespace
+
+int64_t maxRecordedFrames(float frameSeconds) {
+    return frameSeconds > 0 ? static_cast<int64_t>(kMaxRecordedSeconds / static_cast<double>(frameSeconds)) + 1 : 0;
+}
+
+std::string clipForMessage(std::string_view text, size_t max) {
+    if (text.size() <= max) return std::string(text);
+    return std::string(text.substr(0, max)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
 
 std::string buildId() {
 #ifdef NDEBUG
@@ -281,10 +296,16 @@ bool parseRunRecord(std::string_view text, RunRecord& out, std::string& error) {
         error = "record line " + std::to_string(lineNo) + ": " + why;
         return false;
     };
-    // Events may share a frame; input changes and hashes come one a frame at most, hashes after
-    // at least one frame has run.
-    auto frameOrder = [&](int64_t f, int64_t last) { return f >= 0 && f >= last; };
+    // Events may share a frame (a few at most); input changes and hashes come one a frame at
+    // most, hashes after at least one frame has run. Every frame number is within what a run
+    // can last, so none of the sums below can overflow. The frame length comes before the
+    // timeline, so the budget is the record's own.
+    int64_t maxFrames = maxRecordedFrames(out.frameSeconds);
+    bool timelineStarted = false;
+    auto frameOrder = [&](int64_t f, int64_t last) { return f >= 0 && f <= maxFrames && f >= last; };
     int64_t lastInput = -1, lastEvent = 0, lastHash = 0;
+    int eventsThisFrame = 0;
+    constexpr uint32_t kKeyMask = (1u << static_cast<unsigned>(Key::Count)) - 1;
     while (pos < body.size()) {
         size_t nl = body.find('\n', pos);
         std::string_view line = body.substr(pos, nl - pos);
@@ -307,8 +328,10 @@ bool parseRunRecord(std::string_view text, RunRecord& out, std::string& error) {
         } else if (k == "seed" && w.size() == 3 && w[1] == "traffic") {
             if (!number(w[2], out.trafficSeed)) return fail("bad traffic seed");
         } else if (k == "frame" && w.size() == 2) {
-            if (!hexFloatWord(w[1], out.frameSeconds) || !(out.frameSeconds > 0 && out.frameSeconds <= 0.1f))
+            if (timelineStarted) return fail("the frame length must come before the timeline");
+            if (!hexFloatWord(w[1], out.frameSeconds) || !(out.frameSeconds >= 1.0f / 240 && out.frameSeconds <= 0.1f))
                 return fail("bad frame length");
+            maxFrames = maxRecordedFrames(out.frameSeconds);
         } else if (k == "pref" && w.size() == 4 && (w[1] == "i" || w[1] == "s")) {
             PlayerPrefs::Entry e;
             e.isInt = w[1] == "i";
@@ -320,37 +343,52 @@ bool parseRunRecord(std::string_view text, RunRecord& out, std::string& error) {
             RecordedInput in;
             InputState& s = in.state;
             int hb = 0;
-            if (!number(w[1], in.frame) || !frameOrder(in.frame, lastInput + 1) || !hexFloatWord(w[2], s.drive.throttle) ||
-                !hexFloatWord(w[3], s.drive.brake) || !hexFloatWord(w[4], s.drive.steer) || !number(w[5], hb) ||
-                (hb != 0 && hb != 1) || !number(w[6], s.cameraSwitches) || s.cameraSwitches < 0 ||
-                !number(w[7], s.held, 16) || !number(w[8], s.down, 16))
-                return fail("bad input line");
+            timelineStarted = true;
+            if (!number(w[1], in.frame) || !frameOrder(in.frame, lastInput + 1)) return fail("bad input line (frame)");
+            // The ranges the harness and the window hold the pedals and the wheel to.
+            if (!axisWord(w[2], s.drive.throttle, -1, 1) || !axisWord(w[3], s.drive.brake, 0, 1) ||
+                !axisWord(w[4], s.drive.steer, -1, 1) || !number(w[5], hb) || (hb != 0 && hb != 1))
+                return fail("bad input line (pedals and steering: finite, throttle and steer -1..1, brake 0..1)");
+            if (!number(w[6], s.cameraSwitches) || s.cameraSwitches < 0 || s.cameraSwitches > kMaxCameraSwitches)
+                return fail("bad input line (camera switches: 0.." + std::to_string(kMaxCameraSwitches) + ")");
+            if (!number(w[7], s.held, 16) || !number(w[8], s.down, 16) || (s.held & ~kKeyMask) || (s.down & ~kKeyMask))
+                return fail("bad input line (keys)");
             s.drive.handbrake = hb == 1;
             lastInput = in.frame;
             out.inputs.push_back(in);
         } else if ((k == "press" && w.size() == 3) || (k == "scroll" && w.size() == 4)) {
             RecordedEvent e;
             e.kind = k == "press" ? RecordedEvent::Kind::Press : RecordedEvent::Kind::Scroll;
+            timelineStarted = true;
             if (!number(w[1], e.frame) || !frameOrder(e.frame, lastEvent) || w[2].empty()) return fail("bad " + std::string(k) + " line");
-            if (e.kind == RecordedEvent::Kind::Scroll && !hexFloatWord(w[3], e.value)) return fail("bad scroll value");
+            eventsThisFrame = e.frame == lastEvent ? eventsThisFrame + 1 : 1;
+            if (eventsThisFrame > kMaxEventsPerFrame)
+                return fail("more than " + std::to_string(kMaxEventsPerFrame) + " presses and drags in one frame");
+            if (e.kind == RecordedEvent::Kind::Scroll && !axisWord(w[3], e.value, 0, 1)) return fail("bad scroll value");
             e.path = std::string(w[2]);
             lastEvent = e.frame;
             out.events.push_back(std::move(e));
         } else if (k == "hash" && w.size() == 3) {
             RecordedHash h;
+            timelineStarted = true;
             if (!number(w[1], h.frame) || !frameOrder(h.frame, lastHash + 1) || w[2].size() != 16 || !number(w[2], h.hash, 16))
                 return fail("bad hash line");
             lastHash = h.frame;
             out.hashes.push_back(h);
         } else if (k == "outcome" && w.size() == 8) {
             RunOutcome& o = out.outcome;
-            if (!number(w[1], out.frames) || out.frames < 0 || !decode(w[2], o.screen) || !number(w[3], o.stops) ||
+            if (!number(w[1], out.frames) || out.frames < 0) return fail("bad outcome line (frames)");
+            if (out.frames > maxFrames)
+                return fail("the run is longer than a run can be (" + std::to_string(out.frames) + " frames; at most " +
+                            std::to_string(maxFrames) + ", " + std::to_string(static_cast<int>(kMaxRecordedSeconds / 3600)) +
+                            " hours)");
+            if (!decode(w[2], o.screen) || !number(w[3], o.stops) ||
                 !number(w[4], o.passengers) || !number(w[5], o.stars) || !number(w[6], o.timeTaken) ||
                 !number(w[7], o.cash))
                 return fail("bad outcome line");
             haveOutcome = true;
         } else {
-            return fail("unknown or malformed line \"" + std::string(line.substr(0, 60)) + "\"");
+            return fail("unknown or malformed line \"" + clipForMessage(line, 60) + "\"");
         }
     }
     if (!haveOutcome) {
@@ -368,41 +406,18 @@ bool parseRunRecord(std::string_view text, RunRecord& out, std::string& error) {
 
 bool writeRunRecord(const RunRecord& r, const std::filesystem::path& file, std::string& error) {
     // Written beside the target and renamed over it, so a failed write never leaves half a record.
-    std::filesystem::path tmp = file;
-    tmp += ".part";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) {
-            error = "cannot write " + tmp.string();
-            return false;
-        }
-        std::string text = formatRunRecord(r);
-        f.write(text.data(), static_cast<std::streamsize>(text.size()));
-        f.flush();
-        if (!f) {
-            error = "cannot write " + tmp.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) {
-        error = "cannot write " + file.string() + ": " + ec.message();
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    return writeWholeFile(file, formatRunRecord(r), error);
 }
 
 bool readRunRecord(const std::filesystem::path& file, RunRecord& out, std::string& error) {
-    std::ifstream f(file, std::ios::binary);
-    if (!f) {
-        error = "cannot read " + file.string();
+    // A regular file under the cap scripts have: a device, a pipe or a folder is refused before
+    // a byte is read, so /dev/zero cannot fill memory and a FIFO cannot hang the replay.
+    std::string text, why;
+    if (!readTextFile(file, text, why)) {
+        error = "cannot read " + file.string() + ": " + why;
         return false;
     }
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    return parseRunRecord(ss.str(), out, error);
+    return parseRunRecord(text, out, error);
 }
 
 uint64_t worldHash() {

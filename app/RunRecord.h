@@ -44,6 +44,14 @@ namespace kb::app {
 
 inline constexpr int kRunRecordVersion = 1;
 
+// What a run can produce, and so all a record may claim: a replay is refused beyond these
+// rather than left to run for hours or fill memory on a forged figure.
+inline constexpr double kMaxRecordedSeconds = 4 * 3600.0;  // four hours of frames
+inline constexpr int kMaxCameraSwitches = 64;               // presses waiting for the camera
+inline constexpr int kMaxEventsPerFrame = 64;               // UI presses and drags in one frame
+// Frames of kMaxRecordedSeconds at that frame length.
+int64_t maxRecordedFrames(float frameSeconds);
+
 struct RecordedInput {
     int64_t frame = 0;
     InputState state;
@@ -92,6 +100,9 @@ std::string formatRunRecord(const RunRecord& r);
 // False with a message naming the line (or what is missing) when the text is not a whole,
 // unchanged record of this format version.
 bool parseRunRecord(std::string_view text, RunRecord& out, std::string& error);
+
+// At most `max` bytes of `text` for a message, marked when cut.
+std::string clipForMessage(std::string_view text, size_t max = 200);
 
 bool writeRunRecord(const RunRecord& r, const std::filesystem::path& file, std::string& error);
 bool readRunRecord(const std::filesystem::path& file, RunRecord& out, std::string& error);

@@ -143,7 +143,12 @@ bool RunWatch::finish() {
         record_.frames = frame_;
         record_.outcome = readRunOutcome();
         std::string error;
-        if (!writeRunRecord(record_, recordFile_, error)) {
+        if (frame_ > maxRecordedFrames(record_.frameSeconds)) {
+            // A replay refuses a record this long, so none is written that would be refused.
+            std::fprintf(stderr, "record: the run lasted more than %d hours; no record was written\n",
+                         static_cast<int>(kMaxRecordedSeconds / 3600));
+            ok = false;
+        } else if (!writeRunRecord(record_, recordFile_, error)) {
             std::fprintf(stderr, "record: %s\n", error.c_str());
             ok = false;
         }

@@ -11,7 +11,9 @@
 #include "app/Commands.h"
 #include "app/ContentLocation.h"
 #include "app/Version.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/UserFolders.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 namespace {
 
@@ -101,7 +103,14 @@ int main(int argc, char** argv) {
     mapCmd->add_option("--level", mapLevel, "level number (1-based)")->required();
     mapCmd->add_option("FILE", mapFile, "the PNG to write")->required();
 
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help is no refusal; every other fault of the command line is, with one exit code
+        // (the README's table), whichever option it was.
+        const int shown = cli.exit(e);
+        return shown == 0 ? 0 : 2;
+    }
 
     const char* contentVariable = std::getenv("KERBSIDE_CONTENT");
     const kb::app::ContentChoice content = kb::app::chooseContentFolder(
@@ -126,8 +135,20 @@ int main(int argc, char** argv) {
     if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &play.width, &play.height);
 
     kb::app::initContent(content.folder);
+    // A store the player named and that cannot be used is refused before anything is played:
+    // running on memory instead would lose all of it at the end. (The default path may still
+    // fall back to memory, with a warning.)
+    auto usableStore = [](const char* command, const std::optional<std::string>& path) {
+        if (!path) return true;
+        const bool opened = kb::PlayerPrefs::open(*path);
+        const std::string why = kb::PlayerPrefs::openProblem();
+        kb::PlayerPrefs::close();
+        if (opened) return true;
+        std::fprintf(stderr, "%s: --prefs %s cannot be used: it %s\n", command, path->c_str(), why.c_str());
+        return false;
+    };
     auto run = [&]() -> int {
-        if (*script) return kb::app::runScript(scriptFile, prefs);
+        if (*script) return usableStore("script", prefs) ? kb::app::runScript(scriptFile, prefs) : 2;
         if (*validate) return kb::app::runValidate(files);
         if (*replayCmd) return kb::app::runReplay(replay);
         if (*mapCmd) return kb::app::runMapCommand(mapLevel, mapFile);
@@ -140,15 +161,31 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "play: --inputs needs --headless\n");
             return 2;
         }
+        if (play.json && !play.level && !play.scene && !play.autopilot) {
+            // Without a level the demo would run on the player's profile and print log lines.
+            std::fprintf(stderr, "play: --json needs a level run (--level N or --autopilot) or --scene NAME\n");
+            return 2;
+        }
+        if (!play.screenshot.empty() && (play.headless || kb::platform::headlessRequested())) {
+            std::fprintf(stderr, "play: --screenshot needs a window, and this run is headless\n");
+            return 2;
+        }
+        if (!usableStore("play", play.prefsPath)) return 2;
         // No subcommand plays, as a player expects.
         if (!play.headless) {
             int rc = kb::app::runPlayWindow(play);
             if (rc >= 0) return rc;
+            if (!play.screenshot.empty()) {
+                std::fprintf(stderr, "play: --screenshot needs a window, and this run opened none (no display)\n");
+                return 2;
+            }
             std::fprintf(stderr, "no display: running the headless demo\n");
         }
         return kb::app::runPlayHeadless(play);
     };
     int rc = run();
+    // Closing the store merges its write-ahead log into it, so no -wal or -shm file is left.
+    kb::PlayerPrefs::close();
     // Output that could not be written (a full disk) is a failure too: a report or summary
     // cut short must not pass.
     std::cout.flush();

@@ -110,7 +110,9 @@ void BM_RenderFrame(benchmark::State& state) {
         culled += d.scene().lastCulled();
         triangles += static_cast<double>(d.scene().lastTriangles());
     }
-    if (const char* shot = std::getenv("KB_BENCH_SCREENSHOT")) d.saveScreenshot(shot);
+    std::string why;
+    if (const char* shot = std::getenv("KB_BENCH_SCREENSHOT"); shot && !d.saveScreenshot(shot, why))
+        std::fprintf(stderr, "render bench: %s\n", why.c_str());
     d.present();
     double n = static_cast<double>(state.iterations());
     state.counters["scene_ms"] = scene / n;

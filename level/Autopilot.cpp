@@ -17,6 +17,7 @@
 #include "traffic/CheckSignal.h"
 #include "traffic/CreateAIplayers.h"
 #include "traffic/MovingAICar.h"
+#include "traffic/Pedestrian.h"
 #include "vehicle/BusController.h"
 
 namespace {
@@ -29,6 +30,8 @@ constexpr float kHardDecel = 4.5f;       // m/s^2: a light closer than this brak
 constexpr float kStopLine = 7.8f;        // m from the bus's centre to a light's zone when stopped at it
 constexpr float kCorridor = 2.7f;        // m either side of the bus's centre line that a car blocks
 constexpr float kFollowGap = 4.0f;       // m kept to the car ahead
+constexpr float kPedestrianMargin = 1.5f; // m beyond the corridor a pedestrian on the road is waited for
+constexpr float kPedestrianGap = 3.0f;    // m kept to a pedestrian ahead
 constexpr float kTrafficPatience = 6.0f; // s standing for traffic before creeping past a waiting car
 constexpr float kCargoAccel = 1.6f;      // m/s^2 the bus keeps to with loose cargo on the deck
 constexpr float kCargoBrake = 0.3f;      // brake input then
@@ -175,6 +178,22 @@ float Autopilot::forTraffic(const kb::GameObject& bus, float speed, float want) 
     return want;
 }
 
+float Autopilot::forPedestrians(const kb::GameObject& bus, float want) const {
+    const kb::Transform& t = bus.transform();
+    for (const Pedestrian* p : Pedestrian::all()) {
+        if (!p->IsCrossing) continue;
+        const kb::Vec3 local = t.inverseTransformPoint(p->transform().position());
+        if (local.z < 0 || local.z > 40) continue;
+        // In the bus's way, or walking toward it: wait short of them until they are across.
+        const kb::Vec3 walk = t.inverseTransformDirection(p->heading());
+        const bool toward = std::fabs(local.x) < kCorridor + kPedestrianMargin || (std::fabs(local.x) < 10 && local.x * walk.x < 0);
+        if (!toward) continue;
+        const float gap = local.z - 5.3f - kPedestrianGap;
+        want = std::min(want, gap <= 0 ? 0.0f : std::sqrt(2 * kComfortDecel * gap));
+    }
+    return want;
+}
+
 bool Autopilot::walkerNear(const CheckTrigger& bus) const {
     kb::GameObject* door = bus.Doorpoint.get();
     CharactersHandler* group = CharactersHandler::Obj.get();
@@ -250,6 +269,9 @@ void Autopilot::Update() {
     // carried onto the next leg when the leg ends sooner.
     kb::GameObject* prev = waypoint(waypointIndex - 1);
     const kb::Vec3 a = prev ? prev->transform().position() : pos;
+    // A stop's waypoint is the stop's own point, in its bay: a bus standing with its middle there
+    // has its front door within the bay and its footprint on it, which serves the stop as it
+    // does a player's (CheckTrigger decides, for both alike).
     const kb::Vec3 b = wp->transform().position();
     const kb::Vec3 leg = flat(b - a);
     const float legLen = kb::length(leg);
@@ -272,7 +294,9 @@ void Autopilot::Update() {
     } else if (next) {
         const kb::Vec3 out = kb::normalize(flat(next->transform().position() - b));
         const float turn = std::acos(kb::clamp(kb::dot(dirLeg, out), -1, 1)) * kb::kRad2Deg;
-        const float slowest = carriesLooseCargo_ ? kCargoTurnSpeed : approachSpeed;
+        // A turn doubling back (well past a right angle) is taken at walking pace: any faster,
+        // the bus runs wide into the corner's outside.
+        const float slowest = carriesLooseCargo_ || turn > 110 ? kCargoTurnSpeed : approachSpeed;
         const float turnSpeed = std::max(slowest, cruiseSpeed * (1.0f - turn / 110.0f));
         want = std::min(want, std::sqrt(turnSpeed * turnSpeed + 2 * kComfortDecel * toGo));
     }
@@ -286,6 +310,7 @@ void Autopilot::Update() {
     const float speed = kb::length(flat(bus.getComponent<kb::Rigidbody>() ? bus.getComponent<kb::Rigidbody>()->velocity()
                                                                         : kb::Vec3{}));
     want = forLights(bus, speed, want);
+    want = forPedestrians(bus, want);
     if (ignoreTraffic_ > 0) {
         ignoreTraffic_ -= kb::Time::deltaTime();
     } else {

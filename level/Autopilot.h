@@ -1,8 +1,8 @@
 // Test and demo driver of our own (not one of the game's rules): steers the player bus along the
 // selected level's route (taking the bus's controller off player input), stops in each stop zone
 // on the route until boarding has released the bus and nearby passengers have sat down, and
-// stops in the finish zone. On the way it waits at red lights facing it (`Signals`) and for AI
-// cars in its way or about to cross it.
+// stops in the finish zone. On the way it waits at red lights facing it (`Signals`), for AI
+// cars in its way or about to cross it, and for pedestrians crossing in front of it.
 //
 // Scene data: `Routes`, one route object per level (index = level number - 1); a route's direct
 // children are its waypoints in driving order. A waypoint named "Stop..." is a stop inside a
@@ -61,6 +61,7 @@ private:
     void steerToward(kb::GameObject& bus, const kb::Vec3& target, float wantSpeed);
     float forLights(const kb::GameObject& bus, float speed, float want) const;
     float forTraffic(const kb::GameObject& bus, float speed, float want) const;
+    float forPedestrians(const kb::GameObject& bus, float want) const;
 
     Phase phase_ = Phase::Driving;
     float waited_ = 0;

@@ -1,13 +1,15 @@
 #include "level/CheckTrigger.h"
 
+#include <cmath>
+
 #include "profile/GameSettings.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -58,6 +60,7 @@ void CheckTrigger::reflect(kb::ClassBuilder<CheckTrigger>& c) {
         .field("Maprot", &CheckTrigger::Maprot)
         .field("Currentrotvalue", &CheckTrigger::Currentrotvalue)
         .field("Fillcount", &CheckTrigger::Fillcount)
+        .field("Stopfit", &CheckTrigger::Stopfit)
         .op("ResetBusAfterCrash", &CheckTrigger::ResetBusAfterCrash)
         .op("CheckFpscammode", &CheckTrigger::CheckFpscammode)
         .op("CheckNormalcammode", &CheckTrigger::CheckNormalcammode)
@@ -93,16 +96,38 @@ void CheckTrigger::Start() {
     if (UIcontrol* ui = UIcontrol::Obj.get()) _UIcontrolref = ui;
 }
 
+Bayfit CheckTrigger::fitIn(const kb::Collider& zone) const {
+    const auto* slot = zone.gameObject()->getComponent<Parkingslot>();
+    const auto* body = gameObject()->getComponent<kb::BoxCollider>();  // the body's box
+    const kb::GameObject* door = Doorpoint.get();
+    // A zone or bus without the pieces to measure: standing in the zone is standing in the bay.
+    if (!slot || !body || body->isTrigger || !door) return Bayfit::Inbay;
+    const kb::Transform& t = transform();
+    const kb::Vec3 f = t.forward();
+    const float n = std::sqrt(f.x * f.x + f.z * f.z);
+    GroundRect bus;
+    bus.centre = t.transformPoint(body->center);
+    if (n > 1e-6f) bus.along = {f.x / n, 0, f.z / n};
+    bus.halfWidth = 0.5f * body->size.x;
+    bus.halfLength = 0.5f * body->size.z;
+    return bayFit(slot->bay(), bus, door->transform().position());
+}
+
 void CheckTrigger::Update() {
-    // Stop completion: the bar fills while the bus stands in a stop zone; once full, Parknow is
-    // scheduled by name so that leaving the zone (OnTriggerExit) still cancels it.
+    // Stop completion: the bar fills while the bus stands still in a stop's bay; once full,
+    // Parknow is scheduled by name so that leaving the zone (OnTriggerExit) still cancels it.
     kb::Collider* zone = Colliderobj.get();
-    if (!IsParking || !zone || IsPassengersBoarding || !zone->gameObject()->compareTag("Parkingslot")) return;
+    if (!IsParking || !zone || !zone->gameObject()->compareTag("Parkingslot")) {
+        Stopfit = Bayfit::Outside;
+        return;
+    }
+    if (IsPassengersBoarding) return;
+    Stopfit = fitIn(*zone);
     kb::Rigidbody* body = _Thisrigidbody.get();
     // Ground speed: the suspension's bounce does not count as moving.
     const kb::Vec3 v = body ? body->velocity() : kb::Vec3{};
     const float speed = kb::length(kb::Vec3{v.x, 0, v.z});
-    if (speed < kStandingSpeed) {
+    if (speed < kStandingSpeed && Stopfit == Bayfit::Inbay) {
         if (Fillcount < 1.0f) {
             Fillcount = kb::clamp01(Fillcount + kb::Time::deltaTime() / kStopFillSeconds);
             if (Fillcount >= 1.0f && !IsInvoking(&CheckTrigger::Parknow)) Invoke(&CheckTrigger::Parknow, 0);
@@ -115,7 +140,6 @@ void CheckTrigger::Update() {
 }
 
 void CheckTrigger::LateUpdate() {
-    keepContactsAlive();
     kb::GameObject* map = Mapset.get();
     if (!map) return;
     map->transform().setPosition(transform().position());
@@ -124,22 +148,10 @@ void CheckTrigger::LateUpdate() {
     map->transform().setEulerAngles(Maprot);
 }
 
-void CheckTrigger::keepContactsAlive() {
-    // A body resting against the bus (a car it pushed and stopped against, both rocking on their
-    // springs) may lose and find its contact again long after it began: the grace counts from the
-    // last step the two still touched.
-    const kb::Rigidbody* body = _Thisrigidbody.get();
-    const kb::GameObject* self = body ? body->gameObject() : gameObject();
-    const double now = kb::Time::time();
-    for (RecentContact& c : recent_) {
-        kb::GameObject* other = c.other.get();
-        if (other && now - c.at <= kContactGrace && kb::Physics::touching(self, other)) c.at = now;
-    }
-}
-
 bool CheckTrigger::continuesContact(kb::GameObject* other) {
-    // A prop rattling under the body parts and meets again every few steps; each meeting within
-    // the grace time of the last one is the same bump.
+    // A prop rattling under the body parts and meets again every few steps, and a wall the bus
+    // rests on touches one of its colliders, then another: each meeting within the grace time
+    // of the last touch is the same bump.
     const double now = kb::Time::time();
     RecentContact* oldest = &recent_[0];
     for (RecentContact& c : recent_) {
@@ -153,6 +165,11 @@ bool CheckTrigger::continuesContact(kb::GameObject* other) {
     oldest->other = other;
     oldest->at = now;
     return false;
+}
+
+void CheckTrigger::OnCollisionStay(kb::Collision& collision) {
+    for (RecentContact& c : recent_)
+        if (c.other.get() == collision.gameObject && collision.gameObject) c.at = kb::Time::time();
 }
 
 void CheckTrigger::OnCollisionEnter(kb::Collision& collision) {

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/reflect/Reflect.h"
+#include "level/StopBay.h"
 #include "vehicle/CameraViewHook.h"
 
 namespace kb {
@@ -53,6 +54,9 @@ private:
 
 public:
     float Fillcount = 0;  // stop fill bar progress, 0..1
+    // How the bus stands against the bay of the stop zone it is in (Outside in none): the bar
+    // fills only while it stands still Inbay.
+    Bayfit Stopfit = Bayfit::Outside;
 
     // Seconds the bus must stand still in a stop zone before the stop completes, and the speed
     // (m/s) below which it counts as standing.
@@ -66,6 +70,7 @@ public:
     void OnTriggerEnter(kb::Collider& other) override;
     void OnTriggerExit(kb::Collider& other) override;
     void OnCollisionEnter(kb::Collision& collision) override;
+    void OnCollisionStay(kb::Collision& collision) override;
 
     // The chase camera entered the first-person view (true) or another view (false).
     void onFirstPersonView(bool entered) override;
@@ -81,8 +86,8 @@ public:
 
     static void reflect(kb::ClassBuilder<CheckTrigger>& c);
 
-    // A new contact with an object met again within this many seconds of the last step they
-    // touched continues that contact and costs nothing more.
+    // A new contact with an object touched again within this many seconds of the last touch
+    // continues that contact and costs nothing more.
     static constexpr float kContactGrace = 1.0f;
 
 private:
@@ -92,8 +97,8 @@ private:
     };
     RecentContact recent_[8];
     bool continuesContact(kb::GameObject* other);
-    void keepContactsAlive();
     void zoneEntry(bool showPanel);
     void holdBus(bool held);
     void serveZone();
+    Bayfit fitIn(const kb::Collider& zone) const;
 };

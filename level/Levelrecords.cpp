@@ -12,6 +12,7 @@
 #include "profile/Achievements.h"
 #include "profile/ProfileKeys.h"
 #include "profile/Runrecords.h"
+#include "profile/Storepage.h"
 
 void Levelrecords::reflect(kb::ClassBuilder<Levelrecords>& c) {
     c.field("Bestmark", &Levelrecords::Bestmark)
@@ -63,6 +64,16 @@ void Levelrecords::recordCompletion() {
     if (kb::PlayerPrefs::getInt(ProfileKeys::Levelsunlocked) >= 6) unlock("fivelevels");
 }
 
+bool Levelrecords::Storecompletion(int levelNumber, int reward) {
+    bool paid = false;
+    const bool saved = kb::PlayerPrefs::update([&] {
+        paid = Storepage::Unlockandreward(levelNumber, reward);
+        if (auto* records = kb::findObjectOfType<Levelrecords>(); records && !records->Recorded)
+            records->recordCompletion();
+    });
+    return saved && paid;
+}
+
 void Levelrecords::Update() {
     const UIcontrol* ui = UIcontrol::Obj.get();
     if (!ui) return;
@@ -71,7 +82,12 @@ void Levelrecords::Update() {
     const bool red = banner && banner->activeSelf();
     if (red && !redShown_) ++Redlights;
     redShown_ = red;
-    if (ui->Noofstopsreached >= 1) unlock("firststop");
+    // Asked of the store once, not every frame: a store read a frame is slow where the store
+    // holds a large value (SQLite compares whole rows when it looks up a key beside one).
+    if (!firstStopSeen_ && ui->Noofstopsreached >= 1) {
+        firstStopSeen_ = true;
+        unlock("firststop");
+    }
     const kb::GameObject* complete = ui->Levelcompletobj.get();
     if (!Recorded && complete && complete->activeSelf()) recordCompletion();
 

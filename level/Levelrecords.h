@@ -25,6 +25,11 @@ public:
     bool Recorded = false;
     bool Newbest = false;
 
+    // Everything a completed level changes in the profile, as one change: the unlock and its
+    // reward, the run among the level's best, the achievements it earned. A crash at any moment
+    // leaves all of it or none. The complete screen calls it; true when the reward was paid.
+    static bool Storecompletion(int levelNumber, int reward);
+
     void Start() override;
     void Update() override;
     void Nextlevelchosen();
@@ -38,6 +43,7 @@ private:
 
     int levelStars_ = 0;
     bool redShown_ = false;
+    bool firstStopSeen_ = false;
     float toastLeft_ = 0;
     std::string toastQueue_;
 };

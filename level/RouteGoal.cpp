@@ -10,10 +10,12 @@ void collectZones(const char* tag, std::vector<kb::Ref<kb::Collider>>& out) {
         if (kb::Collider* zone = go->getComponent<kb::Collider>()) out.emplace_back(zone);
 }
 
-bool open(const kb::Ref<kb::Collider>& ref) {
+bool onRoute(const kb::Ref<kb::Collider>& ref) {
     const kb::Collider* zone = ref.get();
-    return zone && zone->enabled() && zone->gameObject()->activeInHierarchy();
+    return zone && zone->gameObject()->activeInHierarchy();
 }
+
+bool open(const kb::Ref<kb::Collider>& ref) { return onRoute(ref) && ref.get()->enabled(); }
 }  // namespace
 
 void RouteZones::collect() {
@@ -24,33 +26,52 @@ void RouteZones::collect() {
 }
 
 kb::GameObject* RouteZones::nextGoal(const kb::Vec3& from) const {
+    for (const kb::Ref<kb::Collider>& ref : stops)
+        if (open(ref)) return ref.get()->gameObject();
     kb::GameObject* best = nullptr;
     float bestDist = 0;
-    for (const auto* zones : {&stops, &finish}) {
-        for (const kb::Ref<kb::Collider>& ref : *zones) {
-            if (!open(ref)) continue;
-            kb::GameObject* go = ref.get()->gameObject();
-            const kb::Vec3 d = go->transform().position() - from;
-            const float dist = d.x * d.x + d.z * d.z;
-            if (!best || dist < bestDist) {
-                best = go;
-                bestDist = dist;
-            }
+    for (const kb::Ref<kb::Collider>& ref : finish) {
+        if (!open(ref)) continue;
+        kb::GameObject* go = ref.get()->gameObject();
+        const kb::Vec3 d = go->transform().position() - from;
+        const float dist = d.x * d.x + d.z * d.z;
+        if (!best || dist < bestDist) {
+            best = go;
+            bestDist = dist;
         }
-        if (best) return best;
     }
-    return nullptr;
+    return best;
 }
 
 int RouteZones::stopCount() const {
     int n = 0;
     for (const kb::Ref<kb::Collider>& ref : stops)
-        if (const kb::Collider* zone = ref.get(); zone && zone->gameObject()->activeInHierarchy()) ++n;
+        if (onRoute(ref)) ++n;
     return n;
 }
 
 bool RouteZones::isStop(const kb::GameObject* zone) const {
     for (const kb::Ref<kb::Collider>& ref : stops)
         if (ref.get() && ref.get()->gameObject() == zone) return true;
+    return false;
+}
+
+int RouteZones::stopNumber(const kb::GameObject* zone) const {
+    int number = 0;
+    for (const kb::Ref<kb::Collider>& ref : stops) {
+        if (!onRoute(ref)) continue;
+        ++number;
+        if (ref.get()->gameObject() == zone) return number;
+    }
+    return 0;
+}
+
+bool RouteZones::servedAfter(const kb::GameObject* zone) const {
+    bool after = false;
+    for (const kb::Ref<kb::Collider>& ref : stops) {
+        if (!onRoute(ref)) continue;
+        if (after && !ref.get()->enabled()) return true;
+        if (ref.get()->gameObject() == zone) after = true;
+    }
     return false;
 }

@@ -1,5 +1,7 @@
-// Which zone the bus is making for: the nearest stop still to serve, else the finish once every
-// stop is served. A served zone has its collider off; only the selected level's group is active.
+// Which zone the bus is making for: the route's first stop still to serve (a stop driven past
+// stays the goal until it is served), else the finish once every stop is served. The stops are
+// in route order, as the level's scene lists them. A served zone has its collider off; only the
+// selected level's group is active.
 #pragma once
 
 #include <vector>
@@ -18,6 +20,11 @@ struct RouteZones {
     void collect();
     kb::GameObject* nextGoal(const kb::Vec3& from) const;
     bool isStop(const kb::GameObject* zone) const;
+    // The zone's number on the route, from 1 (what "BUS STOP 2" and "STOP 2 OF 4" say); 0 for
+    // anything that is not one of the route's stops.
+    int stopNumber(const kb::GameObject* zone) const;
+    // A stop after this one on the route has been served.
+    bool servedAfter(const kb::GameObject* zone) const;
     // The route's stops, served or not: what a "stop n of m" counter counts (a level's target may
     // ask for fewer).
     int stopCount() const;

@@ -14,9 +14,12 @@ void RouteGuide::reflect(kb::ClassBuilder<RouteGuide>& c) {
         .field("Distancetext", &RouteGuide::Distancetext)
         .field("Nametext", &RouteGuide::Nametext)
         .field("Countertext", &RouteGuide::Countertext)
+        .field("Missednotice", &RouteGuide::Missednotice)
+        .field("Missedtext", &RouteGuide::Missedtext)
         .field("Goal", &RouteGuide::Goal)
         .field("Distance", &RouteGuide::Distance)
-        .field("Bearing", &RouteGuide::Bearing);
+        .field("Bearing", &RouteGuide::Bearing)
+        .field("Goalmissed", &RouteGuide::Goalmissed);
 }
 KB_COMPONENT(RouteGuide)
 
@@ -28,14 +31,16 @@ void RouteGuide::Start() {
 std::string RouteGuide::goalName(const kb::GameObject* goal) const {
     if (!goal) return "";
     if (!zones_.isStop(goal)) return "FINISH";
-    int number = 0;
-    for (const kb::Ref<kb::Collider>& ref : zones_.stops) {
-        const kb::Collider* zone = ref.get();
-        if (!zone || !zone->gameObject()->activeInHierarchy()) continue;
-        ++number;
-        if (zone->gameObject() == goal) break;
-    }
-    return "BUS STOP " + std::to_string(number);
+    return "BUS STOP " + std::to_string(zones_.stopNumber(goal));
+}
+
+bool RouteGuide::missed(const kb::GameObject& stop, const kb::Vec3& at, float distance) const {
+    if (distance < kBackWithin) return false;
+    if (distance <= kMissedBeyond) return Goalmissed;
+    if (zones_.servedAfter(&stop)) return true;
+    // The stop's zone faces the way the route drives past it.
+    const kb::Vec3 local = stop.transform().inverseTransformPoint(at);
+    return Goalmissed || (local.z > 0 && std::fabs(local.x) < kStreetHalfWidth);
 }
 
 void RouteGuide::setText(kb::Text* t, const char* s) {
@@ -57,17 +62,18 @@ void RouteGuide::LateUpdate() {
             if (transform().localScale().x != dash->transform().localScale().x)
                 transform().setLocalScale(dash->transform().localScale());
 
-    if (const UIcontrol* ui = UIcontrol::Obj.get()) {
-        const int total = zones_.stopCount();
-        if (ui->Noofstopsreached >= total || (goal && !zones_.isStop(goal)))
-            std::snprintf(buf, sizeof buf, "FINISH");
-        else
-            std::snprintf(buf, sizeof buf, "STOP %d OF %d", ui->Noofstopsreached + 1, total);
-        setText(Countertext.get(), buf);
-    }
+    // The counter names the goal's own place on the route, also when it is a stop left behind.
+    const int number = zones_.stopNumber(goal);
+    if (number > 0) std::snprintf(buf, sizeof buf, "STOP %d OF %d", number, zones_.stopCount());
+    else std::snprintf(buf, sizeof buf, "FINISH");
+    setText(Countertext.get(), buf);
+    if (changed) Goalmissed = false;
 
     kb::GameObject* arrow = Arrow.get();
+    kb::GameObject* notice = Missednotice.get();
     if (!goal) {
+        Goalmissed = false;
+        if (notice && notice->activeSelf()) notice->setActive(false);
         Distance = 0;
         Bearing = 0;
         if (arrow && arrow->activeSelf()) arrow->setActive(false);
@@ -87,5 +93,11 @@ void RouteGuide::LateUpdate() {
 
     distanceText(Distance, units_, buf, sizeof buf);
     setText(Distancetext.get(), buf);
-    if (changed) setText(Nametext.get(), goalName(goal).c_str());
+    if (changed) {
+        const std::string name = goalName(goal);
+        setText(Nametext.get(), name.c_str());
+        setText(Missedtext.get(), (name + " MISSED: TURN BACK").c_str());
+    }
+    Goalmissed = number > 0 && missed(*goal, at, Distance);
+    if (notice && notice->activeSelf() != Goalmissed) notice->setActive(Goalmissed);
 }

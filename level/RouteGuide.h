@@ -1,6 +1,8 @@
-// The HUD's route guidance: an arrow turned toward the next goal (the nearest stop still to
-// serve, then the finish), its distance in the player's units, its name and the stop counter
-// ("STOP 2 OF 4", then "FINISH"). Reads the bus and the HUD; changes nothing in the run.
+// The HUD's route guidance: an arrow turned toward the next goal (the route's first stop still
+// to serve, then the finish), its distance in the player's units, its name and the stop's
+// number on the route ("STOP 2 OF 4", then "FINISH"). A stop the bus has driven past, or one
+// skipped for a later stop, stays the goal and a notice says it was missed until the bus is
+// back at it. Reads the bus and the HUD; changes nothing in the run.
 #pragma once
 
 #include <string>
@@ -20,11 +22,20 @@ public:
     kb::Ref<kb::Text> Distancetext;
     kb::Ref<kb::Text> Nametext;
     kb::Ref<kb::Text> Countertext;
+    kb::Ref<kb::GameObject> Missednotice;  // shown while the goal is a missed stop
+    kb::Ref<kb::Text> Missedtext;
 
     // Read-outs (scripts and the HUD).
     kb::Ref<kb::GameObject> Goal;      // none once the finish is served
     float Distance = 0;                // metres on the ground to the goal
     float Bearing = 0;                 // degrees, 0 ahead, positive to the right
+    bool Goalmissed = false;           // the goal is a stop driven past or skipped
+
+    // A stop counts as missed once the bus is this far from it (metres), past it along its
+    // street or with a later stop served; back within the second distance, it no longer does.
+    static constexpr float kMissedBeyond = 25.0f;
+    static constexpr float kBackWithin = 15.0f;
+    static constexpr float kStreetHalfWidth = 15.0f;  // "along its street": this far to either side
 
     void Start() override;
     void LateUpdate() override;
@@ -36,6 +47,7 @@ public:
 
 private:
     void setText(kb::Text* t, const char* s);
+    bool missed(const kb::GameObject& stop, const kb::Vec3& at, float distance) const;
 
     RouteZones zones_;
     int units_ = 0;

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "level/Charactermove.h"
 #include "level/CheckTrigger.h"
+#include "level/Levelrecords.h"
 #include "level/Resumepage.h"
 #include "menus/CheckCash.h"
 #include "menus/Settingspage.h"
@@ -338,7 +339,7 @@ void UIcontrol::ShowLevelComplete() {
     for (size_t i = 0; i < Starslots.size(); ++i) setActive(Starslots[i], static_cast<int>(i) < slots);
     writeCompleteMessage();
     // The reward lands in the wallet here; the HUD's cash texts must show it at once.
-    if (Storepage::Unlockandreward(Selectedlevelnumber, Rewardvalue)) CheckCashObjectsnow();
+    if (Levelrecords::Storecompletion(Selectedlevelnumber, Rewardvalue)) CheckCashObjectsnow();
     play(Completebg);
     muteTraffic();
     Invoke(&UIcontrol::CALL_LCAD, 1);

@@ -28,6 +28,10 @@ struct Keys {
     std::string key[kKeyActionCount];
 };
 
+// Far above the thirteen pairs the page writes (a few hundred bytes): a longer text is not one
+// the game wrote, and is not read at all.
+constexpr size_t kMaxStoredText = 1024;
+
 // The profile's keys; a pair for an unknown action, an unusable name, or a key another action
 // already has (a hand-edited profile) leaves that action on its default.
 Keys load() {
@@ -35,7 +39,7 @@ Keys load() {
     for (int i = 0; i < kKeyActionCount; ++i) k.key[i] = std::string(kKeyActions[i].defaultKey);
     const std::string stored = kb::PlayerPrefs::getString(kPrefsKey);
     size_t at = 0;
-    while (at < stored.size()) {
+    while (stored.size() <= kMaxStoredText && at < stored.size()) {
         size_t end = stored.find(',', at);
         if (end == std::string::npos) end = stored.size();
         const std::string_view pair(stored.data() + at, end - at);
@@ -47,13 +51,20 @@ Keys load() {
         for (int i = 0; i < kKeyActionCount; ++i)
             if (kKeyActions[i].id == id) k.key[i] = std::string(key);
     }
-    for (int i = 0; i < kKeyActionCount; ++i)
-        for (int j = 0; j < i; ++j)
-            if (sameKey(k.key[i], k.key[j])) {
-                // The later one goes home; if home is taken too, the earlier one does.
-                const int back = sameKey(std::string(kKeyActions[i].defaultKey), k.key[j]) ? j : i;
-                k.key[back] = std::string(kKeyActions[back].defaultKey);
-            }
+    // Of two actions on one key, the later goes home; if home is that very key, the earlier
+    // does. A move home can make a new clash, so this runs until none is left. It ends: only an
+    // action off its default ever moves, and it moves onto its default, where it stays (two
+    // actions on their own defaults never clash, the defaults being all different).
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (int i = 0; i < kKeyActionCount && !moved; ++i)
+            for (int j = 0; j < i && !moved; ++j)
+                if (sameKey(k.key[i], k.key[j])) {
+                    const int back = sameKey(kKeyActions[i].defaultKey, k.key[j]) ? j : i;
+                    k.key[back] = std::string(kKeyActions[back].defaultKey);
+                    moved = true;
+                }
+    }
     return k;
 }
 

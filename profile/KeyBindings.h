@@ -33,6 +33,9 @@ inline constexpr KeyActionInfo kKeyActions[] = {
     {"skip", "SKIP BOARDING VIEW", "Return", "A"},
     {"screenshot", "SCREENSHOT", "F12", "-"},  // the window saves it (engine/render/GameWindow.cpp)
 };
+// The controller's A is on both the handbrake and the skip of the boarding view. They never act
+// at once: the skip only works while passengers board, and the bus is held at its stop for all
+// of that time, so a handbrake then changes nothing. No other button has two actions.
 inline constexpr int kKeyActionCount = static_cast<int>(std::size(kKeyActions));
 // Always itself: backs out of every page (and pauses), so the player can never lock themselves
 // out of the menus.

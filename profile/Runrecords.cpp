@@ -34,8 +34,10 @@ std::vector<RunRecord> parseRuns(const std::string& text) {
         RunRecord r;
         int assist = 0;
         if (!readInt(entry.substr(0, a), r.seconds) || !readInt(entry.substr(a + 1, b - a - 1), r.stars) ||
-            !readInt(entry.substr(b + 1), assist) || r.seconds < 0 || r.stars < 0)
+            !readInt(entry.substr(b + 1), assist))
             continue;
+        // No run the game records takes no time or has stars a level cannot give.
+        if (r.seconds <= 0 || r.stars < 0 || r.stars > kMaxStars) continue;
         r.assisted = assist != 0;
         runs.push_back(r);
     }
@@ -57,20 +59,41 @@ std::string clockText(int seconds) {
     return std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
 }
 
-int bestStars(int level) { return kb::PlayerPrefs::getInt(key("Beststars_", level), 0); }
-int bestTime(int level) { return kb::PlayerPrefs::getInt(key("Besttime_", level), 0); }
 std::vector<RunRecord> bestRuns(int level) { return parseRuns(kb::PlayerPrefs::getString(key("Runs_", level))); }
 
+int bestStars(int level) {
+    return std::clamp(kb::PlayerPrefs::getInt(key("Beststars_", level), 0), 0, kMaxStars);
+}
+
+// A stored best time is a positive number of seconds. One that is absent, 0 or negative (a
+// profile cut short, or edited by hand) is no best at all: the quickest stored run stands in,
+// and the next run writes a true one.
+int bestTime(int level) {
+    const int stored = kb::PlayerPrefs::getInt(key("Besttime_", level), 0);
+    if (stored > 0) return stored;
+    int quickest = 0;
+    for (const RunRecord& r : bestRuns(level))
+        if (quickest == 0 || r.seconds < quickest) quickest = r.seconds;
+    return quickest;
+}
+
 bool recordRun(int level, const RunRecord& run) {
-    std::vector<RunRecord> runs = bestRuns(level);
-    const bool first = runs.empty();
-    const bool best = first || better(run, runs.front());
-    runs.push_back(run);
-    std::stable_sort(runs.begin(), runs.end(), better);
-    if (runs.size() > static_cast<size_t>(kRunsKept)) runs.resize(kRunsKept);
-    kb::PlayerPrefs::setString(key("Runs_", level), formatRuns(runs));
-    // Best stars and best time are each the best of their own kind.
-    if (first || run.stars > bestStars(level)) kb::PlayerPrefs::setInt(key("Beststars_", level), run.stars);
-    if (first || run.seconds < bestTime(level)) kb::PlayerPrefs::setInt(key("Besttime_", level), run.seconds);
+    if (run.seconds <= 0 || run.stars < 0 || run.stars > kMaxStars) return false;
+    bool best = false;
+    // The table and both bests land together or not at all.
+    kb::PlayerPrefs::update([&] {
+        std::vector<RunRecord> runs = bestRuns(level);
+        const bool first = runs.empty();
+        best = first || better(run, runs.front());
+        runs.push_back(run);
+        std::stable_sort(runs.begin(), runs.end(), better);
+        if (runs.size() > static_cast<size_t>(kRunsKept)) runs.resize(kRunsKept);
+        kb::PlayerPrefs::setString(key("Runs_", level), formatRuns(runs));
+        // Best stars and best time are each the best of their own kind.
+        if (first || run.stars > bestStars(level)) kb::PlayerPrefs::setInt(key("Beststars_", level), run.stars);
+        const int storedTime = kb::PlayerPrefs::getInt(key("Besttime_", level), 0);
+        if (first || storedTime <= 0 || run.seconds < storedTime)
+            kb::PlayerPrefs::setInt(key("Besttime_", level), std::min(run.seconds, bestTime(level)));
+    });
     return best;
 }

@@ -13,14 +13,16 @@ struct RunRecord {
 };
 
 inline constexpr int kRunsKept = 5;
+inline constexpr int kMaxStars = 4;  // the most stars a level gives (UIcontrol counts up to 4)
 
 // Stores a completed run; returns whether it is a new best (more stars, or as many in less time).
 bool recordRun(int level, const RunRecord& run);
-int bestStars(int level);                  // 0 with no completed run
-int bestTime(int level);                   // 0 with no completed run
+int bestStars(int level);                  // 0 with no completed run; 0..4
+int bestTime(int level);                   // 0 with no completed run, else positive
 std::vector<RunRecord> bestRuns(int level);
 
-// Parsing is forgiving: a malformed entry of a hand-edited profile is skipped, not fatal.
+// Parsing is forgiving: a malformed entry of a hand-edited profile is skipped, not fatal, and so
+// is an entry no run could make (a time of 0 or less, stars outside 0..4).
 std::vector<RunRecord> parseRuns(const std::string& text);
 std::string formatRuns(const std::vector<RunRecord>& runs);
 // "1:05" for 65 seconds.

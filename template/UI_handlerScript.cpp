@@ -98,7 +98,11 @@ void UI_handlerScript::reflect(kb::ClassBuilder<UI_handlerScript>& c) {
         .op("OnMenuClick", &U::OnMenuClick)
         .op("StopTime", &U::StopTime)
         .op("CallAdd", &U::CallAdd)
-        .op("EnableHUDcomponents", &U::EnableHUDcomponents);
+        .op("EnableHUDcomponents", &U::EnableHUDcomponents)
+        // The panels' sound and store-search buttons: the dispatcher reaches these only in the
+        // Pause and LevelFailed states, which the layer itself never enters.
+        .op("SoundOnbutton", &U::SoundOnbutton)
+        .op("OnMoreClick", &U::openStoreSearch);
 }
 KB_COMPONENT(UI_handlerScript)
 
@@ -290,12 +294,21 @@ void UI_handlerScript::StopTime() { kb::Time::setTimeScale(0); }
 void UI_handlerScript::OnBtn_Click(std::string name) {
     if (name == "Close") {
         show(mg_LifeObj, false);
+        // Closed within half a second, the pending StopTime would still fire and hold the time
+        // at 0 behind the failed panel: no delayed call (RETRY, HOME) would ever run again.
+        CancelInvoke(&UI_handlerScript::StopTime);
         kb::Time::setTimeScale(1);
         ShowLevelFailed();
     }
 }
 
-void UI_handlerScript::ResetAfterVidoe() { show(mg_LifeObj, false); }
+// The video's end: the panel goes, and with it the stop StopTime put on the time (nothing else
+// would ever start it again).
+void UI_handlerScript::ResetAfterVidoe() {
+    show(mg_LifeObj, false);
+    CancelInvoke(&UI_handlerScript::StopTime);
+    kb::Time::setTimeScale(1);
+}
 
 void UI_handlerScript::ShowLevelFailed() {
     show(mg_LifeObj, false);

@@ -341,7 +341,14 @@ def ai_vehicle(n, kind, paints):
 # ------------------------------------------------------------------ the level scenes
 ROAD_W = 12.0      # two lanes
 LANE = 3.0         # the right-hand lane's centre, from the road's centre line
-BAY = 7.0          # a stop's bay, beside the lane, so traffic passes a bus that serves a stop
+# A stop's bay: beside the lane, so traffic passes a bus that serves a stop; paved from the road's
+# edge to a kerb of its own, the street's pavement running on behind it.
+BAY_W = 3.6        # its depth beyond the road's edge: a bus and a margin
+BAY = ROAD_W / 2 + BAY_W / 2  # its centre line, from the road's centre line
+STOP = 7.0         # the stop's own point (its zone's origin, where the route's bus stands): in the bay
+BAY_RUN = 40.0     # its paved length, with the way in and out
+BAY_PAINT = 15.0   # its painted length: a bus is served with its front door in it
+BAY_KERB = ROAD_W / 2 + BAY_W + 0.15  # the bay's kerb, from the road's centre line
 LIGHT_BACK = 16.0  # a red light's stop line stands this far before the junction's centre
 
 def sub(a, b): return (a[0] - b[0], a[1] - b[1])
@@ -371,6 +378,24 @@ def corner(a, b, c, off):
     t = ((p2[0] - p1[0]) * d2[1] - (p2[1] - p1[1]) * d2[0]) / cross
     return add(p1, mul(d1, t))
 
+def bend(a, b, c, off, radius):
+    """The lane `off` right of a->b->c round a corner rounded to `radius` (the lane's own radius):
+    points on the arc tangent to both lanes, at most 15 degrees apart. A corner too slight to
+    round is its lanes' meeting point."""
+    d1, d2 = unit(sub(b, a)), unit(sub(c, b))
+    cross = d1[0] * d2[1] - d1[1] * d2[0]
+    turn = math.atan2(cross, d1[0] * d2[0] + d1[1] * d2[1])
+    x = corner(a, b, c, off)
+    if abs(turn) < math.radians(20): return [x]
+    t = radius * math.tan(abs(turn) / 2)
+    t1 = add(x, mul(d1, -t))
+    n = right(d1) if turn < 0 else mul(right(d1), -1)  # toward the inside of the turn
+    centre = add(t1, mul(n, radius))
+    a0 = math.atan2(t1[1] - centre[1], t1[0] - centre[0])
+    steps = math.ceil(abs(turn) / math.radians(15))
+    return [(centre[0] + radius * math.cos(a0 + turn * k / steps), centre[1] + radius * math.sin(a0 + turn * k / steps))
+            for k in range(steps + 1)]
+
 def seg_dist(p, a, b):
     ab = sub(b, a)
     t = max(0.0, min(1.0, ((p[0] - a[0]) * ab[0] + (p[1] - a[1]) * ab[1]) / (ab[0] ** 2 + ab[1] ** 2)))
@@ -392,6 +417,7 @@ def trigger_box(size, center_y=2.0):
 
 CANAL_END = 695.0  # where the industrial canal ends, under the ring road's east side
 RING_W = 10.0     # a roundabout's one circulating lane, kerb to kerb
+FILLET_W = 9.0    # road laid along a rounded corner's arc, the arc's lane in its middle
 PIECE = 8.0       # a sloped run is laid in boxes this long, so it follows the hill's curve within cm
 FLAT_END = ROAD_W / 2 + 1  # a sloped street is level this far from each end: junctions stay flat
 
@@ -417,6 +443,21 @@ class Terrain:
             self.segs += seg
             if isinstance(line, dict) and line.get("oneWay"): self.oneway += seg
         self.rings = {tuple(r["at"]): float(r["radius"]) for r in theme.get("roundabouts", [])}
+        # Rounded corners: where streets meet at an angle a long bus cannot turn through, each
+        # way through the corner runs on an arc of the given radius, on road laid beside it.
+        self.radii = {tuple(r["at"]): float(r["radius"]) for r in theme.get("corners", [])}
+        self.fillets = []
+        for c, R in self.radii.items():
+            assert c not in self.rings, f"corner at {c}: a roundabout has its own radius"
+            # The streets' far points from the corner: a street running through it counts both ways.
+            ends = [b if a == c else a for a, b in self.segs if c in (a, b)]
+            ends += [e for a, b in self.segs if c not in (a, b) and seg_dist(c, a, b) < 1e-6 for e in (a, b)]
+            assert len(ends) >= 2, f"corner at {c}: fewer than two streets meet there"
+            for p in ends:
+                for q in ends:
+                    if p == q: continue
+                    arc = bend(p, c, q, LANE, R)
+                    self.fillets += list(zip(arc, arc[1:]))
         for c in self.rings:
             assert self.node_h(c) == 0, f"roundabout at {c}: a roundabout is level"
             assert any(c in sg for sg in self.segs), f"roundabout at {c}: no street ends there"
@@ -426,6 +467,9 @@ class Terrain:
         self.sloped = any(self.node_h(a) != self.node_h(b) or self.node_h(a) for a, b in self.segs)
 
     def node_h(self, p): return self.heights.get(tuple(p), 0.0)
+    def turn(self, a, b, c, off):
+        """The lane's way through the point b between a->b and b->c: its corner, or its arc where b is rounded."""
+        return bend(a, b, c, off, self.radii[b]) if b in self.radii else [corner(a, b, c, off)]
     def outer(self, c): return self.rings[c] + RING_W / 2
 
     def seg_h(self, a, b, t):
@@ -504,10 +548,12 @@ def slab(s, name, parent, p, q, hp, hq, width, thick, color, top=0.0, extra=None
     s.add(o)
     return o
 
-def road_box(s, oid, parent, a, b, width, color=GREY):
+def road_box(s, oid, parent, a, b, width, color=GREY, bank=None, visual=True):
     """A straight stretch of drivable surface from a to b, lying on the ground (in pieces up a
     hill): tagged "Base" (cargo that lands on it is dropped) on the road layer. Where it stands
-    above the ground, a grassed bank carries it."""
+    above the ground, a grassed bank carries it: `bank` is its width and how far right of a->b
+    its middle lies (a street's bank: BANK_W, under its middle)."""
+    bank_w, bank_x = bank or (BANK_W, 0.0)
     for k, (p, q, hp, hq) in enumerate(TERRAIN.run(a, b)):
         pid = oid if k == 0 else f"{oid}_{k}"
         mid, d = mul(add(p, q), 0.5), sub(q, p)
@@ -517,14 +563,14 @@ def road_box(s, oid, parent, a, b, width, color=GREY):
         s.add({"id": pid, "name": "Road", "parent": parent, "tag": "Base", "layer": 15,
                "position": [r3(mid[0]), r3((hp + hq) / 2) + 0.0, r3(mid[1])], "rotation": rot,
                "components": [{"type": "BoxCollider", "size": [width, 0.2, r3(L3)], "center": [0, -0.1, 0]}]})
-        s.add(box_visual("Surface", pid, [width, 0.2, L3], color, (0, -0.1, 0), layer=15))
+        if visual: s.add(box_visual("Surface", pid, [width, 0.2, L3], color, (0, -0.1, 0), layer=15))
         if max(hp, hq) > 0.05:
             t = max(hp, hq) + 1
             s.add({"id": f"{pid}_bank", "name": "Bank", "parent": parent, "tag": "Base", "layer": 15,
                    "position": [r3(mid[0]), r3((hp + hq) / 2 - 0.05) + 0.0, r3(mid[1])], "rotation": rot,
-                   "components": [{"type": "BoxCollider", "size": [BANK_W, r3(t), r3(L3)], "center": [0, r3(-t / 2), 0]},
+                   "components": [{"type": "BoxCollider", "size": [r3(bank_w), r3(t), r3(L3)], "center": [r3(bank_x), r3(-t / 2), 0]},
                                   GRASS]})
-            s.add(box_visual("Grass", f"{pid}_bank", [BANK_W, t, L3], TERRAIN.ground, (0, -t / 2, 0)))
+            s.add(box_visual("Grass", f"{pid}_bank", [bank_w, t, L3], TERRAIN.ground, (bank_x, -t / 2, 0)))
 
 # The grass off the road, under the wheels: less grip, drag, and a kerb between it and the road
 # (the kerbs themselves are looks; the road's edge is where a wheel mounts one).
@@ -593,7 +639,61 @@ def roundabout(s, c, segs, white, kerb, pave):
         if in_mouth(R * 0.8, a): continue
         arrow(s, "markings", pt(R, a), (-math.sin(a), math.cos(a)), white)
 
-def build_world(s, tn, theme, rng, keepout):
+def clear_of_fillets(a, d, side_off, r0, r1):
+    """The stretches of a line beside a street (r0..r1 metres along it) that keep off the road laid
+    at rounded corners: a kerb or pavement stops where a corner's arc runs over it."""
+    if not TERRAIN.fillets: return [(r0, r1)]
+    def clear(t):
+        p = add(add(a, mul(d, t)), side_off)
+        return all(seg_dist(p, f, g) > FILLET_W / 2 + 0.3 for f, g in TERRAIN.fillets)
+    runs, start, t = [], None, r0
+    n = max(1, math.ceil(r1 - r0))
+    for k in range(n + 1):
+        t = r0 + (r1 - r0) * k / n
+        if clear(t):
+            if start is None: start = t
+            last = t
+        elif start is not None:
+            if last - start >= 1: runs.append((start, last))
+            start = None
+    if start is not None and last - start >= 1: runs.append((start, last))
+    return runs
+
+def bay_spans(bays, a, b, side):
+    """The stretches of the street a->b (as distances along it) that bays take on its `side`
+    (+1 right of a->b), overlaps merged, clear of the junctions at either end."""
+    d, L = unit(sub(b, a)), length(sub(b, a))
+    spans = []
+    for p, _ in bays:
+        t = (p[0] - a[0]) * d[0] + (p[1] - a[1]) * d[1]
+        off = (p[0] - a[0]) * right(d)[0] + (p[1] - a[1]) * right(d)[1]
+        if 0 < t < L and abs(off - side * BAY) < 0.5:
+            spans.append((max(t - BAY_RUN / 2, (ROAD_W + 2) / 2), min(t + BAY_RUN / 2, L - (ROAD_W + 2) / 2)))
+    merged = []
+    for t0, t1 in sorted(spans):
+        if merged and t0 <= merged[-1][1]: merged[-1] = (merged[-1][0], max(merged[-1][1], t1))
+        else: merged.append((t0, t1))
+    return merged
+
+def bay_runs(bays):
+    """Each stretch of bay along the streets, (start, end, side), clear of the junctions."""
+    for a, b in TERRAIN.segs:
+        d = unit(sub(b, a))
+        for side in (-1, 1):
+            off = mul(right(d), side * BAY)
+            for t0, t1 in bay_spans(bays, a, b, side):
+                yield add(add(a, mul(d, t0)), off), add(add(a, mul(d, t1)), off), side
+
+def outside(r0, r1, spans):
+    """The pieces of r0..r1 that no span covers."""
+    pieces, t = [], r0
+    for t0, t1 in spans:
+        if t0 > t: pieces.append((t, min(t0, r1)))
+        t = max(t, t1)
+    if t < r1: pieces.append((t, r1))
+    return [(p, q) for p, q in pieces if q - p > 0.05]
+
+def build_world(s, tn, theme, rng, keepout, bays):
     segs, nodes = streets_of(theme), nodes_of(theme)
     x0, z0, x1, z1 = theme["bounds"]
     s.add({"name": "Directional Light", "rotation": theme["sunRotation"],
@@ -644,6 +744,14 @@ def build_world(s, tn, theme, rng, keepout):
             jid = f"junction{k}" if not squares else f"junction{k}_{len(squares)}"
             squares.append(ang)
             road_box(s, jid, "roads", add(p, mul(unit(u), -ROAD_W / 2)), add(p, mul(unit(u), ROAD_W / 2)), ROAD_W + 0.5)
+    for k, (p, q) in enumerate(TERRAIN.fillets):
+        d = unit(sub(q, p))
+        road_box(s, f"fillet{k}", "roads", add(p, mul(d, -0.8)), add(q, mul(d, 0.8)), FILLET_W)
+    # Every level's bays look paved whichever level is played (a bay without its stop is a
+    # lay-by); the played level's own bays carry its bus (level_group).
+    for p, q, side in bay_runs(bays):
+        for hp_p, hq_q, hp, hq in TERRAIN.run(p, q):
+            slab(s, "Surface", "roads", hp_p, hq_q, hp, hq, BAY_W, 0.2, GREY, layer=15)
     # Markings, kerbs and pavements: looks only (under the wheels a kerb is where the road ends and
     # the grass, beyond a kerb, begins).
     s.add({"id": "markings", "name": "Markings"})
@@ -660,6 +768,7 @@ def build_world(s, tn, theme, rng, keepout):
             slab(s, "Dash", "markings", p, q, TERRAIN.at(p), TERRAIN.at(q), 0.15, 0.02, white, top=0.02)
             t += 10
         for side in (-1, 1):
+            spans = bay_spans(bays, a, b, side)
             for off, size, h, col in ((ROAD_W / 2 - 0.4, 0.12, 0.02, white), (ROAD_W / 2 + 0.15, 0.3, 0.16, kerb),
                                       (ROAD_W / 2 + 1.95, 3.3, 0.12, pave)):
                 margin = inset if col is white else (ROAD_W + 1) / 2
@@ -667,10 +776,24 @@ def build_world(s, tn, theme, rng, keepout):
                 r0 = r0 if r0 > 0 else margin
                 r1 = r1 if r1 < L else L - margin
                 if r1 - r0 < 1: r0, r1 = (r0 + r1) / 2 - 0.5, (r0 + r1) / 2 + 0.5
-                side_off = mul(right(d), side * off)
-                for p, q, hp, hq in TERRAIN.run(add(add(a, mul(d, r0)), side_off), add(add(a, mul(d, r1)), side_off)):
-                    slab(s, "Edge" if col is white else "Kerb" if col is kerb else "Pavement", "markings",
-                         p, q, hp, hq, size, h, col, top=h - 0.01)
+                # A bay takes the kerb and the pavement back: they run on behind it.
+                for p0, p1 in ([(r0, r1)] if col is white else outside(r0, r1, spans)):
+                    side_off = mul(right(d), side * off)
+                    for u0, u1 in clear_of_fillets(a, d, side_off, p0, p1):
+                        for p, q, hp, hq in TERRAIN.run(add(add(a, mul(d, u0)), side_off), add(add(a, mul(d, u1)), side_off)):
+                            slab(s, "Edge" if col is white else "Kerb" if col is kerb else "Pavement", "markings",
+                                 p, q, hp, hq, size, h, col, top=h - 0.01)
+                if col is white: continue
+                for t0, t1 in spans:
+                    side_off = mul(right(d), side * (off + BAY_W))
+                    for p, q, hp, hq in TERRAIN.run(add(add(a, mul(d, t0)), side_off), add(add(a, mul(d, t1)), side_off)):
+                        slab(s, "Kerb" if col is kerb else "Pavement", "markings", p, q, hp, hq, size, h, col, top=h - 0.01)
+            # Each bay's kerb turns in at its ends to meet the street's.
+            for t0, t1 in spans:
+                for t in (t0, t1):
+                    p = add(add(a, mul(d, t)), mul(right(d), side * (ROAD_W / 2)))
+                    q = add(p, mul(right(d), side * (BAY_W + 0.3)))
+                    slab(s, "Kerb", "markings", p, q, TERRAIN.at(p), TERRAIN.at(q), 0.3, 0.16, kerb, top=0.15)
     # One-way streets: an arrow in each lane every 60 m, the way traffic may drive.
     for a, b in TERRAIN.oneway:
         d = unit(sub(b, a))
@@ -690,6 +813,7 @@ def build_world(s, tn, theme, rng, keepout):
         if not (x0 + r < p[0] < x1 - r and z0 + r < p[1] < z1 - r): return False
         if any(seg_dist(p, a, b) < ROAD_W / 2 + 4 + r for a, b in segs): return False
         if any(length(sub(p, c)) < TERRAIN.outer(c) + 6 + r for c in TERRAIN.rings): return False
+        if any(seg_dist(p, a, b) < FILLET_W / 2 + 4 + r for a, b in TERRAIN.fillets): return False
         if any(length(sub(p, q)) < r + rq for q, rq in placed): return False
         if any(length(sub(p, q)) < r + rk for q, rk in keepout): return False
         return True
@@ -738,7 +862,8 @@ def build_world(s, tn, theme, rng, keepout):
             t += 24
     rng.shuffle(spots)
     spots = [sp for sp in spots if all(length(sub(sp[0], q)) > rk + 2 for q, rk in keepout)
-             and all(length(sub(sp[0], c)) > TERRAIN.outer(c) + 4 for c in TERRAIN.rings)]
+             and all(length(sub(sp[0], c)) > TERRAIN.outer(c) + 4 for c in TERRAIN.rings)
+             and all(seg_dist(sp[0], a, b) > FILLET_W / 2 + 1.5 for a, b in TERRAIN.fillets)]
     for k, (p, y, side) in enumerate(spots[: theme["trees"]]):
         tid = f"tree{k}"
         s.add(looks.prop(tid, "street", "tree_round" if k % 3 else "tree_conifer", tuple(p3(p)), yaw=37 * k, name="Tree"))
@@ -805,14 +930,14 @@ def route_plan(lv):
         for at, kind, no, ev in sorted(events[i], key=lambda e: e[0]):
             assert lo <= at <= L - (6 if kind == "Finish" else hi), f"level {lv['number']}: {kind} at {at} of leg {i} ({L:.0f} m)"
             plan.append(("W", lane_point(a, b, at - 20, LANE), d, None))
-            plan.append((kind, lane_point(a, b, at, BAY), d, no))
+            plan.append((kind, lane_point(a, b, at, STOP), d, no))
             if kind == "Finish": return plan
             plan.append(("W", lane_point(a, b, at + 20, LANE), d, None))
         c = route[i + 2]
         if b in TERRAIN.rings:
             plan += [("W", p, d, None) for p in TERRAIN.ring_path(b, d, unit(sub(c, b)))]
         else:
-            plan.append(("W", corner(a, b, c, LANE), d, None))
+            plan += [("W", p, d, None) for p in TERRAIN.turn(a, b, c, LANE)]
     return plan
 
 def ai_loop(loop, name):
@@ -825,7 +950,7 @@ def ai_loop(loop, name):
     for i in range(n):
         a, b, c = pts[i - 1], pts[i], pts[(i + 1) % n]
         if b in TERRAIN.rings: path += TERRAIN.ring_path(b, unit(sub(b, a)), unit(sub(c, b)))
-        else: path.append(corner(a, b, c, LANE))
+        else: path += TERRAIN.turn(a, b, c, LANE)
     wps, starts = [], []
     m = len(path)
     for i in range(m):
@@ -859,20 +984,41 @@ def level_group(s, lv, theme, scene_signals):
         zid = f"L{n}_{'stop%d' % no if kind == 'Stop' else 'finish'}"
         zname = f"L{n}Busstop{no}" if kind == "Stop" else f"L{n}Finishpoint"
         y = r3(yaw(d))
+        if kind == "Stop":
+            # The zone reaches from the lane's middle to the bay's kerb, so a bus that stands in the
+            # lane beside the stop is in it and told to pull in; it is served only in the bay
+            # (Parkingslot's bay, the painted one). Rays pass it (layer 2), so traffic looks past.
+            lane_side, kerb_side = LANE - STOP, BAY + BAY_W / 2 - STOP
+            zone = {"type": "BoxCollider", "size": [r3(kerb_side - lane_side), 4, BAY_PAINT + 10],
+                    "center": [r3((kerb_side + lane_side) / 2), 2.0, 0], "isTrigger": True}
+        else:
+            # The finish completes on entering: its zone is where it has always been.
+            zone = trigger_box([5, 4, 14])
         s.add({"id": zid, "name": zname, "parent": L, "tag": "Parkingslot" if kind == "Stop" else "Finishpoint",
-               "position": p3(p), "rotation": [0, y, 0],
-               "components": [trigger_box([5, 4, 14]),
+               "position": p3(p), "rotation": [0, y, 0], "layer": 2 if kind == "Stop" else 0,
+               "components": [zone,
                               {"type": "Parkingslot", "Finishpointanim": f"#{zid}_marker",
                                "Boardinggroup": no if kind == "Stop" else 0,
+                               "Baycenter": [r3(BAY - STOP), 0, 0], "Baysize": [BAY_W, 0, BAY_PAINT],
                                "_Checkmapobjref": f"#{zid}_icon:CheckMapobject"}]})
-        # The bay: paved beside the lane, on the road layer.
-        road_box(s, f"{zid}_bay", L, add(add(p, mul(d, -20)), right(d)), add(add(p, mul(d, 20)), right(d)), 4.5)
-        color = [0.1, 0.9, 0.2, 0.5] if kind == "Stop" else [1.0, 0.8, 0.1, 0.5]
-        s.add(box_visual("Marker", zid, [4.4, 0.06, 13], color, (0, 0, 0), oid=f"{zid}_marker"))
+        # The painted bay, on the bay's surface (the street's paving takes it in, build_world):
+        # a tinted fill and a solid border the driver sees from the cab.
+        color = [0.1, 0.75, 0.25, 0.6] if kind == "Stop" else [1.0, 0.8, 0.1, 0.6]
+        line = [0.98, 0.85, 0.1, 1] if kind == "Stop" else [0.95, 0.95, 0.9, 1]
+        s.add({"id": f"{zid}_marker", "name": "Marker", "parent": zid, "position": [r3(BAY - STOP), 0, 0]})
+        s.add(box_visual("Fill", f"{zid}_marker", [BAY_W - 0.3, 0.02, BAY_PAINT - 0.3], color, (0, 0.008, 0)))
+        for x, w, l, z in ((-(BAY_W / 2 - 0.15), 0.3, BAY_PAINT, 0), (BAY_W / 2 - 0.15, 0.3, BAY_PAINT, 0),
+                           (0, BAY_W, 0.3, -(BAY_PAINT / 2 - 0.15)), (0, BAY_W, 0.3, BAY_PAINT / 2 - 0.15)):
+            s.add(box_visual("Line", f"{zid}_marker", [w, 0.02, l], line, (x, 0.012, z)))
         s.add({"id": f"{zid}_icon", "name": "Mapicon", "parent": zid,
                "components": [{"type": "CheckMapobject", "Playerobj": "#playerdummy", "Iconobj": f"#{zid}_iconimg"}]})
         s.add(box_visual("Icon", f"{zid}_icon", [8, 0.1, 8], color[:3] + [1], (0, 30, 0), oid=f"{zid}_iconimg", layer=20))
         if kind != "Stop": continue
+        if lv["stops"][no - 1].get("leadIn"):
+            # A newcomer's first stop: arrows in the lane leading over into the bay.
+            for z, x, turn in ((-30, LANE - STOP, 0), (-21, LANE - STOP + 0.6, 20), (-13, LANE - STOP + 2.0, 30)):
+                e = add(mul(d, math.cos(math.radians(turn))), mul(right(d), math.sin(math.radians(turn))))
+                arrow(s, L, add(add(p, mul(d, z)), mul(right(d), x)), e, line)
         s.add(looks.prop(f"{zid}_shelter", zid, "shelter", (5.4, 0, 2), name="Shelter"))
         s.add(looks.prop(f"{zid}_sign", zid, "sign_bus", (4.0, 0, -5), yaw=270, name="Stopsign"))
         for q in range(lv["stops"][no - 1]["passengers"]):
@@ -887,6 +1033,10 @@ def level_group(s, lv, theme, scene_signals):
             pas.append(f"#{pid}:Charactermove")
             seat += 1
     assert seat <= SEATS, f"level {n}: {seat} passengers for {SEATS} seats"
+    # The level's own bays carry the bus (their look is the town's, build_world); a bank under
+    # one on a hill carries it and the pavement behind it, short of the street's own surface.
+    for k, (p, q, side) in enumerate(bay_runs(bays_of([lv]))):
+        road_box(s, f"L{n}_bay{k}", L, p, q, BAY_W, bank=(BAY_W + 3.6, side * 1.8), visual=False)
     cargo(s, lv, L)
     s.add({"id": f"L{n}_passengers", "name": "Passengers", "parent": L,
            "components": [{"type": "CharactersHandler", "_Allchars": pas}]})
@@ -918,6 +1068,11 @@ def level_group(s, lv, theme, scene_signals):
     s.add({"id": f"L{n}_crash", "name": "Crashpoint", "parent": L, "tag": "Crashpoint", "position": [cx, 0, cz],
            "components": [trigger_box([10, 4, 4])]})
     s.add(box_visual("Barrier", f"L{n}_crash", [10, 1, 0.5], [0.9, 0.5, 0.1, 1], (0, 0.5, 0)))
+    # Life on the pavements (after the crash point: the level's first "Crashpoint" is its own).
+    for k, cr in enumerate(lv.get("crossings", [])):
+        crossing(s, lv, k, cr, L)
+    for k, pk in enumerate(lv.get("parked", [])):
+        parked_car(s, lv, k, pk, L)
     # Traffic: a loop of the theme's streets in the right-hand lane, crossing or sharing the
     # bus's route, and the cars that start on it.
     wps, starts = ai_loop(theme["aiLoops"][lv["ai"]["loop"]], lv["ai"]["loop"])
@@ -941,6 +1096,132 @@ def level_group(s, lv, theme, scene_signals):
            "components": [{"type": "CreateAIplayers", "Allvehicles": [f"#L{n}_aimarker{k}" for k in range(cars)],
                            "Waypointscontainers": [f"#{aid}"]}]})
     return f"#{rid}"
+
+CROSS_BACK = 10.5  # a crossing's middle line stands this far before the junction's centre (past the stop line)
+KERB_OFF = ROAD_W / 2 + 1.8  # where pedestrians wait, on the pavement, from the road's centre line
+WALK_SPEED = 1.4  # m/s
+
+def crossing(s, lv, k, cr, L):
+    """A pedestrian crossing on the leg that comes to the light at route point `light`, between its
+    stop line and the junction: stripes across the road, and `people` pedestrians on the kerbs who
+    cross while the light holds the traffic (its red). They alternate sides, each on a line of
+    its own so that none meets another head on, stepping out 3 s apart from 2 s into the red: the
+    last of four is still on the road as the light turns green."""
+    n = lv["number"]
+    route = [tuple(p) for p in lv["route"]]
+    j = cr["light"]
+    assert j in lv["lights"], f"level {n}: a crossing at route point {j}, which has no light"
+    a, b = route[j - 1], route[j]
+    d = unit(sub(b, a))
+    at = leg_length(route, j - 1) - CROSS_BACK
+    mid = lane_point(a, b, at, 0)
+    assert b not in TERRAIN.radii, f"level {n}: a crossing at the rounded corner at {b}"
+    for ev in lv["stops"] + [lv["finish"]]:
+        assert ev["leg"] != j - 1 or abs(ev["at"] - at) > 24, f"level {n}: a crossing in the stop at {ev['at']} of leg {j - 1}"
+    cid = f"L{n}_crossing{k}"
+    s.add({"id": cid, "name": f"Crossing{k + 1}", "parent": L, "position": p3(mid), "rotation": [0, r3(yaw(d)), 0]})
+    for q in range(6):
+        x = -ROAD_W / 2 + 1 + q * 2
+        s.add(box_visual("Zebra", cid, [1.0, 0.02, 3.2], [0.95, 0.95, 0.92, 1], (x, 0.012, 0)))
+    light = f"#L{n}_red{lv['lights'].index(j)}:CheckSignal"
+    for q in range(cr["people"]):
+        side = 1 if q % 2 == 0 else -1
+        line = side * (0.6 + 0.7 * (q // 2))
+        near = lane_point(a, b, at + line, side * KERB_OFF)
+        far = lane_point(a, b, at + line, -side * KERB_OFF)
+        pid = f"L{n}_c{k}_p{q}"
+        figure, walk = looks.person_visuals(pid, 7 * n + 3 * k + q + 5, pid)
+        box = {"type": "BoxCollider", "size": [0.7, 1.8, 0.7], "center": [0, 0.9, 0], "isTrigger": True}
+        # (Under the level, not the crossing: the kerbs are world points, so is where it stands.)
+        # What the bus meets: a crash point's tag, on the layer rays pass through.
+        s.add({"id": pid, "name": f"L{n}Pedestrian{k + 1}_{q + 1}", "parent": L, "tag": "Crashpoint", "layer": 2,
+               "position": p3(near), "rotation": [0, r3(yaw(sub(far, near))), 0],
+               "components": [box, {"type": "Animator", "parameters": ["Idle", "Walk", "Sit"]},
+                              {"type": "Pedestrian", "Signal": light, "Nearkerb": p3(near), "Farkerb": p3(far),
+                               "Startdelay": 2 + 3 * q, "Speed": WALK_SPEED,
+                               "Hitzone": f"#{pid}:BoxCollider", "Body": f"#{pid}_seen:BoxCollider"}, walk]})
+        # What AI drivers see (while it is on the road).
+        s.add({"id": f"{pid}_seen", "name": "Seen", "parent": pid, "tag": "Pedestrian", "components": [dict(box)]})
+        for o in figure:
+            s.add(o)
+
+PARK_OFF = 7.3  # a parking bay's middle from the road's centre line, beside the lane
+PARK_LEN, PARK_W = 6.5, 2.6  # a bay's length and width
+
+def parking_bay(lv, pk):
+    """Where a parked car stands: (centre, heading). A bay is beside the lane on the route's leg
+    `leg`, `at` metres along it, on its right or (with "side": "left") across the road, the car
+    facing the way that side's lane drives."""
+    route = [tuple(p) for p in lv["route"]]
+    a, b = route[pk["leg"]], route[pk["leg"] + 1]
+    side = -1 if pk.get("side") == "left" else 1
+    d = unit(sub(b, a))
+    return lane_point(a, b, pk["at"], side * PARK_OFF), d if side > 0 else mul(d, -1)
+
+def bay_corners(c, d):
+    return [add(add(c, mul(d, u * PARK_LEN / 2)), mul(right(d), v * PARK_W / 2)) for u in (-1, 1) for v in (-1, 1)]
+
+CONES = 4  # loose cones on the far verge near the first level's start
+
+def cone_spot(route, k): return lane_point(route[0], route[1], 30 + 4 * k, -ROAD_W / 2 - 1.2)
+
+def check_bays(theme, levels):
+    """No parking bay stands in a lane an AI car or the bus drives, in a junction, at a crossing or
+    a light, on a hill, or in the bay of any level's stop or finish."""
+    lanes = []
+    for name, loop in theme["aiLoops"].items():
+        wps, _ = ai_loop(loop, name)
+        lanes += list(zip(wps, wps[1:] + wps[:1]))
+    for lv in levels:
+        route = [tuple(p) for p in lv["route"]]
+        pts = [lane_point(route[0], route[1], 0, LANE)] + [p for kind, p, d, no in route_plan(lv) if kind == "W"]
+        lanes += list(zip(pts, pts[1:]))
+    zones = [p for lv in levels for kind, p, d, no in route_plan(lv) if kind != "W"]
+    first = [tuple(p) for p in levels[0]["route"]]
+    cones = [cone_spot(first, k) for k in range(CONES)]
+    for lv in levels:
+        n = lv["number"]
+        route = [tuple(p) for p in lv["route"]]
+        marks = [lane_point(route[j - 1], route[j], leg_length(route, j - 1) - LIGHT_BACK, 0) for j in lv["lights"]]
+        for k, pk in enumerate(lv.get("parked", [])):
+            c, d = parking_bay(lv, pk)
+            what = f"level {n}: parked car {k + 1}"
+            for q in bay_corners(c, d):
+                for a, b in lanes:
+                    assert seg_dist(q, a, b) > 2.4, f"{what} in a lane near {a}-{b}"
+            for z in zones:
+                assert length(sub(c, z)) > 20 + PARK_LEN, f"{what} in a stop's bay at {z}"
+            for z in cones:
+                assert length(sub(c, z)) > PARK_LEN / 2 + 2, f"{what} on the cones at {z}"
+            for p in nodes_of(theme):
+                assert length(sub(c, p)) > ROAD_W + PARK_LEN, f"{what} in the junction at {p}"
+            for m in marks:
+                assert length(sub(c, m)) > 20, f"{what} at a light or crossing near {m}"
+            ring_clear(lv, c, f"parked car {k + 1}")
+            assert abs(TERRAIN.at(add(c, mul(d, 3))) - TERRAIN.at(add(c, mul(d, -3)))) < 0.02, f"{what} on a hill"
+
+def parked_car(s, lv, k, pk, L):
+    """A parked car in its bay: a body with a collider of its own and no wheels of its own to drive
+    (it never moves), wearing one of the AI vehicles' models, on a bay marked out beside the lane."""
+    n = lv["number"]
+    c, d = parking_bay(lv, pk)
+    kind_no = (3 * n + k) % 4
+    model_no = [1, 2, 4, 10][kind_no]  # cars, not vans or trucks: the bays are car-sized
+    body = AI_SHAPES["car"][0]
+    oid = f"L{n}_parked{k}"
+    s.add({"id": oid, "name": f"Parkedcar{k + 1}", "parent": L, "position": p3(c), "rotation": [0, r3(yaw(d)), 0],
+           "components": [{"type": "BoxCollider", "size": [body[0], 1.4, body[2]], "center": [0, 0.9, 0]}]})
+    model = looks.car_model_name(model_no)
+    # Its wheels stand on the pavement the bay is marked on.
+    s.add({"id": f"{oid}_body", "name": "Body", "parent": oid, "position": [0, 0.11, 0], "scale": looks.car_fit(model_no, body[0], body[2]),
+           "components": [looks.mesh(model, "body")]})
+    for label, at in looks.car_layout(model_no)["wheels"].items():
+        s.add({"name": "Tyre", "parent": f"{oid}_body", "position": [r3(v) for v in at],
+               "components": [looks.mesh(model, f"wheel_{label}")]})
+    for side in (-1, 1):
+        q = add(c, mul(right(d), side * PARK_W / 2))
+        slab(s, "Bayline", L, add(q, mul(d, -PARK_LEN / 2)), add(q, mul(d, PARK_LEN / 2)), TERRAIN.at(q), TERRAIN.at(q),
+             0.12, 0.02, [0.95, 0.95, 0.92, 1], top=0.13)
 
 ROOF = 3.3  # the rack's floor above the bus's origin
 RACK_Z = -2.5  # and its centre behind the origin (on the base bus; a short bus carries it further forward)
@@ -971,6 +1252,15 @@ def cargo(s, lv, L):
                "position": p3(on_roof(x, 0), ROOF + 0.45), "rotation": [0, y, 0],
                "components": [{"type": "CheckObject"}, {"type": "MeshRenderer", "mesh": "box", "color": [0.6, 0.42, 0.2, 1]}]})
 
+def bays_of(levels):
+    """Every stop's and finish's bay in the levels, (centre, heading), each place once."""
+    out = []
+    for lv in levels:
+        for kind, p, d, no in route_plan(lv):
+            q = add(p, mul(right(d), BAY - STOP))
+            if kind != "W" and all(length(sub(q, o)) > 0.5 for o, _ in out): out.append((q, d))
+    return out
+
 def keepout_of(levels):
     """Places buildings and trees keep clear of: stops with their bays and shelters, start points."""
     out = []
@@ -979,6 +1269,8 @@ def keepout_of(levels):
         out.append((lane_point(route[0], route[1], 0, LANE), 12))
         for kind, p, d, no in route_plan(lv):
             if kind != "W": out.append((p, 24))
+        for pk in lv.get("parked", []):
+            out.append((parking_bay(lv, pk)[0], PARK_LEN / 2 + 1.5))
     return out
 
 def level_scene(tn, theme, levels):
@@ -986,7 +1278,8 @@ def level_scene(tn, theme, levels):
     TERRAIN = Terrain(theme)
     s = Scene()
     rng = random.Random(1000 + tn)
-    build_world(s, tn, theme, rng, keepout_of(levels))
+    check_bays(theme, levels)
+    build_world(s, tn, theme, rng, keepout_of(levels), bays_of(levels))
     s.add({"id": "camera", "name": "Main Camera", "position": [2.5, 4, -10],
            # Everything but layer 20, the minimap's backdrop, which only the map camera shows.
            "components": [{"type": "Camera", "fieldOfView": 60, "cullingMask": -1048577},
@@ -1005,8 +1298,8 @@ def level_scene(tn, theme, levels):
     # dynamic bodies at rest: a kinematic one weighs as much as a wall at the moment of the hit.
     route = [tuple(p) for p in levels[0]["route"]]
     s.add({"id": "cones", "name": "Cones"})
-    for k in range(4):
-        p = lane_point(route[0], route[1], 30 + 4 * k, -ROAD_W / 2 - 1.2)
+    for k in range(CONES):
+        p = cone_spot(route, k)
         s.add({"id": f"cone{k}", "name": f"Cone{k + 1}", "parent": "cones", "position": p3(p),
                "components": [{"type": "Rigidbody", "mass": 4},
                               {"type": "BoxCollider", "size": [0.5, 0.8, 0.5], "center": [0, 0.4, 0]},

@@ -149,12 +149,20 @@ for k in range(4):
 obj("signaljump", "hud", [rt((0.5, 1), (0, -250), (520, 70)), img([0.85, 0.1, 0.1, 0.85], raycastTarget=False),
                           {"type": "Disableit", "Timervalue": 3}], name="Signaljump", active=False)
 label("signaljump_text", "signaljump", "RED LIGHT JUMPED! -20 SEC", size=(520, 70), fs=28, name="Text")
-obj("parking", "hud", [rt((0.5, 0.25), (0, 0), (360, 30)), img([0, 0, 0, 0.6], raycastTarget=False)], name="Parkingset", active=False)
+# The stop panel: what to do to be served (pull in, move up, hold still) over a bar that fills
+# while the bus stands in the bay, and says what it is for.
+obj("parking", "hud", [rt((0.5, 0.25), (0, 0), (400, 30)), img([0, 0, 0, 0.6], raycastTarget=False),
+                       {"type": "StopHint", "Hinttext": "#parking_label:Text"}], name="Parkingset", active=False)
 obj("parkingbar", "parking", [rt(stretch=True), img([0.2, 0.6, 1, 1], fillAmount=0, fillMethod="Horizontal", raycastTarget=False)], name="Parkingfillbar")
-label("parking_label", "parking", "STOP THE BUS", pos=(0, 34), size=(360, 30), fs=20, name="Parkinglabel")
-obj("help", "hud", [rt((0.5, 1), (0, -160), (620, 60)), img([0, 0, 0, 0.5], raycastTarget=False),
-                    {"type": "Disableit", "Timervalue": 8}], name="Helpset", active=False)
-label("help_text", "help", "Drive to every bus stop and stand still in it, then reach the finish stop.", size=(600, 60), fs=20, name="Text")
+label("parking_caption", "parking", "PASSENGERS BOARD WHEN THE BAR IS FULL", size=(400, 30), fs=15, name="Parkingcaption")
+label("parking_label", "parking", "STOP THE BUS", pos=(0, 36), size=(400, 34), fs=24, name="Parkinglabel")
+# The first level's opening help: what a stop asks of the driver, and the driving keys.
+obj("help", "hud", [rt((0.5, 1), (0, -172), (620, 84)), img([0, 0, 0, 0.5], raycastTarget=False),
+                    {"type": "Disableit", "Timervalue": 8}, {"type": "Keyshint", "Keystext": "#help_keys:Text"}],
+    name="Helpset", active=False)
+label("help_text", "help", "Pull in to each bus stop's bay and stand still until the bar fills, then drive to the finish.",
+      pos=(0, 17), size=(600, 48), fs=18, name="Text")
+label("help_keys", "help", "", pos=(0, -24), size=(600, 34), fs=14, color=(0.98, 0.76, 0.12, 1), name="Keys")
 panel("targetnotachieved", "Targetnotachieved")
 label("targetnotachieved_text", "targetnotachieved", "TARGET NOT ACHIEVED", size=(600, 80), fs=44, name="Title")
 panel("parkproperly", "Parkpropery")
@@ -177,10 +185,14 @@ button("hazardbtn", "buscontrols", "HAZARD", [f"{B}.Hazards"], pos=(-115, 0), si
 button("lightsbtn", "buscontrols", "LIGHTS", [f"{B}.Headlights"], pos=(10, 0), size=(110, 44), fs=16, color=(1, 1, 1, 0.25), tcolor=(1, 1, 1, 1), name="Lightsbutton", keys=["L", "Padback"])
 button("hornbtn", "buscontrols", "HORN", [f"{B}.Horn"], pos=(130, 0), size=(100, 44), fs=16, color=(0.2, 0.45, 0.85, 0.9), tcolor=(1, 1, 1, 1), name="Hornbutton", keys=["H", "Padb"])
 # Route guidance: an arrow toward the next stop (then the finish), its name, distance and the
-# stop counter, under the pause button.
+# stop counter, under the pause button; under it, a notice while that stop is one driven past.
 obj("guide", "hud", [rt((0, 1), (165, -190), (290, 100)), img([0, 0, 0, 0.5], raycastTarget=False),
     {"type": "RouteGuide", "Arrow": "#guide_arrow", "Distancetext": "#guide_distance:Text",
-     "Nametext": "#guide_name:Text", "Countertext": "#guide_counter:Text"}], name="Routeguide")
+     "Nametext": "#guide_name:Text", "Countertext": "#guide_counter:Text",
+     "Missednotice": "#guide_missed", "Missedtext": "#guide_missed_text:Text"}], name="Routeguide")
+obj("guide_missed", "guide", [rt((0.5, 0), (0, -24), (290, 40)), img([0.8, 0.15, 0.1, 0.85], raycastTarget=False)],
+    name="Missednotice", active=False)
+label("guide_missed_text", "guide_missed", "", size=(280, 40), fs=17, name="Missedtext")
 obj("guide_arrow", "guide", [rt((0, 0.5), (50, 0), (60, 60)), img([0.98, 0.76, 0.12, 1], sprite="arrow", raycastTarget=False)], name="Arrow")
 label("guide_counter", "guide", "", anchor=(0, 0.5), pos=(185, 30), size=(190, 30), fs=18, color=(0.98, 0.76, 0.12, 1), align="MiddleLeft", name="Countertext")
 label("guide_name", "guide", "", anchor=(0, 0.5), pos=(185, 0), size=(190, 30), fs=22, align="MiddleLeft", name="Nametext")

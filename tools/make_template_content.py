@@ -262,9 +262,14 @@ def template_hud(s):
     s.button("reversebtn", "carcontrols", "", calls(click("Reverse")), anchor=(1, 0), pos=(-180, 250), size=(80, 80),
              color=(1, 1, 1, 1), sprite="reverse_off", name="Reverse")
 
-    def panel(id, name, title, state=None, color=(0, 0, 0, 0.7)):
+    # The layer itself only ever puts its game state to None and GamePlay, so the panels'
+    # buttons call the HUD's operations directly rather than through the dispatcher, whose rows
+    # for the panel states would never match.
+    def op(name):
+        return f"{H}.{name}"
+
+    def panel(id, name, title, color=(0, 0, 0, 0.7)):
         comps = [rt(stretch=True), img(list(color))]
-        if state: comps.append({"type": "StatePanel", "State": state})
         s.obj(id, "thud", comps, name=name, active=False)
         s.obj(id + "_card", id, [rt(size=(620, 440)), img(CARD), slide("Up", 700)], name="Card")
         s.effects(id, fade_in(color[3]))
@@ -274,10 +279,10 @@ def template_hud(s):
     def close(id):
         return f"#{id}:ClosePanel.Closenow"
 
-    c = panel("instruction", "Instruction", "HOW TO PLAY", state="Instruction")
+    c = panel("instruction", "Instruction", "HOW TO PLAY")
     s.label("instruction_text", c, "Drive down the road to the finish.\nThe lamp at the top shows the light ahead:"
             "\nred, wait; green, go.", pos=(0, 40), size=(560, 160), fs=24, name="Text")
-    s.button("instruction_close", c, "CLOSE", calls(click("Close"), close("instruction_close")), pos=(0, -150),
+    s.button("instruction_close", c, "CLOSE", calls(op("CloseInstruction"), close("instruction_close")), pos=(0, -150),
              name="Close")
     s.objs[-2]["components"].append({"type": "ClosePanel", "Panel": "#instruction"})
 
@@ -288,26 +293,26 @@ def template_hud(s):
              name="Close")
     s.objs[-2]["components"].append({"type": "ClosePanel", "Panel": "#tutorial"})
 
-    c = panel("pause", "Pause", "PAUSED", state="Pause")
-    s.button("pause_resume", c, "RESUME", calls(click("Resume"), close("pause_resume")), pos=(-130, 60),
+    c = panel("pause", "Pause", "PAUSED")
+    s.button("pause_resume", c, "RESUME", calls(op("OnResume"), close("pause_resume")), pos=(-130, 60),
              name="Resume")
     s.objs[-2]["components"].append({"type": "ClosePanel", "Panel": "#pause"})
-    s.button("pause_retry", c, "RETRY", calls(click("Retry")), pos=(130, 60), name="Retry")
-    s.button("pause_home", c, "HOME", calls(click("Home")), pos=(-130, -40), name="Home")
-    s.button("pause_more", c, "MORE GAMES", calls(click("More")), pos=(130, -40), name="More")
-    s.button("soundbtn", c, "", calls(click("SoundOn")), pos=(0, -140), size=(80, 80), color=(1, 1, 1, 1),
+    s.button("pause_retry", c, "RETRY", calls(op("OnRetryClick")), pos=(130, 60), name="Retry")
+    s.button("pause_home", c, "HOME", calls(op("OnMenuClick")), pos=(-130, -40), name="Home")
+    s.button("pause_more", c, "MORE GAMES", calls(op("OnMoreClick")), pos=(130, -40), name="More")
+    s.button("soundbtn", c, "", calls(op("SoundOnbutton")), pos=(0, -140), size=(80, 80), color=(1, 1, 1, 1),
              sprite="sound_on", name="SoundOn")
 
     c = panel("life", "ExtraLife", "ONE MORE TRY?")
     s.button("life_continue", c, "CONTINUE", calls((f"{H}.OnBtn_Click", "Continue")), pos=(0, 20), name="Continue")
     s.button("life_close", c, "NO THANKS", calls((f"{H}.OnBtn_Click", "Close")), pos=(0, -90), name="Close")
 
-    c = panel("failed", "Levelfailed", "LEVEL FAILED", state="LevelFailed")
-    s.button("failed_retry", c, "RETRY", calls(click("Retry")), pos=(0, 60), name="Retry")
-    s.button("failed_home", c, "HOME", calls(click("Home")), pos=(0, -30), name="Home")
-    s.button("failed_more", c, "MORE GAMES", calls(click("More")), pos=(0, -120), name="More")
+    c = panel("failed", "Levelfailed", "LEVEL FAILED")
+    s.button("failed_retry", c, "RETRY", calls(op("OnRetryClick")), pos=(0, 60), name="Retry")
+    s.button("failed_home", c, "HOME", calls(op("OnMenuClick")), pos=(0, -30), name="Home")
+    s.button("failed_more", c, "MORE GAMES", calls(op("OnMoreClick")), pos=(0, -120), name="More")
 
-    c = panel("completed", "Levelcompleted", "LEVEL COMPLETED", state="LevelComplete")
+    c = panel("completed", "Levelcompleted", "LEVEL COMPLETED")
     s.label("myscore_title", c, "SCORE", pos=(-100, 80), size=(200, 40), fs=26, align="MiddleLeft", name="Scoretitle")
     s.label("myscore", c, "0", pos=(120, 80), size=(160, 40), fs=30, color=YELLOW, align="MiddleRight",
             name="Myscore")
@@ -315,9 +320,9 @@ def template_hud(s):
             name="Besttitle")
     s.label("bestscore", c, "0", pos=(120, 30), size=(160, 40), fs=30, color=YELLOW, align="MiddleRight",
             name="Bestscore")
-    s.button("completed_next", c, "NEXT", calls(click("Next")), pos=(0, -60), name="Next")
-    s.button("completed_retry", c, "RETRY", calls(click("Retry")), pos=(-130, -150), size=(200, 60), name="Retry")
-    s.button("completed_home", c, "HOME", calls(click("Home")), pos=(130, -150), size=(200, 60), name="Home")
+    s.button("completed_next", c, "NEXT", calls(op("OnNextLevelClick")), pos=(0, -60), name="Next")
+    s.button("completed_retry", c, "RETRY", calls(op("OnRetryClick")), pos=(-130, -150), size=(200, 60), name="Retry")
+    s.button("completed_home", c, "HOME", calls(op("OnMenuClick")), pos=(130, -150), size=(200, 60), name="Home")
     for b in ("instruction_close", "tutorial_close", "life_continue", "completed_next"):
         s.effects(b, *pulse(0.5))
     for b in ("pause_resume", "pause_retry", "pause_home", "pause_more", "life_close", "failed_retry", "failed_home",

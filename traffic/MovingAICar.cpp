@@ -118,6 +118,9 @@ void MovingAICar::Start() {
     measureHull();
     Setwheelstatus(false);
     kb::Physics::ignoreLayerCollision(kAILayer, kAIContactLayer, false);
+    // The zones on the ray-blind layer (a stop's reaches into the lane) are the bus's business:
+    // cars drive through them unreported.
+    kb::Physics::ignoreLayerCollision(kAILayer, kb::kIgnoreRaycastLayer, true);
     if (kb::AudioSource* s = Thisaudio.get()) setupSource(*s, 0.75f, 25, 20, Vehiclesound);
     if (kb::AudioSource* s = Siresound.get()) setupSource(*s, 0.15f, 20, 15, Sirensoundclip);
     setBrakelights(false);
@@ -263,7 +266,9 @@ void MovingAICar::CheckRedSignal() {
             break;
         }
     }
-    if (close && hit.gameObject && (hit.gameObject->compareTag("AI") || hit.gameObject->compareTag("Player"))) {
+    // (A pedestrian on the road is braked for as a car is: a sense of our own beside the rules.)
+    if (close && hit.gameObject &&
+        (hit.gameObject->compareTag("AI") || hit.gameObject->compareTag("Player") || hit.gameObject->compareTag("Pedestrian"))) {
         if (IsShowLogs) kb::log::debug("Hit transform 111");
         if (!Isslowdown) {
             Isslowdown = true;

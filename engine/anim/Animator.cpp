@@ -52,6 +52,9 @@ void Animator::checkOffered(std::string_view name) {
 }
 
 void Animator::record(std::string_view name, std::string_view suffix) {
+    // The whole record at once, on the first send: a character that keeps sending (walking to and
+    // fro) would otherwise grow it now and then for the first kSentLimit sends, while it plays.
+    if (sent.capacity() < kSentLimit) sent.reserve(kSentLimit);
     if (sent.size() >= kSentLimit) sent.erase(sent.begin());
     std::string entry;
     entry.reserve(name.size() + suffix.size());

@@ -55,6 +55,8 @@ public:
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnCollisionEnter(Collision&) {}
+    // Every later fixed step for as long as that contact lasts.
+    virtual void OnCollisionStay(Collision&) {}
     virtual void OnAnimatorIK(int /*layerIndex*/) {}
     virtual void OnDestroy() {}
     // Engine hook: once, when the component is wired into the scene (at the end of its file's

@@ -49,14 +49,21 @@ bool view(const tinygltf::Model& g, int index, AccessorView& out, std::string& e
         error = "unsupported accessor type";
         return false;
     }
-    size_t elem = static_cast<size_t>(compSize) * static_cast<size_t>(comps);
-    size_t stride = bv.byteStride ? bv.byteStride : elem;
-    size_t start = bv.byteOffset + a.byteOffset;
-    if (a.count > 0 && (start > buf.size() || (a.count - 1) * stride + elem > buf.size() - start ||
-                        (a.count - 1) * stride + elem > bv.byteLength - a.byteOffset)) {
+    const size_t elem = static_cast<size_t>(compSize) * static_cast<size_t>(comps);
+    const size_t stride = bv.byteStride ? bv.byteStride : elem;
+    // Every figure comes from the file: each step is checked before it is added or multiplied,
+    // so no count, offset or stride can wrap around into a small number that passes.
+    if (stride < elem || bv.byteOffset > buf.size() || bv.byteLength > buf.size() - bv.byteOffset ||
+        a.byteOffset > bv.byteLength) {
         error = "accessor runs past its buffer";
         return false;
     }
+    const size_t room = bv.byteLength - a.byteOffset;  // bytes the accessor may span
+    if (a.count > 0 && (elem > room || a.count - 1 > (room - elem) / stride)) {
+        error = "accessor runs past its buffer";
+        return false;
+    }
+    const size_t start = bv.byteOffset + a.byteOffset;
     out = {buf.data() + start, a.count, stride, a.componentType, a.type};
     return true;
 }
@@ -288,7 +295,14 @@ bool loadModelFile(const std::string& path, Model& out, std::string& error) {
     }
     out = Model{};
     out.name = std::filesystem::path(path).stem().string();
-    if (!convert(g, out, error)) {
+    bool converted = false;
+    try {
+        converted = convert(g, out, error);
+    } catch (const std::exception& e) {  // memory for a model the checks let through: still a fault
+        error = std::string("cannot be read: ") + e.what();
+    }
+    if (!converted) {
+        out = Model{};
         error = path + ": " + error;
         return false;
     }

@@ -1,4 +1,4 @@
-// What a component is told about a new contact in OnCollisionEnter.
+// What a component is told about a contact in OnCollisionEnter (new) and OnCollisionStay (lasting).
 #pragma once
 
 #include "engine/core/Math.h"

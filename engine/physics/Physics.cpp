@@ -10,11 +10,6 @@ bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistan
     return w && w->raycast(origin, direction, maxDistance, out, layerMask);
 }
 
-bool Physics::touching(const GameObject* a, const GameObject* b) {
-    const PhysicsWorld* w = PhysicsWorld::existing();
-    return w && a && b && w->touching(a, b);
-}
-
 void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return;
     if (layersCollide(a, b) != ignore) return;  // already so: repeated calls cost nothing

@@ -33,11 +33,6 @@ public:
         return raycast(origin, direction, maxDistance, ignored, layerMask);
     }
 
-    // Whether the last step left a solid contact between the two objects (an object with a rigid
-    // body stands for all of its colliders), as collision reports count them. A linear pass over
-    // the step's contacts; no allocation.
-    static bool touching(const GameObject* a, const GameObject* b);
-
     // Global layer-pair switch (layers 0..31): effective from the next physics step and kept for
     // the whole run, across scene loads.
     static void ignoreLayerCollision(int a, int b, bool ignore = true);

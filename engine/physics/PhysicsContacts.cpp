@@ -65,8 +65,10 @@ void PhysicsWorld::Impl::collectContacts() {
     cur.erase(std::unique(cur.begin(), cur.end(), [](const Contact& x, const Contact& y) { return x.key == y.key; }),
               cur.end());
 
-    // Compare with the last step: both sorted by key.
+    // Compare with the last step: both sorted by key. A step reports at most every contact of
+    // both (lasting ones included), so the reports grow only when the contacts' lists do.
     events.clear();
+    events.reserve(cur.capacity() + prev.capacity());
     size_t i = 0, j = 0;
     auto push = [this](EventKind kind, const Contact& c) {
         events.push_back(Event{kind, Ref<Collider>(c.a->c), Ref<Collider>(c.b->c), fromBt(c.point), fromBt(c.normalOnB)});
@@ -79,22 +81,12 @@ void PhysicsWorld::Impl::collectContacts() {
             if (prev[j].trigger) push(EventKind::TriggerExit, prev[j]);
             ++j;
         } else {
-            if (cur[i].trigger) push(EventKind::TriggerStay, cur[i]);
+            push(cur[i].trigger ? EventKind::TriggerStay : EventKind::CollisionStay, cur[i]);
             ++i;
             ++j;
         }
     }
     std::swap(prev, cur);
-}
-
-bool PhysicsWorld::touching(const GameObject* a, const GameObject* b) const {
-    for (const Contact& c : impl_->prev) {
-        if (c.trigger) continue;
-        const GameObject* x = c.a->owner();
-        const GameObject* y = c.b->owner();
-        if ((x == a && y == b) || (x == b && y == a)) return true;
-    }
-    return false;
 }
 
 namespace {
@@ -108,7 +100,7 @@ void send(EventKind kind, Collider& self, Collider& other, const Vec3& point, co
     GameObject* objs[2] = {self.gameObject(), nullptr};
     if (Rigidbody* rb = self.attachedRigidbody(); rb && rb->gameObject() != self.gameObject()) objs[1] = rb->gameObject();
     Collision col;
-    if (kind == EventKind::CollisionEnter) {
+    if (kind == EventKind::CollisionEnter || kind == EventKind::CollisionStay) {
         col.collider = &other;
         col.rigidbody = other.attachedRigidbody();
         col.gameObject = col.rigidbody ? col.rigidbody->gameObject() : other.gameObject();
@@ -125,6 +117,7 @@ void send(EventKind kind, Collider& self, Collider& other, const Vec3& point, co
             case EventKind::TriggerStay: comp.OnTriggerStay(other); break;
             case EventKind::TriggerExit: comp.OnTriggerExit(other); break;
             case EventKind::CollisionEnter: comp.OnCollisionEnter(col); break;
+            case EventKind::CollisionStay: comp.OnCollisionStay(col); break;
             }
         });
     }

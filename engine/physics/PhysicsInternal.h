@@ -146,7 +146,7 @@ struct Contact {
     bool operator<(const Contact& o) const { return key < o.key; }
 };
 
-enum class EventKind : uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+enum class EventKind : uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay };
 
 struct Event {
     EventKind kind;

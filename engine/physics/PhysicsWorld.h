@@ -23,7 +23,6 @@ namespace kb {
 class Rigidbody;
 class Collider;
 class WheelCollider;
-class GameObject;
 
 class PhysicsWorld {
 public:
@@ -55,8 +54,6 @@ public:
     void refreshBounds(Rigidbody& rb);
 
     bool raycast(const Vec3& origin, const Vec3& dir, float maxDistance, RaycastHit& out, uint32_t layerMask);
-    // See Physics::touching.
-    bool touching(const GameObject* a, const GameObject* b) const;
 
     // Bit pattern hash of every body's pose and velocities, in creation order.
     uint64_t stateHash() const;

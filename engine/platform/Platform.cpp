@@ -26,6 +26,20 @@ bool hasDesktop() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
+namespace {
+bool refused = false;
+RefusedStarts refusedList;
+constexpr size_t kRefusedKept = 8;
+}  // namespace
+
+void refuseProgramStarts() { refused = true; }
+bool programStartsRefused() { return refused; }
+const RefusedStarts& refusedStarts() { return refusedList; }
+void noteRefusedStart(std::string what) {
+    ++refusedList.count;
+    if (refusedList.first.size() < kRefusedKept) refusedList.first.push_back(std::move(what));
+}
+
 std::string findOnPath(std::string_view name) {
     const char* path = std::getenv("PATH");
     if (!path) return {};
@@ -45,6 +59,12 @@ std::string findOnPath(std::string_view name) {
 }
 
 std::string spawnDetached(const std::string& program, std::string_view name, const std::vector<std::string>& args) {
+    if (refused) {
+        std::string what(name);
+        for (const std::string& a : args) what += " " + a;
+        noteRefusedStart(std::move(what));
+        return "this run starts no programs";
+    }
     std::vector<std::string> owned;
     owned.reserve(args.size() + 1);
     owned.emplace_back(name);

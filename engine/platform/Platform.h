@@ -17,6 +17,20 @@ void requestHeadless();
 // A desktop session to show things on: DISPLAY or WAYLAND_DISPLAY set and not empty.
 bool hasDesktop();
 
+// A run that plays something back (a replay) starts no program whatever its input asks: after
+// this, spawnDetached refuses and keeps what was asked for. For this process only.
+void refuseProgramStarts();
+bool programStartsRefused();
+// What refused starts asked for ("xdg-open https://..."), the first few of them, and how many
+// there were in all.
+struct RefusedStarts {
+    std::vector<std::string> first;
+    long count = 0;
+};
+const RefusedStarts& refusedStarts();
+// Notes a start the caller did not make because starts are refused.
+void noteRefusedStart(std::string what);
+
 // The first executable `name` in a PATH folder, else empty. Only absolute PATH entries count:
 // an empty or relative entry would mean the current folder, which nothing is started from.
 std::string findOnPath(std::string_view name);

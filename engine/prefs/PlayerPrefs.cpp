@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -41,7 +42,9 @@ struct Store {
     sqlite3_stmt* stmts[kStmtCount] = {};
     bool onFile = false;
     std::filesystem::path path;
+    std::string openProblem;  // why the last open() fell back to memory
     bool warnedWrite = false;
+    long reads = 0;
     int txDepth = 0;        // update() calls running; writes inside join their transaction
     bool txFailed = false;  // a write inside the running transaction failed: it rolls back
 };
@@ -242,11 +245,12 @@ std::string columnString(sqlite3_stmt* st, int col) {
              : std::string();
 }
 
+// The store's integers are 32-bit; one beyond that (written by another program or by hand) reads
+// as the nearest 32-bit value, so 10^12 unlocked levels is every level, not a wrapped number.
 bool intColumn(sqlite3_stmt* st, int col, int& out) {
     if (sqlite3_column_type(st, col) != SQLITE_INTEGER) return false;
-    sqlite3_int64 v = sqlite3_column_int64(st, col);
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
-    out = static_cast<int>(v);
+    const sqlite3_int64 v = sqlite3_column_int64(st, col);
+    out = static_cast<int>(std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     return true;
 }
 
@@ -258,8 +262,10 @@ bool PlayerPrefs::open(const std::filesystem::path& file) {
     Lock lock(s.mutex);
     closeDb(s);
     s.path.clear();
+    s.openProblem.clear();
     auto inMemory = [&](const std::string& what) {
         log::warn("preference store {} {}; keeping preferences in memory", file.string(), what);
+        s.openProblem = what;
         openMemory(s);
         return false;
     };
@@ -362,6 +368,18 @@ void PlayerPrefs::openDefault() {
     open(p);
 }
 
+long PlayerPrefs::readCount() {
+    Store& s = store();
+    Lock lock(s.mutex);
+    return s.reads;
+}
+
+std::string PlayerPrefs::openProblem() {
+    Store& s = store();
+    Lock lock(s.mutex);
+    return s.openProblem;
+}
+
 void PlayerPrefs::close() {
     Store& s = store();
     Lock lock(s.mutex);
@@ -378,6 +396,7 @@ bool PlayerPrefs::isOpen() {
 int PlayerPrefs::getInt(std::string_view key, int fallback) {
     Store& s = store();
     Lock lock(s.mutex);
+    ++s.reads;
     if (!ready(s)) return fallback;
     sqlite3_stmt* st = s.stmts[kGet];
     bindKey(st, key);
@@ -401,6 +420,7 @@ void PlayerPrefs::setInt(std::string_view key, int value) {
 std::string PlayerPrefs::getString(std::string_view key, std::string_view fallback) {
     Store& s = store();
     Lock lock(s.mutex);
+    ++s.reads;
     std::string out(fallback);
     if (!ready(s)) return out;
     sqlite3_stmt* st = s.stmts[kGet];
@@ -415,6 +435,12 @@ void PlayerPrefs::setString(std::string_view key, std::string_view value) {
     Store& s = store();
     Lock lock(s.mutex);
     if (!ready(s)) return;
+    if (value.size() > kMaxStringBytes) {
+        log::warn("preference store: a text of {} bytes for \"{}\" was not stored (at most {})", value.size(),
+                  key.substr(0, 100), kMaxStringBytes);
+        if (s.txDepth > 0) s.txFailed = true;
+        return;
+    }
     sqlite3_stmt* st = s.stmts[kPut];
     bindKey(st, key);
     sqlite3_bind_text(st, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
@@ -424,6 +450,7 @@ void PlayerPrefs::setString(std::string_view key, std::string_view value) {
 bool PlayerPrefs::hasKey(std::string_view key) {
     Store& s = store();
     Lock lock(s.mutex);
+    ++s.reads;
     if (!ready(s)) return false;
     sqlite3_stmt* st = s.stmts[kGet];
     bindKey(st, key);
@@ -445,6 +472,7 @@ void PlayerPrefs::deleteKey(std::string_view key) {
 std::vector<PlayerPrefs::Entry> PlayerPrefs::all() {
     Store& s = store();
     Lock lock(s.mutex);
+    ++s.reads;
     std::vector<Entry> out;
     if (!ready(s)) return out;
     sqlite3_stmt* st = s.stmts[kAll];

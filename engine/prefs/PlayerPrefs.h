@@ -4,6 +4,7 @@
 // runs, reads and writes use memory.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -20,6 +21,9 @@ public:
     // file at the path) leaves the path untouched, logs once and returns false: the store then
     // runs in memory.
     static bool open(const std::filesystem::path& file);
+    // Why the last open() fell back to memory ("is a folder, not a file"), empty after one that
+    // succeeded.
+    static std::string openProblem();
     // $KERBSIDE_PREFS, else $XDG_DATA_HOME/kerbside/prefs.sqlite3, else ~/.local/share/kerbside/prefs.sqlite3.
     static void openDefault();
     // Back to an empty in-memory store.
@@ -41,6 +45,14 @@ public:
     // `change` joins the running transaction. False when nothing was saved (the lock could not be
     // had or a write failed: every write of the change is then undone).
     static bool update(const std::function<void()>& change);
+
+    // Reads of the store since the process started (getInt, getString, hasKey, all), for tests
+    // that check a path asks the store only when it must.
+    static long readCount();
+
+    // Longer text is refused (a warning, the key left as it was): far above anything the game
+    // stores, and a row that large slows every lookup beside it.
+    static constexpr size_t kMaxStringBytes = size_t{64} << 10;
 
     struct Entry {
         std::string key;

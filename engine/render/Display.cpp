@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Image.h"
@@ -374,7 +375,7 @@ void Display::showNotice(std::string text, float seconds) {
                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(seconds));
 }
 
-bool Display::saveScreenshot(const std::string& file) const {
+bool Display::saveScreenshot(const std::string& file, std::string& why) const {
     std::vector<unsigned char> px(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
@@ -383,24 +384,19 @@ bool Display::saveScreenshot(const std::string& file) const {
     stbi_flip_vertically_on_write(1);
     // Encoded in memory and written here, because stb's own file writer reports success even
     // when the disk filled up halfway and left a truncated PNG.
-    std::vector<unsigned char> png;
+    std::string png;
     auto collect = [](void* to, void* data, int size) {
-        auto* bytes = static_cast<unsigned char*>(data);
-        static_cast<std::vector<unsigned char>*>(to)->insert(static_cast<std::vector<unsigned char>*>(to)->end(),
-                                                             bytes, bytes + size);
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<size_t>(size));
     };
-    bool ok = stbi_write_png_to_func(collect, &png, width_, height_, 3, px.data(), width_ * 3) != 0;
+    const bool ok = stbi_write_png_to_func(collect, &png, width_, height_, 3, px.data(), width_ * 3) != 0;
     stbi_flip_vertically_on_write(0);
-    if (!ok) return false;
-    std::FILE* f = std::fopen(file.c_str(), "wb");
-    if (!f) return false;
-    ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    // No truncated picture left behind; a device named as the target (/dev/full) is not ours to remove.
-    std::error_code ec;
-    if (!ok && std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
-    return ok;
+    if (!ok) {
+        why = "the picture could not be encoded";
+        return false;
+    }
+    // No cut picture is left behind; a device named as the target (/dev/full) is written in
+    // place and never removed.
+    return writeWholeFile(file, png, why);
 }
 
 }  // namespace kb::render

@@ -42,7 +42,8 @@ public:
     void render();
     void present();
     // The back buffer as a PNG (call after render(), before present()).
-    bool saveScreenshot(const std::string& file) const;
+    // False with the reason when the picture could not be written whole.
+    bool saveScreenshot(const std::string& file, std::string& why) const;
     // A line the window shows over the game for `seconds` (a screenshot saved).
     void showNotice(std::string text, float seconds);
 

@@ -442,11 +442,12 @@ void WindowLoop::saveScreenshotNow() {
         display_.showNotice("SCREENSHOT NOT SAVED: NO FOLDER FOR IT", 2.5f);
         return;
     }
-    if (display_.saveScreenshot(file.string())) {
+    std::string why;
+    if (display_.saveScreenshot(file.string(), why)) {
         log::info("window: screenshot saved to {}", file.string());
         display_.showNotice("SCREENSHOT SAVED: " + file.filename().string(), 2.5f);
     } else {
-        log::error("window: cannot write the screenshot {}", file.string());
+        log::error("window: the screenshot was not saved: {}", why);
         display_.showNotice("SCREENSHOT NOT SAVED (see the log)", 2.5f);
     }
 }
@@ -674,8 +675,10 @@ int WindowLoop::run() {
         simMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
         drawMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
         if (!opt_.screenshot.empty() && played + 1e-6 >= opt_.after) {
-            if (!display_.saveScreenshot(opt_.screenshot)) {
-                log::error("window: cannot write the screenshot {}", opt_.screenshot);
+            std::string why;
+            if (!display_.saveScreenshot(opt_.screenshot, why)) {
+                log::error("window: the screenshot was not saved: {}", why);
+                std::fprintf(stderr, "play: the screenshot was not saved: %s\n", why.c_str());
                 rc = 1;
             }
             break;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/log/Log.h"
 #include "engine/model/Model.h"
 #include "engine/view/MeshRenderer.h"
 
@@ -36,8 +37,14 @@ void ModelRenderer::shutdown() {
 }
 
 const ModelDraw* ModelRenderer::find(const MeshRenderer& r) {
-    const Model* m = findModel(r.model.name);
-    if (!m) return nullptr;
+    std::string why;
+    const Model* m = findModel(r.model.name, &why);
+    if (!m) {
+        // Validate names it as a fault; a game run on such content goes on without it.
+        if (unreadable_.insert(r.model.name).second)
+            log::warn("content fault: model \"{}\" cannot be read, so it is not drawn: {}", r.model.name, why);
+        return nullptr;
+    }
     int node = -1;
     if (!r.node.empty() && (node = m->findNode(r.node)) < 0) return nullptr;
     auto it = uploaded_.find(m);

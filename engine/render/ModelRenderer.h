@@ -4,7 +4,9 @@
 
 #include <epoxy/gl.h>
 
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -54,6 +56,7 @@ private:
     };
 
     std::unordered_map<const Model*, Uploaded> uploaded_;
+    std::unordered_set<std::string> unreadable_;  // models named once in the log as not drawn
     GLuint instanceBuffer_ = 0;
     int instanceFloats_ = 0;
 };

@@ -4,10 +4,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/model/Model.h"
 #include "engine/reflect/Reflect.h"
@@ -66,12 +70,37 @@ bool argumentValue(const json& j, Value& out) {
     return true;
 }
 
+// A texture is drawn from a PNG: its signature and header are read here, so a file that is cut,
+// empty or something else is named by validate instead of turning up as a blank surface in play.
+std::string pngHeaderFault(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return "cannot be read as a PNG picture: " + file.string();
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(std::begin(kSignature), std::end(kSignature), h) || std::memcmp(h + 12, "IHDR", 4) != 0)
+        return "not a PNG picture: " + file.string();
+    auto be32 = [&](int at) {
+        return (uint32_t{h[at]} << 24) | (uint32_t{h[at + 1]} << 16) | (uint32_t{h[at + 2]} << 8) | uint32_t{h[at + 3]};
+    };
+    const uint32_t w = be32(16), ht = be32(20);
+    if (w == 0 || ht == 0 || w > 16384 || ht > 16384) return "a PNG picture of unusable size: " + file.string();
+    return {};
+}
+
 // Models and textures are checked while the scene is read, so a missing or broken one is a
 // fault of the file that names it. (Clips and sprites are looked up when played or drawn.)
 std::string assetFault(std::string_view type, const std::string& name) {
     if (type == ModelTag::kAssetType) {
         std::string why;
         return findModel(name, &why) ? std::string() : "model \"" + name + "\": " + why;
+    }
+    if (type == AudioClipTag::kAssetType && !name.empty()) {
+        // A clip is read when first played; one that has no file or no length is named here.
+        const bool plain = name.size() <= 128 && name.find("..") == std::string::npos && name.front() != '/';
+        if (!plain) return "audio clip \"" + name + "\": bad name";
+        if (readClipLength(name) <= 0)
+            return "audio clip \"" + name + "\": cannot be read from " +
+                   (Engine::get().contentDir() / "audio").string() + " (no .ogg or .wav of any length)";
     }
     if (type == TextureTag::kAssetType) {
         bool plain = !name.empty() && name.size() <= 128 &&
@@ -82,6 +111,7 @@ std::string assetFault(std::string_view type, const std::string& name) {
         std::error_code ec;
         auto file = Engine::get().contentDir() / "textures" / (name + ".png");
         if (!std::filesystem::is_regular_file(file, ec)) return "texture \"" + name + "\": no such file " + file.string();
+        if (std::string why = pngHeaderFault(file); !why.empty()) return "texture \"" + name + "\": " + why;
     }
     return {};
 }

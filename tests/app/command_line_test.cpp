@@ -2,9 +2,12 @@
 // starts, instead of running without end or playing an empty run that passes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -44,7 +47,52 @@ TEST(CommandLine, NumbersOutOfRangeAreRefusedBeforeTheRun) {
         EXPECT_NE(exitCode(c.args, &err), 0);
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
     }
-    EXPECT_EQ(exitCode("play --headless --seconds 0 --prefs /dev/null"), 0) << "the bounds themselves are fine";
+    const std::string store = ::testing::TempDir() + "kb_cli_bounds.sqlite3";
+    EXPECT_EQ(exitCode("play --headless --seconds 0 --prefs '" + store + "'"), 0) << "the bounds themselves are fine";
+    std::remove(store.c_str());
+}
+
+// What cannot be done as asked is refused before anything is played, with exit 2 whichever
+// command or option it is (the README's table).
+TEST(CommandLine, RefusalsExitTwoWithTheReason) {
+    const std::string dir = ::testing::TempDir() + "kb_cli_refusals_" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir + "/folder");
+    ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
+    const struct {
+        std::string args;
+        const char* says;
+    } cases[] = {
+        // A store named on the command line that cannot be used: playing on memory would lose it all.
+        {"play --headless --seconds 0 --prefs '" + dir + "/folder'", "--prefs " },
+        {"play --headless --seconds 0 --prefs '" + dir + "/fifo'", "cannot be used: it is not a regular file"},
+        {"play --headless --level 1 --autopilot --prefs '" + dir + "/folder'", "cannot be used: it is a folder"},
+        {"script - --prefs /dev/null", "cannot be used"},
+        {"play --headless --json", "--json needs a level run"},
+        {"play --headless --screenshot '" + dir + "/shot.png'", "--screenshot needs a window"},
+        {"play --headless --no-such-option", "no-such-option"},
+        {"replay", "FILE is required"},
+        {"map --level 0 '" + dir + "/none.png'", "there is no level 0"},
+        {"play --headless --scene NoSuchScene --prefs '" + dir + "/p.sqlite3'", "no scene \"NoSuchScene\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string err;
+        EXPECT_EQ(exitCode(c.args + " </dev/null", &err), 2);
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir + "/shot.png"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, AHeadlessRunLeavesNoStoreLogBehind) {
+    const std::string dir = ::testing::TempDir() + "kb_cli_wal_" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    const std::string store = dir + "/prefs.sqlite3";
+    EXPECT_EQ(exitCode("play --headless --level 1 --autopilot --prefs '" + store + "'"), 0);
+    EXPECT_TRUE(std::filesystem::exists(store));
+    EXPECT_FALSE(std::filesystem::exists(store + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(store + "-shm"));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(CommandLine, OutputThatCannotBeWrittenFails) {

@@ -11,3 +11,9 @@ if(TARGET kerbside_window)
            COMMAND ${CMAKE_COMMAND} -DKERBSIDE=$<TARGET_FILE:kerbside> -DMODULE=$<TARGET_FILE:kerbside_window>
                    -P ${CMAKE_CURRENT_LIST_DIR}/check_headless_libraries.cmake)
 endif()
+# Files written on a full disk (a file size limit, /dev/full): a failure with its reason and
+# nothing half written left behind.
+add_test(NAME app/write_failures
+         COMMAND ${CMAKE_COMMAND} -DKERBSIDE=$<TARGET_FILE:kerbside>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app-work/write_failures
+                 -P ${CMAKE_CURRENT_LIST_DIR}/check_write_failures.cmake)

@@ -18,6 +18,7 @@
 #include "tests/engine/core_test_support.h"
 #include "traffic/CreateAIplayers.h"
 #include "traffic/MovingAICar.h"
+#include "traffic/Pedestrian.h"
 
 namespace {
 bool gCounting = false;
@@ -244,6 +245,35 @@ TEST_F(LevelSteadyFrame, FiftyCarsQueueingAtTheLightsAllocateNothing) {
     EXPECT_GE(mostHeld, 10) << "queues of cars at the lights, not a car or two";
     EXPECT_GT(framesWithTraffic, 0) << "cars drive";
     EXPECT_EQ(gAllocations, 0u) << static_cast<double>(gAllocations) / kFrames << " a frame";
+}
+
+// The third level with its own traffic, the bus standing at its start, four pedestrians crossing
+// at its second light (red for its first 20 s, then green 40 s, red again from 60 s): pedestrians
+// looking out for cars and walking, cars braking for them.
+class CrossingSteadyFrame : public LevelSteadyFrame {
+protected:
+    void SetUp() override {
+        LevelSteadyFrame::SetUp();
+        UIcontrol::Selectedlevelnumber = 3;
+        CreateAIplayers::TrafficOverride = -1;
+    }
+};
+
+TEST_F(CrossingSteadyFrame, PedestriansCrossingAllocateNothing) {
+    Engine& e = Engine::get();
+    ASSERT_TRUE(e.loadScene("LEVEL1_R"));
+    for (int k = 0; k < 60 * 55; ++k) e.frame(1 / 60.0f);  // one crossing done, buffers grown
+    ASSERT_EQ(Pedestrian::all().size(), 4u);
+    int walking = 0;
+    gAllocations = 0;
+    gCounting = true;
+    for (int k = 0; k < 60 * 25; ++k) {  // the second red, 60-80 s
+        e.frame(1 / 60.0f);
+        for (const Pedestrian* p : Pedestrian::all()) walking += p->IsCrossing;
+    }
+    gCounting = false;
+    EXPECT_GT(walking, 0) << "pedestrians cross";
+    EXPECT_EQ(gAllocations, 0u);
 }
 
 }  // namespace

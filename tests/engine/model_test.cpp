@@ -122,6 +122,106 @@ TEST_F(ModelTest, BadFilesAndNamesAreRefusedWithTheReason) {
     EXPECT_NE(why.find("bad model name"), std::string::npos) << why;
 }
 
+// A glTF binary of one triangle mesh whose accessors the case describes, over a 36-byte buffer.
+std::string glb(const std::string& accessors, const std::string& view = R"({"buffer": 0, "byteLength": 36})") {
+    std::string json = R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 36}], "bufferViews": [)" + view +
+                       R"(], "accessors": [)" + accessors +
+                       R"(], "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}], "nodes": [{"name": "body", "mesh": 0}]})";
+    while (json.size() % 4) json += ' ';
+    const std::string bin(36, '\0');
+    auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    std::string out = "glTF" + u32(2) + u32(static_cast<uint32_t>(12 + 8 + json.size() + 8 + bin.size()));
+    out += u32(static_cast<uint32_t>(json.size())) + "JSON" + json;
+    out += u32(static_cast<uint32_t>(bin.size())) + std::string("BIN\0", 4) + bin;
+    return out;
+}
+
+TEST_F(ModelTest, AccessorFiguresThatWrapAroundAreRefused) {
+    const std::string pos = R"("componentType": 5126, "type": "VEC3")";
+    struct Case {
+        const char* name;
+        std::string accessors, view;
+    } cases[] = {
+        // (count - 1) * 12 wraps to 0 in 64 bits: it once passed the check and aborted in resize.
+        {"count 2^62+1", "{\"bufferView\": 0, \"count\": 4611686018427387905, " + pos + "}", ""},
+        {"count one too many", "{\"bufferView\": 0, \"count\": 4, " + pos + "}", ""},
+        {"offset past the view", "{\"bufferView\": 0, \"byteOffset\": 40, \"count\": 1, " + pos + "}", ""},
+        {"view past the buffer", "{\"bufferView\": 0, \"count\": 1, " + pos + "}",
+         R"({"buffer": 0, "byteOffset": 24, "byteLength": 18446744073709551600})"},
+        {"stride below the element", "{\"bufferView\": 0, \"count\": 3, " + pos + "}",
+         R"({"buffer": 0, "byteLength": 36, "byteStride": 4})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir_ / "hostile.glb";
+        std::ofstream(file, std::ios::binary) << (c.view.empty() ? glb(c.accessors) : glb(c.accessors, c.view));
+        kb::Model m;
+        std::string why;
+        EXPECT_FALSE(kb::loadModelFile(file.string(), m, why));
+        EXPECT_FALSE(why.empty());
+    }
+    // The same file with its true count is a model.
+    std::ofstream(dir_ / "fine.glb", std::ios::binary) << glb("{\"bufferView\": 0, \"count\": 3, " + pos + "}");
+    kb::Model m;
+    std::string why;
+    EXPECT_TRUE(kb::loadModelFile((dir_ / "fine.glb").string(), m, why)) << why;
+    EXPECT_EQ(m.primitives.size(), 1u);
+}
+
+TEST_F(ModelTest, ATextureThatIsNotAPictureIsAFault) {
+    // A content folder of its own: the shipped textures and three broken ones beside them.
+    const fs::path content = dir_ / "content";
+    fs::create_directories(content / "textures");
+    fs::copy_file(fs::path(KB_CONTENT_DIR) / "textures" / "brick.png", content / "textures" / "brick.png");
+    std::ofstream(content / "textures" / "empty.png");
+    std::ofstream(content / "textures" / "text.png") << "not a picture, but long enough to be one";
+    {
+        std::ifstream in(content / "textures" / "brick.png", std::ios::binary);
+        std::string head(20, '\0');
+        in.read(head.data(), 20);
+        std::ofstream(content / "textures" / "cut.png", std::ios::binary) << head;
+    }
+    kb::Engine::get().setContentDir(content);
+    const fs::path file = dir_ / "scene.json";
+    std::ofstream(file) << R"({ "name": "S", "objects": [
+        { "name": "Good", "components": [ { "type": "MeshRenderer", "texture": "brick" } ] },
+        { "name": "Empty", "components": [ { "type": "MeshRenderer", "texture": "empty" } ] },
+        { "name": "Text", "components": [ { "type": "MeshRenderer", "texture": "text" } ] },
+        { "name": "Cut", "components": [ { "type": "MeshRenderer", "texture": "cut" } ] } ] })";
+    const std::vector<std::string> faults = kb::validateSceneFile(file);
+    ASSERT_EQ(faults.size(), 3u);
+    EXPECT_NE(faults[0].find("\"Empty\": MeshRenderer.texture: texture \"empty\": cannot be read as a PNG"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[1].find("texture \"text\": not a PNG picture"), std::string::npos) << faults[1];
+    EXPECT_NE(faults[2].find("texture \"cut\": cannot be read as a PNG"), std::string::npos) << faults[2];
+}
+
+TEST_F(ModelTest, ASoundThatCannotBeReadIsAFault) {
+    const fs::path content = dir_ / "content";
+    fs::create_directories(content / "audio");
+    const fs::path shipped = fs::path(KB_CONTENT_DIR) / "audio";
+    for (const auto& e : fs::directory_iterator(shipped)) {
+        fs::copy_file(e.path(), content / "audio" / ("good" + e.path().extension().string()));
+        break;
+    }
+    std::ofstream(content / "audio" / "text.wav") << "not a sound at all";
+    std::ofstream(content / "audio" / "empty.ogg");
+    kb::Engine::get().setContentDir(content);
+    const fs::path file = dir_ / "scene.json";
+    std::ofstream(file) << R"({ "name": "S", "objects": [
+        { "name": "Good", "components": [ { "type": "AudioSource", "clip": "good" } ] },
+        { "name": "None", "components": [ { "type": "AudioSource" } ] },
+        { "name": "Text", "components": [ { "type": "AudioSource", "clip": "text" } ] },
+        { "name": "Empty", "components": [ { "type": "AudioSource", "clip": "empty" } ] },
+        { "name": "Absent", "components": [ { "type": "AudioSource", "clip": "absent" } ] } ] })";
+    const std::vector<std::string> faults = kb::validateSceneFile(file);
+    ASSERT_EQ(faults.size(), 3u);
+    for (const char* name : {"text", "empty", "absent"}) {
+        const std::string want = std::string("audio clip \"") + name + "\": cannot be read";
+        EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.find(want) != std::string::npos; }))
+            << want;
+    }
+}
+
 TEST_F(ModelTest, ASceneNamingAMissingModelIsAFault) {
     fs::path file = dir_ / "scene.json";
     std::ofstream(file) << R"({ "name": "S", "objects": [

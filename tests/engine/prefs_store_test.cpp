@@ -161,6 +161,51 @@ TEST_F(PrefsTest, MissingKeysAndOneTypePerKey) {
     EXPECT_TRUE(PlayerPrefs::all().empty());
 }
 
+TEST_F(PrefsTest, IntegersBeyond32BitsReadAsTheNearest32BitValue) {
+    ASSERT_TRUE(PlayerPrefs::open(file_));
+    PlayerPrefs::setInt("Totalcash", -5);
+    PlayerPrefs::close();
+    {
+        // Written by another program or by hand: SQLite keeps 64-bit integers.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db,
+                     "INSERT INTO prefs VALUES ('Levelsunlocked', 1000000000000), ('Debt', -1000000000000),"
+                     " ('Edge', 2147483648)",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    ASSERT_TRUE(PlayerPrefs::open(file_));
+    struct Case {
+        const char* key;
+        int value;
+    } cases[] = {{"Levelsunlocked", INT_MAX}, {"Debt", INT_MIN}, {"Edge", INT_MAX}, {"Totalcash", -5}};
+    const auto all = PlayerPrefs::all();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(PlayerPrefs::getInt(c.key, 1), c.value);
+        auto it = std::find_if(all.begin(), all.end(), [&](const PlayerPrefs::Entry& e) { return e.key == c.key; });
+        ASSERT_NE(it, all.end());
+        EXPECT_TRUE(it->isInt);
+        EXPECT_EQ(it->intValue, c.value);
+    }
+}
+
+TEST_F(PrefsTest, TextFarLongerThanTheGameStoresIsRefused) {
+    ASSERT_TRUE(PlayerPrefs::open(file_));
+    PlayerPrefs::setString("Keybindings", "horn=J");
+    PlayerPrefs::setString("Keybindings", std::string(PlayerPrefs::kMaxStringBytes + 1, 'x'));
+    EXPECT_EQ(PlayerPrefs::getString("Keybindings"), "horn=J");
+    // Inside a change it fails the change as a whole.
+    EXPECT_FALSE(PlayerPrefs::update([] {
+        PlayerPrefs::setInt("Totalcash", 5);
+        PlayerPrefs::setString("Runs_1", std::string(PlayerPrefs::kMaxStringBytes + 1, '1'));
+    }));
+    EXPECT_FALSE(PlayerPrefs::hasKey("Totalcash"));
+    PlayerPrefs::setString("Runs_1", std::string(PlayerPrefs::kMaxStringBytes, '1'));
+    EXPECT_EQ(PlayerPrefs::getString("Runs_1").size(), PlayerPrefs::kMaxStringBytes);
+}
+
 // A store of a few pages with `count` bytes of garbage written at `at`.
 std::string damagedStore(const fs::path& scratch, size_t at, size_t count) {
     {

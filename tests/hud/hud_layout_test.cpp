@@ -137,10 +137,11 @@ Box inkOf(const kb::UiElement& e) {
 // figures, the messages) write over each other.
 TEST_F(HudLayout, CompleteScreenTextsStayApartWithLargerText) {
     run("prefs set Largetext 1\nload-file hud_level.json\nframes 2\nset UIcontrol.Obj.Noofstopsreached 2\n"
+        "set UIcontrol.Obj.Totaltimetaken 61\n"
         "call UIcontrol.Obj.ShowLevelComplete\nframes 1\n");
     kb::GameObject* card = kb::GameObject::find("Levelcomplete");
     ASSERT_NE(card, nullptr);
-    // "NEW BEST!" shows for a better run; this fixture's run is the first.
+    // "NEW BEST!" shows for a better run; this fixture's run (a minute, as a run that can be) is the first.
     run("expect #Levelcomplete/Card/Bestmark.activeSelf true\nstep 3\n");
     struct Size {
         float w, h;

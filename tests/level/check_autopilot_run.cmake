@@ -1,8 +1,9 @@
 # Runs kerbside play --headless --autopilot for one level and bus with a throwaway store and checks
 # the JSON summary: the finish was reached, every stop zone was served and every passenger is
-# seated, in the level's theme scene from the level table, with its traffic, and with the share of
-# the time limit left that the table's limits are tuned for. TRAFFIC, when given, puts that many AI
-# cars on the level's routes instead (a stress run: the traffic and time checks are left out).
+# seated, in the level's theme scene from the level table, with its traffic, with at least half
+# its health and with the share of the time limit left that the table's limits are tuned for
+# (TIMED OFF: any time left). TRAFFIC, when given, puts that many AI cars on the level's routes
+# instead (a stress run: the traffic, health and time checks are left out).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(extra)
@@ -74,6 +75,10 @@ foreach(i RANGE ${last})
     string(JSON theme GET "${table}" levels ${i} theme)
     string(JSON limit GET "${table}" levels ${i} time)
     string(JSON cars GET "${table}" levels ${i} ai cars)
+    string(JSON newcomer ERROR_VARIABLE no_newcomer GET "${table}" levels ${i} newcomer)
+    if(no_newcomer)
+      set(newcomer OFF)
+    endif()
   endif()
 endforeach()
 if(NOT scene STREQUAL "LEVEL${theme}_R")
@@ -94,9 +99,24 @@ endif()
 if(aiCars LESS 10 OR aiCars GREATER 40 OR NOT aiCars EQUAL cars)
   message(FATAL_ERROR "level ${LEVEL}: ${aiCars} AI cars, the table has ${cars}")
 endif()
+# Every bus keeps at least half its health (ten hits wreck it).
+field(health health)
+if(health LESS 5)
+  message(FATAL_ERROR "level ${LEVEL}, bus ${BUS}: finished with ${health} of 10 health")
+endif()
+if(DEFINED TIMED AND NOT TIMED)
+  return()
+endif()
 # Tuned for 20-35 % left; the guard is a little wider, as a light met on red by one bus and on
-# green by another moves a run by up to 20 s.
+# green by another moves a run by up to 20 s. A newcomer's level gives at least 1.6 times the
+# autopilot's run (37.5 % left), and not so much that it stops asking anything.
 math(EXPR left_pct "(${limit} - ${taken}) * 100 / ${limit}")
-if(left_pct LESS 15 OR left_pct GREATER 40)
+set(least 15)
+set(most 40)
+if(newcomer)
+  set(least 37)
+  set(most 50)
+endif()
+if(left_pct LESS least OR left_pct GREATER most)
   message(FATAL_ERROR "level ${LEVEL}, bus ${BUS}: ${taken} s of ${limit} s taken, ${left_pct} % left")
 endif()

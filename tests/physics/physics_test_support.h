@@ -34,7 +34,11 @@ public:
         rec("hit", c.gameObject ? c.gameObject->name : "?");
         lastNormal = c.normal;
     }
+    void OnCollisionStay(kb::Collision& c) override {
+        if (stays) rec("touch", c.gameObject ? c.gameObject->name : "?");
+    }
     kb::Vec3 lastNormal;
+    bool stays = false;  // lasting contacts are reported every step: off unless a test asks
     void rec(const char* what, const std::string& other) {
         physicsEvents().push_back(gameObject()->name + ":" + what + ":" + other);
     }

@@ -346,6 +346,22 @@ TEST_F(PhysicsTest, RayPicksNearestSkipsItsStartColliderAndMaskedLayers) {
     EXPECT_NEAR(hit.distance, 9, 1e-3);  // capsule top at 10 + 1
 }
 
+TEST_F(PhysicsTest, ALastingContactIsReportedEveryStepAfterItsEnter) {
+    staticBox("ground", {0, -0.5f, 0}, {20, 1, 20});
+    Rigidbody* a = sphereBody("a", {0, 0.5f, 0});
+    a->gameObject()->addComponent<kbtest::ContactProbe>()->stays = true;
+    steps(4);
+    EXPECT_EQ(take(), (Events{"a:hit:ground", "a:touch:ground", "a:touch:ground", "a:touch:ground"}));
+    // Asleep on the ground it still touches it.
+    a->sleep();
+    steps(3);
+    EXPECT_EQ(take(), (Events{"a:touch:ground", "a:touch:ground", "a:touch:ground"}));
+    // Lifted off: nothing more.
+    a->teleport({0, 5, 0}, {});
+    steps(3);
+    EXPECT_TRUE(take().empty());
+}
+
 TEST_F(PhysicsTest, CollisionEnterOncePerNewContactNoneForIgnoredLayers) {
     GameObject* ground = staticBox("ground", {0, -0.5f, 0}, {20, 1, 20});
     ground->addComponent<kbtest::ContactProbe>();

@@ -18,9 +18,15 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "level/Levelrecords.h"
+#include "level/UIcontrol.h"
 #include "menus/Menupage.h"
+#include "profile/Achievements.h"
+#include "profile/Runrecords.h"
 #include "profile/Storepage.h"
 
 namespace {
@@ -49,6 +55,12 @@ protected:
     }
     fs::path dir_, file_;
 };
+
+int killCount() {
+    // 100 in the suite; KB_PROFILE_KILLS=1000 (say) for a longer run by hand.
+    const char* more = std::getenv("KB_PROFILE_KILLS");
+    return more && std::atoi(more) > 0 ? std::atoi(more) : 100;
+}
 
 int owned(const std::string& status) { return static_cast<int>(std::count(status.begin(), status.end(), '1')); }
 
@@ -99,9 +111,7 @@ std::string integrity(const fs::path& file) {
 }
 
 TEST_F(ProfileCrash, EveryPurchaseAndUnlockIsWholeAfterAKillAtARandomMoment) {
-    // 100 in the suite; KB_PROFILE_KILLS=1000 (say) for a longer run by hand.
-    const char* more = std::getenv("KB_PROFILE_KILLS");
-    const int kKills = more && std::atoi(more) > 0 ? std::atoi(more) : 100;
+    const int kKills = killCount();
     std::mt19937 rng(20261224);
     // From before the child opens the store to well into its loop of changes.
     std::uniform_int_distribution<int> delayUs(0, 30000);
@@ -154,6 +164,83 @@ TEST_F(ProfileCrash, EveryPurchaseAndUnlockIsWholeAfterAKillAtARandomMoment) {
     EXPECT_GT(purchases, kKills / 4);
     for (const auto& e : fs::directory_iterator(dir_))
         EXPECT_EQ(e.path().filename().string().find("corrupt"), std::string::npos) << e.path();
+}
+
+// What the child plays here: complete the newest level again and again as the complete screen
+// does, each run a second slower than the last, reporting each completion it saw committed.
+[[noreturn]] void completeForever(const fs::path& file, int report) {
+    kb::log::setSink(kb::log::Sink::None);
+    if (!PlayerPrefs::open(file)) _exit(3);
+    Storepage::Initializedata();
+    kb::GameObject* hud = kb::GameObject::create("HUD");
+    UIcontrol* ui = hud->addComponent<UIcontrol>();
+    Levelrecords* records = hud->addComponent<Levelrecords>();
+    if (!ui || !records || UIcontrol::Obj.get() != ui) _exit(5);
+    for (;;) {
+        const int level = PlayerPrefs::getInt(Menupage::Levelsunlocked);
+        UIcontrol::Selectedlevelnumber = level;
+        ui->Totaltimetaken = 30 + level;
+        ui->Starcount = 2;
+        records->Recorded = false;
+        if (Levelrecords::Storecompletion(level, kReward)) {
+            int now = level + 1;
+            if (write(report, &now, sizeof now) != static_cast<ssize_t>(sizeof now)) _exit(4);
+        }
+    }
+}
+
+TEST_F(ProfileCrash, EveryLevelCompletionIsWholeAfterAKillAtARandomMoment) {
+    const int kKills = killCount();
+    std::mt19937 rng(20270104);
+    std::uniform_int_distribution<int> delayUs(0, 30000);
+    int torn = 0, lost = 0, bad = 0, completions = 0;
+    for (int k = 0; k < kKills; ++k) {
+        int pipefd[2];
+        ASSERT_EQ(pipe(pipefd), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(pipefd[0]);
+            completeForever(file_, pipefd[1]);
+        }
+        close(pipefd[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << WEXITSTATUS(status);
+        int acknowledged = 0, v = 0;
+        while (read(pipefd[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v)) acknowledged = v;
+        close(pipefd[0]);
+        if (!fs::exists(file_)) continue;
+        if (integrity(file_) != "ok") ++bad;
+        ASSERT_TRUE(PlayerPrefs::open(file_));
+        if (!PlayerPrefs::hasKey(Menupage::Totalcash)) {
+            PlayerPrefs::close();
+            continue;
+        }
+        const int levels = PlayerPrefs::getInt(Menupage::Levelsunlocked);
+        // Every level below the unlocked count was completed once: its run, both bests and the
+        // first achievement are there with it; the level being played has none of them yet;
+        // the wallet holds every reward.
+        bool whole = PlayerPrefs::getInt(Menupage::Totalcash) ==
+                     Storepage::kDefaultTotalcash + kReward * (levels - Storepage::kDefaultLevelsunlocked);
+        for (int n = 1; n < levels && whole; ++n)
+            whole = bestRuns(n).size() == 1 && PlayerPrefs::getInt("Besttime_" + std::to_string(n)) == 30 + n &&
+                    PlayerPrefs::getInt("Beststars_" + std::to_string(n)) == 2;
+        whole = whole && (levels == 1 || isUnlocked("firstlevel")) && !PlayerPrefs::hasKey("Runs_" + std::to_string(levels)) &&
+                !PlayerPrefs::hasKey("Besttime_" + std::to_string(levels));
+        PlayerPrefs::close();
+        if (!whole) ++torn;
+        if (levels < acknowledged) ++lost;
+        completions = levels - 1;
+        if (torn) break;  // one torn completion spoils every later check
+    }
+    EXPECT_EQ(bad, 0) << "kills that left a damaged file";
+    EXPECT_EQ(torn, 0) << "kills that left a level completion half stored";
+    EXPECT_EQ(lost, 0) << "kills that lost a completion the child had seen committed";
+    EXPECT_GT(completions, kKills) << "the kills landed while the child was completing levels";
+    std::printf("%d kills: %d torn, %d lost, %d damaged; %d completions\n", kKills, torn, lost, bad, completions);
 }
 
 TEST_F(ProfileCrash, TwoProcessesAddingToOneWalletLoseNothing) {

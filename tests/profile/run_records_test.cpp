@@ -47,6 +47,40 @@ TEST_F(RunRecordsTest, DamagedTableEntriesAreSkipped) {
     EXPECT_EQ(clockText(600), "10:00");
 }
 
+TEST_F(RunRecordsTest, ABestTimeThatIsMissingOrNotPositiveIsWrittenAgain) {
+    struct Case {
+        const char* name;
+        bool storeTime;
+        int storedTime;
+    } cases[] = {{"missing", false, 0}, {"zero", true, 0}, {"hand-set -1", true, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::close();
+        PlayerPrefs::setString("Runs_4", "90:2:0");
+        PlayerPrefs::setInt("Beststars_4", 2);
+        if (c.storeTime) PlayerPrefs::setInt("Besttime_4", c.storedTime);
+        EXPECT_EQ(bestTime(4), 90);  // the card shows the stored run, not 0:00
+        recordRun(4, {120, 1, false});
+        EXPECT_EQ(PlayerPrefs::getInt("Besttime_4"), 90);
+        recordRun(4, {80, 1, false});
+        EXPECT_EQ(bestTime(4), 80);
+    }
+}
+
+TEST_F(RunRecordsTest, RunsNoLevelCanGiveAreLeftOut) {
+    PlayerPrefs::setString("Runs_5", "0:3:0,-1:2:0,70:9:0,75:-1:0,80:4:0,85:2:1");
+    PlayerPrefs::setInt("Beststars_5", 99);
+    const auto runs = bestRuns(5);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].seconds, 80);
+    EXPECT_EQ(runs[1].seconds, 85);
+    EXPECT_EQ(bestTime(5), 80);
+    EXPECT_EQ(bestStars(5), 4);  // the most a level gives
+    EXPECT_FALSE(recordRun(5, {0, 3, false}));
+    EXPECT_FALSE(recordRun(5, {60, 5, false}));
+    EXPECT_EQ(bestRuns(5).size(), 2u);
+}
+
 TEST_F(RunRecordsTest, AchievementUnlocksOnceAndUnknownOnesNever) {
     EXPECT_FALSE(isUnlocked("firststop"));
     EXPECT_TRUE(unlockAchievement("firststop"));

@@ -115,7 +115,7 @@ TEST_F(LevelMaps, EveryLevelOfTheTableIsDrawnWithItsOwnStopsAndFinish) {
         ASSERT_EQ(finish.size(), 1u);
         EXPECT_TRUE(near(finish, alongRoute(route, level.at("finish").at("leg"), level.at("finish").at("at"))));
     }
-    EXPECT_EQ(runMapCommand(static_cast<int>(levels.size()) + 1, file.string()), 1);
+    EXPECT_EQ(runMapCommand(static_cast<int>(levels.size()) + 1, file.string()), 2);  // a refusal
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 

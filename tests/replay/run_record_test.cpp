@@ -92,6 +92,20 @@ TEST(RunRecord, RefusesMalformedLinesByLine) {
         {"teleport 1 2 3\noutcome 9 none 0 0 0 0 0\n", "unknown"},
         {"outcome 9 none 0 0 0 0 0\nlevel 2\n", "follow the outcome"},
         {"level 2\n", "no outcome"},
+        // Figures no run produces: refused before a replay spends hours or memory on them.
+        {"outcome 1000000000 none 0 0 0 0 0\n", "longer than a run can be"},
+        {"input 0 0p+0 0p+0 0p+0 0 1000000 0 0\noutcome 9 none 0 0 0 0 0\n", "camera switches"},
+        {"input 0 0p+0 0p+0 0p+0 0 2147483647 0 0\noutcome 9 none 0 0 0 0 0\n", "camera switches"},
+        {"input 9223372036854775807 0p+0 0p+0 0p+0 0 0 0 0\ninput 0 0p+0 0p+0 0p+0 0 0 0 0\noutcome 9 none 0 0 0 0 0\n",
+         "line 4: bad input line (frame)"},
+        {"hash 9223372036854775807 0000000000000001\nhash 1 0000000000000001\noutcome 9 none 0 0 0 0 0\n", "line 4: bad hash"},
+        {"input 0 nan 0p+0 0p+0 0 0 0 0\noutcome 9 none 0 0 0 0 0\n", "pedals and steering"},
+        {"input 0 0p+0 inf 0p+0 0 0 0 0\noutcome 9 none 0 0 0 0 0\n", "pedals and steering"},
+        {"input 0 0p+0 -1p+0 0p+0 0 0 0 0\noutcome 9 none 0 0 0 0 0\n", "pedals and steering"},
+        {"input 0 0p+0 0p+0 1.8p+0 0 0 0 0\noutcome 9 none 0 0 0 0 0\n", "pedals and steering"},
+        {"input 0 0p+0 0p+0 0p+0 0 0 80000000 0\noutcome 9 none 0 0 0 0 0\n", "keys"},
+        {"scroll 1 Menu/Bar nan\noutcome 9 none 0 0 0 0 0\n", "bad scroll value"},
+        {"hash 1 0000000000000001\nframe 1p-6\noutcome 9 none 0 0 0 0 0\n", "before the timeline"},
     };
     for (const Case& c : cases) {
         RunRecord r;
@@ -99,6 +113,20 @@ TEST(RunRecord, RefusesMalformedLinesByLine) {
         EXPECT_FALSE(kb::app::parseRunRecord(closeWith(head + c.body), r, error)) << c.body;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.body << " -> " << error;
     }
+}
+
+TEST(RunRecord, RefusesFloodsAndKeepsMessagesShort) {
+    const std::string head = "kerbside-run 1\nbuild x\nscene LEVEL1_R\n";
+    std::string presses;
+    for (int i = 0; i < 65; ++i) presses += "press 3 HUD/Pausebtn\n";
+    RunRecord r;
+    std::string error;
+    EXPECT_FALSE(kb::app::parseRunRecord(closeWith(head + presses + "outcome 9 none 0 0 0 0 0\n"), r, error));
+    EXPECT_NE(error.find("line 68: more than 64 presses"), std::string::npos) << error;
+    // A line of a megabyte is named by its start, not echoed whole.
+    EXPECT_FALSE(kb::app::parseRunRecord(closeWith(head + std::string(1 << 20, 'x') + "\noutcome 9 none 0 0 0 0 0\n"), r, error));
+    EXPECT_NE(error.find("line 4: unknown"), std::string::npos);
+    EXPECT_LT(error.size(), 400u);
 }
 
 TEST(RunRecord, PathsTellSameNamedSiblingsApart) {
@@ -123,9 +151,9 @@ struct Exited {
     std::string err;
 };
 
-Exited kerbside(const std::string& args) {
+Exited kerbside(const std::string& args, const std::string& prefix = "") {
     const std::string errFile = (std::filesystem::temp_directory_path() / ("kb_replay_err_" + std::to_string(::getpid()))).string();
-    std::string cmd = std::string("'") + KB_BINARY + "' " + args + " >/dev/null 2>'" + errFile + "'";
+    std::string cmd = prefix + "'" + KB_BINARY + "' " + args + " >/dev/null 2>'" + errFile + "'";
     int st = std::system(cmd.c_str());
     Exited r;
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
@@ -171,6 +199,40 @@ TEST(Replay, NamesWhereTheRunStoppedRepeating) {
     Exited missing = kerbside("replay --headless '" + rec + "'");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("HUD/Nosuchbutton"), std::string::npos) << missing.err;
+    std::filesystem::remove_all(dir);
+}
+
+// A record pressing RATE US and MORE GAMES over and over: the replay presses them as the player
+// did, yet starts no program, even with a desktop to show one on; it says what the run asked for.
+TEST(Replay, StartsNoProgramWhateverTheRecordPresses) {
+    const auto dir = std::filesystem::temp_directory_path() / ("kb_replay_links_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "bin");
+    const auto started = dir / "started";
+    {
+        // An xdg-open that leaves a mark for every start.
+        std::ofstream opener(dir / "bin" / "xdg-open");
+        opener << "#!/bin/sh\necho \"$@\" >> '" << started.string() << "'\n";
+    }
+    std::filesystem::permissions(dir / "bin" / "xdg-open", std::filesystem::perms::owner_all);
+    RunRecord r;
+    r.build = "test";
+    r.frames = 460;
+    r.outcome.screen = "none";
+    r.events.push_back({90, kb::app::RecordedEvent::Kind::Press, "Canvas/Mainpage/Settingsbutton", 0});
+    for (int f = 150; f < 450; f += 2) {
+        r.events.push_back({f, kb::app::RecordedEvent::Kind::Press, "Canvas/Settingspage/Panel/Ratebutton", 0});
+        r.events.push_back({f + 1, kb::app::RecordedEvent::Kind::Press, "Canvas/Settingspage/Panel/Moregamesbutton", 0});
+    }
+    const std::string rec = (dir / "links.kbrun").string();
+    std::string error;
+    ASSERT_TRUE(kb::app::writeRunRecord(r, rec, error)) << error;
+    Exited played = kerbside("replay --headless '" + rec + "'", "env -u KERBSIDE_HEADLESS DISPLAY=:99 PATH='" +
+                                                                     (dir / "bin").string() + ":/usr/bin:/bin' ");
+    EXPECT_FALSE(std::filesystem::exists(started)) << "the replay started xdg-open";
+    EXPECT_NE(played.err.find("the run asked 300 times to start a program, which a replay never does"), std::string::npos)
+        << played.err;
+    EXPECT_NE(played.err.find("[xdg-open https://"), std::string::npos) << played.err;
+    EXPECT_EQ(played.err.find("found no pressable button"), std::string::npos) << played.err;
     std::filesystem::remove_all(dir);
 }
 
