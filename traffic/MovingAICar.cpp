@@ -77,6 +77,7 @@ void MovingAICar::reflect(kb::ClassBuilder<MovingAICar>& c) {
         .field("Iscop", &MovingAICar::Iscop)
         .field("Isgivingway", &MovingAICar::Isgivingway)
         .field("Isletting", &MovingAICar::Isletting)
+        .field("Isshoved", &MovingAICar::Isshoved)
         .op("Muteallsounds", &MovingAICar::Muteallsounds)
         .op("Setwheelstatus", &MovingAICar::Setwheelstatus)
         .op("GetWaypointsAI", &MovingAICar::GetWaypointsAI)
@@ -180,6 +181,7 @@ void MovingAICar::LateUpdate() {
     }
     CheckRedSignal();
     Drivingstep();
+    feelShove();
     keepClearOfBus();
 }
 
@@ -207,7 +209,46 @@ void MovingAICar::showBrakelights() {
 
 void MovingAICar::hold(bool held) {
     IsRedSignal = held;
-    if (kb::Rigidbody* rb = Myrigidbody.get()) rb->setKinematic(held);
+    if (kb::Rigidbody* rb = Myrigidbody.get()) rb->setKinematic(held && !Isshoved);
+}
+
+void MovingAICar::feelShove() {
+    kb::Rigidbody* rb = Myrigidbody.get();
+    if (!rb || (!Isshoved && !IsRedSignal && rb->drag <= kShoveDrag)) return;
+    const SeenBus& bus = SeenBus::now();
+    bool near = false;
+    float closing = 0;
+    if (bus.present && bus.object() != gameObject()) {
+        // Most held cars are nowhere near the bus: a bound on the two boxes' reach first.
+        const float busSpeed = kb::length(bus.box.velocity);
+        const float bound = halfLength_ + halfWidth_ + bus.box.halfLength + bus.box.halfWidth + kShoveReach +
+                            busSpeed * kShoveLookAhead;
+        kb::Vec3 off = transform().position() - bus.box.centre;
+        off.y = 0;
+        if (kb::dot(off, off) > bound * bound && !Isshoved) return;
+        traffic::Footprint reach = footprint();
+        // How fast the bus comes at the car: its motion toward the car's middle, a swinging tail
+        // included.
+        kb::Vec3 apart = reach.centre - bus.box.centre;
+        apart.y = 0;
+        const float d = kb::length(apart);
+        if (d > 1e-3f) {
+            const float w = bus.box.yawRate;
+            const kb::Vec3 swing{w * apart.z, 0, -w * apart.x};
+            closing = kb::dot(bus.box.velocity + swing, apart) / d;
+        }
+        const float margin = kShoveReach + std::max(closing, 0.0f) * kShoveLookAhead;
+        reach.halfLength += margin;
+        reach.halfWidth += margin;
+        near = traffic::overlaps(reach, bus.box);
+    }
+    bool shoved = Isshoved;
+    if (!shoved) shoved = near && closing > kShoveSpeed;
+    else if (kb::length(rb->velocity()) < kSettledSpeed && (!near || closing < kShoveSpeed)) shoved = false;
+    if (shoved == Isshoved) return;
+    Isshoved = shoved;
+    rb->suspendDrag = shoved;
+    rb->setKinematic(IsRedSignal && !shoved);
 }
 
 void MovingAICar::CheckRedSignal() {
@@ -239,6 +280,7 @@ void MovingAICar::CheckRedSignal() {
         Isslowdown = false;
     }
 
+    const int lampsA = lamps;
     kb::GameObject* front = Raycastobj.get();
     if (!front) {
         if (lamps >= 0) setBrakelights(lamps == 1);
@@ -298,9 +340,16 @@ void MovingAICar::CheckRedSignal() {
             }
         }
     }
-    if (held != IsRedSignal) hold(held);
-    redSeenFrame_ = stamp;
-    if (lamps >= 0) setBrakelights(lamps == 1);
+    // A shoved car pitches as it brakes and its rays may dip to the road: its hold stays as the
+    // shove found it until it stands again.
+    if (Isshoved) {
+        if (held) redSeenFrame_ = stamp;
+        if (lampsA >= 0) setBrakelights(lampsA == 1);
+    } else {
+        if (held != IsRedSignal) hold(held);
+        redSeenFrame_ = stamp;
+        if (lamps >= 0) setBrakelights(lamps == 1);
+    }
 
     // D: the road under the front.
     if (!castFrom(Raycastobj, -front->transform().up(), kGroundRay)) Ismoving = false;
@@ -370,12 +419,14 @@ void MovingAICar::keepClearOfBus() {
 void MovingAICar::setGapBrake(float decel) {
     // decel > 0 brakes at that rate, < 0 coasts (any brake torque takes the motor's place), 0
     // leaves the wheels to the driving step.
-    const bool was = Isgivingway;
+    // A shoved car brakes hard whatever the bus-gap sense asks.
     Isgivingway = decel != 0;
-    if (!Isgivingway && !was) return;
+    const float brake = Isshoved ? std::max(decel, kShoveBrake) : decel;
+    if (brake == 0 && wheelBrake_ == 0) return;
+    wheelBrake_ = brake;
     const kb::Rigidbody* rb = Myrigidbody.get();
     const float mass = rb ? rb->mass : 1000;
-    const float torque = decel > 0 ? decel * mass * wheelRadius_ / 4 : decel < 0 ? 1.0f : 0.0f;
+    const float torque = brake > 0 ? brake * mass * wheelRadius_ / 4 : brake < 0 ? 1.0f : 0.0f;
     for (kb::WheelCollider* w : {FrontLeftWheel.get(), FrontRightWheel.get(), RearLeftWheel.get(), RearRightWheel.get()})
         if (w) w->brakeTorque = torque;
     gapLamps_ = decel > 0;

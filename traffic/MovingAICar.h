@@ -8,6 +8,12 @@
 // bus wherever it stands or goes, keeps a following distance behind it that grows with speed, and
 // lets a bus indicating out of a stop pull out in front of it. That sense brakes with the wheels'
 // brakes only, lighting the brake lamps while it does; the rays' drag and lamp rules are its own.
+//
+// A car held at a light is kinematic and a car braking hard has a drag in the hundreds: either
+// would meet the bus as a wall. So when the bus is about to run into such a car it is shoved
+// instead: its body is set free of the hold and the drag, and its wheels brake, so the blow moves
+// both by their masses; once it stands again (and the bus no longer pushes) the hold and the
+// drag act as before. The flags and the drag keep following the rules all along.
 #pragma once
 
 #include <cstdint>
@@ -95,6 +101,7 @@ private:
     kb::Vec3 hullCentre_;     // local
     double busContactAt_ = -1e9;
     kb::Vec3 lastVelocity_;   // at the end of the last frame  // the last touch of the bus (a new one within the grace continues it)
+    float wheelBrake_ = 0;    // the braking (m/s^2) last given to the wheels
     // While held: the frame at which the red light at the head of this car's queue was last seen
     // (by this car, or by the car at the head).
     uint64_t redSeenFrame_ = 0;
@@ -103,6 +110,8 @@ public:
     // Braking for the bus this frame (the bus-gap sense); letting a bus out of a stop.
     bool Isgivingway = false;
     bool Isletting = false;
+    // Being shoved by the bus (see above).
+    bool Isshoved = false;
 
     static constexpr float kCloseRay = 5;
     static constexpr float kSignalRay = 50;
@@ -125,6 +134,17 @@ public:
     static constexpr float kHardestGapDecel = 9;
     // Touches of the bus within this many seconds of the last are the same bump.
     static constexpr float kBusContactGrace = 1;
+    // A drag above this stops a car from walking pace within a few steps: a wall to the bus.
+    static constexpr float kShoveDrag = 3;
+    // The bus is about to touch when it is within this much of the car's box, plus what it closes
+    // in this long (a frame may hold several physics steps); closing slower than kShoveSpeed it
+    // pushes nothing.
+    static constexpr float kShoveReach = 0.4f;
+    static constexpr float kShoveLookAhead = 0.12f;
+    static constexpr float kShoveSpeed = 0.5f;
+    // A shoved car brakes this hard with its wheels, and stands again below kSettledSpeed.
+    static constexpr float kShoveBrake = 8;
+    static constexpr float kSettledSpeed = 0.3f;
 
     void Start() override;
     void LateUpdate() override;
@@ -165,6 +185,7 @@ private:
     void showBrakelights();
     void keepClearOfBus();
     void setGapBrake(float decel);
+    void feelShove();
     void measureHull();
     void countBusContact(const kb::Collision& collision);
     bool castFrom(const kb::Ref<kb::GameObject>& origin, const kb::Vec3& dir, float length);

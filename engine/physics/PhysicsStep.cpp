@@ -119,7 +119,7 @@ inline bool PhysicsWorld::Impl::applyForcesAndDrag(BodyState& b, float dt) {
         body.activate(true);
     }
     if (!body.isActive()) return false;
-    if (rb.drag > 0) body.setLinearVelocity(body.getLinearVelocity() * (1 / (1 + btScalar(dt) * rb.drag)));
+    if (rb.drag > 0 && !rb.suspendDrag) body.setLinearVelocity(body.getLinearVelocity() * (1 / (1 + btScalar(dt) * rb.drag)));
     if (rb.angularDrag > 0) body.setAngularVelocity(body.getAngularVelocity() * (1 / (1 + btScalar(dt) * rb.angularDrag)));
     if (!b.vehicle) return false;
     applyWheelInputs(b, dt);

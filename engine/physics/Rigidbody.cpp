@@ -16,6 +16,7 @@ void Rigidbody::reflect(ClassBuilder<Rigidbody>& c) {
         .field("maxAngularVelocity", &Rigidbody::maxAngularVelocity)
         .field("centerOfMass", &Rigidbody::centerOfMass)
         .field("interpolate", &Rigidbody::interpolate)
+        .field("suspendDrag", &Rigidbody::suspendDrag)
         .field("constantRelativeTorque", &Rigidbody::constantRelativeTorque)
         .op("Sleep", &Rigidbody::sleep)
         .op("WakeUp", &Rigidbody::wakeUp)

@@ -23,6 +23,9 @@ public:
     float maxAngularVelocity = 7;  // rad/s
     Vec3 centerOfMass;             // local position; the object's origin by default
     bool interpolate = false;      // a rendering hint; the simulation ignores it
+    // While set the step leaves the linear drag out (the value stays as written): for a body its
+    // owner brakes another way for a while, so that a blow moves it by its mass.
+    bool suspendDrag = false;
 
     Vec3 velocity() const;
     void setVelocity(const Vec3& v);
