@@ -5,26 +5,14 @@ in the desktop's icon theme (share/icons/hicolor/SIZExSIZE/apps/kerbside.png). C
 after changing the drawing: tools/make_icons.py [OUT_ROOT]"""
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_sprites import png  # noqa: E402  the one PNG writer of the sprites
 
 OUT = os.path.join(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."),
                    "content", "icons")
 SIZES = (16, 24, 32, 48, 64, 128, 256)
-
-
-def png(path, w, h, pixels):
-    raw = b"".join(b"\x00" + bytes(pixels[y * w * 4:(y + 1) * w * 4]) for y in range(h))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
 
 
 def box(x, y, cx, cy, hw, hh, rad=0.0):

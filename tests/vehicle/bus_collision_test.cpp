@@ -10,31 +10,17 @@
 #include "engine/physics/WheelCollider.h"
 #include "traffic/MovingAICar.h"
 #include "vehicle/BusController.h"
+#include "tests/vehicle/ContentWorldTest.h"
 
 using namespace kb;
 
 namespace {
 
-class BusCollisionTest : public ::testing::Test {
+class BusCollisionTest : public ContentWorldTest {
 protected:
-    void SetUp() override {
-        previous_ = Engine::get().contentDir();
-        Engine::get().setContentDir(KB_CONTENT_DIR);
-        clean();
-    }
-    void TearDown() override {
-        clean();
-        if (!previous_.empty()) Engine::get().setContentDir(previous_);
-    }
-    static void clean() {
-        Engine::get().reset();
-        Input::reset();
-        Physics::resetLayerCollisions();
-    }
     static void step(float seconds) {
         for (int k = 0; k < static_cast<int>(seconds * 50 + 0.5f); ++k) Engine::get().frame(0.02f);
     }
-    std::filesystem::path previous_;
 };
 
 }  // namespace

@@ -11,27 +11,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "vehicle/BusController.h"
+#include "tests/vehicle/ContentWorldTest.h"
 
 using namespace kb;
 
 namespace {
 
-class BusFixtureTest : public ::testing::Test {
+class BusFixtureTest : public ContentWorldTest {
 protected:
-    void SetUp() override {
-        previous_ = Engine::get().contentDir();
-        Engine::get().setContentDir(KB_CONTENT_DIR);
-        clean();
-    }
-    void TearDown() override {
-        clean();
-        if (!previous_.empty()) Engine::get().setContentDir(previous_);
-    }
-    static void clean() {
-        Engine::get().reset();
-        Input::reset();
-        Physics::resetLayerCollisions();
-    }
     static BusController* load() {
         clean();
         EXPECT_TRUE(Engine::get().loadSceneFile(std::string(KB_CONTENT_DIR) + "/scenes/fixtures/bus_road.json"));
@@ -60,7 +47,6 @@ protected:
         endPos = bus->transform().position();
         return PhysicsWorld::get().stateHash();
     }
-    std::filesystem::path previous_;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "vehicle/BusController.h"
 #include "vehicle/GroundSurface.h"
+#include "tests/vehicle/ContentWorldTest.h"
 
 using namespace kb;
 
@@ -30,21 +31,8 @@ public:
     static void reflect(ClassBuilder<KnockCounter>&) {}
 };
 
-class BusFeelTest : public ::testing::Test {
+class BusFeelTest : public ContentWorldTest {
 protected:
-    void SetUp() override {
-        previous_ = Engine::get().contentDir();
-        Engine::get().setContentDir(KB_CONTENT_DIR);
-    }
-    void TearDown() override {
-        clean();
-        if (!previous_.empty()) Engine::get().setContentDir(previous_);
-    }
-    static void clean() {
-        Engine::get().reset();
-        Input::reset();
-        Physics::resetLayerCollisions();
-    }
     // Bus 1 at the fixture road's far end, facing along it (+z); grass from x = 8 on, beyond a
     // kerb, when asked for.
     static BusController* bus1(bool grass = false) {
@@ -88,7 +76,6 @@ protected:
         return (v0 - bus.speedKmh()) / 3.6f / seconds;
     }
     static float heading(const BusController& bus) { return bus.transform().eulerAngles().y; }
-    std::filesystem::path previous_;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "vehicle/BusController.h"
+#include "tests/vehicle/ContentWorldTest.h"
 
 using namespace kb;
 
@@ -33,21 +34,8 @@ GarageFigures garageFigures() {
     return g;
 }
 
-class BusFiguresTest : public ::testing::Test {
+class BusFiguresTest : public ContentWorldTest {
 protected:
-    void SetUp() override {
-        previous_ = Engine::get().contentDir();
-        Engine::get().setContentDir(KB_CONTENT_DIR);
-    }
-    void TearDown() override {
-        clean();
-        if (!previous_.empty()) Engine::get().setContentDir(previous_);
-    }
-    static void clean() {
-        Engine::get().reset();
-        Input::reset();
-        Physics::resetLayerCollisions();
-    }
     // Bus n of the garage on the fixture road, standing, driven by the test (not the player).
     static BusController* busOnRoad(int n) {
         clean();
@@ -65,7 +53,6 @@ protected:
     static void step(float seconds) {
         for (int k = 0; k < static_cast<int>(seconds * 50 + 0.5f); ++k) Engine::get().frame(0.02f);
     }
-    std::filesystem::path previous_;
 };
 
 }  // namespace
