@@ -12,6 +12,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/model/Model.h"
+#include "tests/fuzz/FuzzInputFile.h"
 
 namespace {
 
@@ -21,17 +22,12 @@ std::filesystem::path inputFile;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     kb::log::setSink(kb::log::Sink::None);
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kb-fuzz-model-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    inputFile = dir / "input.glb";
+    inputFile = fuzzInputFile("model", "input.glb");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::FILE* f = std::fopen(inputFile.c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (!writeFuzzInput(inputFile, data, size)) return 0;
     kb::Model m;
     std::string error;
     if (!kb::loadModelFile(inputFile.string(), m, error)) {

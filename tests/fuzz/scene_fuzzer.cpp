@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneLoader.h"
+#include "tests/fuzz/FuzzInputFile.h"
 
 namespace {
 
@@ -25,17 +26,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     kb::Engine::get().setContentDir(KB_CONTENT_DIR);
     // The loader reads files: every input goes to the same one, which the plan cache then
     // rereads because its content changed.
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kb-fuzz-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    inputFile = dir / "input.json";
+    inputFile = fuzzInputFile("scene", "input.json");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::FILE* f = std::fopen(inputFile.c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (!writeFuzzInput(inputFile, data, size)) return 0;
     kb::Engine& engine = kb::Engine::get();
     kb::validateSceneFile(inputFile);
     engine.loadSceneFile(inputFile);

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -63,6 +64,35 @@ int killCount() {
 }
 
 int owned(const std::string& status) { return static_cast<int>(std::count(status.begin(), status.end(), '1')); }
+
+// Runs `child` (which never returns, writing the number of each change it has made whole to the
+// pipe it is given) in a process of its own, kills that process after `delay`, and gives back the
+// last change it acknowledged; nothing when the child could not be started or ended by itself.
+template <class Child>
+std::optional<int> killChildAfter(std::chrono::microseconds delay, Child child) {
+    int pipefd[2];
+    if (pipe(pipefd) != 0) return std::nullopt;
+    const pid_t pid = fork();
+    if (pid < 0) return std::nullopt;
+    if (pid == 0) {
+        close(pipefd[0]);
+        child(pipefd[1]);
+        _exit(1);  // a child that returned is a fault the parent reports (not signalled)
+    }
+    close(pipefd[1]);
+    std::this_thread::sleep_for(delay);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    int acknowledged = 0, v = 0;
+    while (read(pipefd[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v)) acknowledged = v;
+    close(pipefd[0]);
+    if (!WIFSIGNALED(status)) {
+        ADD_FAILURE() << "the child stopped by itself: " << WEXITSTATUS(status);
+        return std::nullopt;
+    }
+    return acknowledged;
+}
 
 // What the child plays: complete the newest level, buy the next bus when the wallet allows, and
 // once every bus is owned trade them all back in (one more change of two keys) to go on buying.
@@ -119,23 +149,10 @@ TEST_F(ProfileCrash, EveryPurchaseAndUnlockIsWholeAfterAKillAtARandomMoment) {
     int drift = 0;  // how far the profile is off the rule; each torn change moves it
     std::string lastStatus = Storepage::kDefaultUpgradestatus;
     for (int k = 0; k < kKills; ++k) {
-        int pipefd[2];
-        ASSERT_EQ(pipe(pipefd), 0);
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(pipefd[0]);
-            playForever(file_, pipefd[1]);
-        }
-        close(pipefd[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << WEXITSTATUS(status);
-        int acknowledged = 0, v = 0;
-        while (read(pipefd[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v)) acknowledged = v;
-        close(pipefd[0]);
+        const std::optional<int> ack = killChildAfter(std::chrono::microseconds(delayUs(rng)),
+                                                      [&](int report) { playForever(file_, report); });
+        ASSERT_TRUE(ack);
+        const int acknowledged = *ack;
         if (!fs::exists(file_)) continue;  // killed before the store was created
 
         if (integrity(file_) != "ok") ++bad;
@@ -195,23 +212,10 @@ TEST_F(ProfileCrash, EveryLevelCompletionIsWholeAfterAKillAtARandomMoment) {
     std::uniform_int_distribution<int> delayUs(0, 30000);
     int torn = 0, lost = 0, bad = 0, completions = 0;
     for (int k = 0; k < kKills; ++k) {
-        int pipefd[2];
-        ASSERT_EQ(pipe(pipefd), 0);
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(pipefd[0]);
-            completeForever(file_, pipefd[1]);
-        }
-        close(pipefd[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << WEXITSTATUS(status);
-        int acknowledged = 0, v = 0;
-        while (read(pipefd[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v)) acknowledged = v;
-        close(pipefd[0]);
+        const std::optional<int> ack = killChildAfter(std::chrono::microseconds(delayUs(rng)),
+                                                      [&](int report) { completeForever(file_, report); });
+        ASSERT_TRUE(ack);
+        const int acknowledged = *ack;
         if (!fs::exists(file_)) continue;
         if (integrity(file_) != "ok") ++bad;
         ASSERT_TRUE(PlayerPrefs::open(file_));
