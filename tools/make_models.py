@@ -66,6 +66,16 @@ class Part:
             self.groups[m.name] = (m, [], [], [])
         return self.groups[m.name]
 
+    def add_turned(self, other, at, c, s):
+        """Adds `other`'s triangles turned about Y (cosine c, sine s) and moved to `at` (x, z)."""
+        x, z = at
+        for m, pos, nrm, idx in other.groups.values():
+            g = self._group(m)
+            base = len(g[1])
+            g[1].extend([(x + vx * c + vz * s, vy, z - vx * s + vz * c) for vx, vy, vz in pos])
+            g[2].extend([(nx * c + nz * s, ny, -nx * s + nz * c) for nx, ny, nz in nrm])
+            g[3].extend([base + i for i in idx])
+
     def quad(self, m, a, b, c, d):
         # a b c d counter-clockwise seen from outside; flat normal
         n = norm(cross(sub(b, a), sub(d, a)))
@@ -606,25 +616,13 @@ def cab_steering_wheel():
         seg = Part()
         seg.box(band if top else rim, (0, 0, 0), (length, thick, thick))
         # Turn the segment to run along the rim: about Y by -a.
-        c, s = math.cos(-a), math.sin(-a)
-        for m, pos, nrm, idx in seg.groups.values():
-            g = p._group(m)
-            base = len(g[1])
-            g[1].extend([(x + vx * c + vz * s, vy, z - vx * s + vz * c) for vx, vy, vz in pos])
-            g[2].extend([(nx * c + nz * s, ny, -nx * s + nz * c) for nx, ny, nz in nrm])
-            g[3].extend([base + i for i in idx])
+        p.add_turned(seg, (x, z), math.cos(-a), math.sin(-a))
     for a in (90, 180, 270):  # spokes to 3, 6 and 9 o'clock as the driver sees it (12 o'clock is -Z)
         r = math.radians(a)
         x, z = (radius / 2) * math.sin(r), -(radius / 2) * math.cos(r)
         spokepart = Part()
         spokepart.box(spoke, (0, 0, 0), (radius, 0.018, 0.03))
-        c, s = math.cos(math.pi / 2 - r), math.sin(math.pi / 2 - r)
-        for m, pos, nrm, idx in spokepart.groups.values():
-            g = p._group(m)
-            base = len(g[1])
-            g[1].extend([(x + vx * c + vz * s, vy, z - vx * s + vz * c) for vx, vy, vz in pos])
-            g[2].extend([(nx * c + nz * s, ny, -nx * s + nz * c) for nx, ny, nz in nrm])
-            g[3].extend([base + i for i in idx])
+        p.add_turned(spokepart, (x, z), math.cos(math.pi / 2 - r), math.sin(math.pi / 2 - r))
     p.cylinder(spoke, (0, 0, 0), 0.05, 0.04, "y", seg=16)
     return [("body", (0, 0, 0), p)]
 
