@@ -289,7 +289,8 @@ void Autopilot::Update() {
     const kb::Vec3 a = prev ? prev->transform().position() : pos;
     // A stop's waypoint is the stop's own point, in its bay: a bus standing with its middle there
     // has its front door within the bay and its footprint on it, which serves the stop as it
-    // does a player's (CheckTrigger decides, for both alike).
+    // does a player's (CheckTrigger decides, for both alike). A bus that comes to rest off the
+    // point with its door outside the bay moves up while it waits (above).
     const kb::Vec3 b = wp->transform().position();
     const kb::Vec3 leg = flat(b - a);
     const float legLen = kb::length(leg);
