@@ -44,7 +44,7 @@ bool InputTimeline::load(const std::string& file, std::string& error) {
         if (s.verb == "throttle" || s.verb == "brake" || s.verb == "steer" || s.verb == "handbrake") ok = static_cast<bool>(in >> s.value);
         else if (s.verb == "key") ok = (in >> s.arg >> s.value) && keyIndex(s.arg) >= 0;
         else if (s.verb == "press") ok = static_cast<bool>(in >> s.arg);
-        else ok = s.verb == "camera" || s.verb == "quit";
+        else ok = s.verb == "camera" || s.verb == "quit" || s.verb == "rewind";
         std::string rest;
         if (!ok || (in >> rest)) {
             error = file + ":" + std::to_string(n) + ": bad step \"" + line + "\"";
@@ -67,6 +67,9 @@ bool InputTimeline::apply(double seconds, const std::function<void(GameObject&)>
         else if (s.verb == "key") Input::setKey(static_cast<Key>(keyIndex(s.arg)), s.value != 0);
         else if (s.verb == "camera") Input::pressCameraSwitch();
         else if (s.verb == "quit") return false;
+        else if (s.verb == "rewind") {
+            if (rewind_) rewind_();
+        }
         else if (s.verb == "press") {
             GameObject* g = GameObject::find(s.arg);
             Button* b = g ? g->getComponent<Button>() : nullptr;

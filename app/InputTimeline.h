@@ -9,6 +9,7 @@
 //   key NAME 0|1                a key held or let go (W A S D Up Down Left Right Space C P Escape Return M)
 //   camera                      one press of the camera-view switch
 //   press NAME                  presses the first active object of that name's button
+//   rewind                      one press of the rewind key (the run taken back 10 s)
 //   quit                        ends the run there, as closing the window would
 #pragma once
 
@@ -30,7 +31,11 @@ public:
     // False once a quit step is due.
     bool apply(double seconds, const std::function<void(GameObject&)>& pressed);
 
+    // What a rewind step does.
+    void onRewind(std::function<void()> rewind) { rewind_ = std::move(rewind); }
+
 private:
+    std::function<void()> rewind_;
     struct Step {
         double at = 0;
         std::string verb, arg;

@@ -12,6 +12,7 @@
 #include "app/DirectEntrance.h"
 #include "app/InputTimeline.h"
 #include "app/OutcomeReport.h"
+#include "app/RunRewind.h"
 #include "app/RunWatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
@@ -190,6 +191,9 @@ int runPlayHeadless(const PlayOptions& o) {
     }
     RunWatch watch(o.record, o.map);
     watch.begin(scene, s.level, s.bus, o.autopilot);
+    // The rewind key works here as in the window, for a timeline's rewind steps.
+    RunRewind rewind(&watch);
+    timeline.onRewind([&rewind] { rewind.rewind(); });
 
     Engine& e = Engine::get();
     s.scene = scene;
@@ -206,11 +210,17 @@ int runPlayHeadless(const PlayOptions& o) {
     bool failForced = o.fail.empty();
     // A run left paused would never use up its game time: real time ends it too.
     while (Time::time() - start < kRunCapSeconds && Time::unscaledTime() - unscaledStart < 2 * kRunCapSeconds) {
-        if (!timeline.apply(Time::unscaledTime() - unscaledStart, [&watch](GameObject& b) { watch.pressed(b); })) break;
+        auto pressed = [&watch, &rewind](GameObject& b) {
+            watch.pressed(b);
+            rewind.pressed(b);
+        };
+        if (!timeline.apply(Time::unscaledTime() - unscaledStart, pressed)) break;
         watch.beforeFrame();
+        rewind.beforeFrame();
         e.frame(kFrame);
         Input::endFrame();
         watch.afterFrame();
+        rewind.afterFrame();
         ++s.frames;
         UIcontrol* ui = UIcontrol::Obj.get();
         if (!ui) break;

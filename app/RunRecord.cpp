@@ -216,6 +216,7 @@ std::string formatRunRecord(const RunRecord& r) {
         if (p.isInt) o << "pref i " << encode(p.key) << " " << p.intValue << "\n";
         else o << "pref s " << encode(p.key) << " " << encode(p.stringValue) << "\n";
     }
+    for (int64_t f : r.rewinds) o << "rewind " << f << "\n";
     // Inputs, events and hashes are merged in frame order, so the file reads as a timeline.
     size_t ii = 0, ei = 0, hi = 0;
     auto next = [&](int64_t a, int64_t b, int64_t c) { return std::min(a, std::min(b, c)); };
@@ -339,6 +340,11 @@ bool parseRunRecord(std::string_view text, RunRecord& out, std::string& error) {
             if (!decode(w[2], e.key) || e.key.empty()) return fail("bad profile key");
             if (e.isInt ? !number(w[3], e.intValue) : !decode(w[3], e.stringValue)) return fail("bad profile value");
             out.prefs.push_back(std::move(e));
+        } else if (k == "rewind" && w.size() == 2) {
+            int64_t f = 0;
+            const int64_t last = out.rewinds.empty() ? 0 : out.rewinds.back();
+            if (timelineStarted || !number(w[1], f) || !frameOrder(f, last)) return fail("bad rewind line");
+            out.rewinds.push_back(f);
         } else if (k == "input" && w.size() == 9) {
             RecordedInput in;
             InputState& s = in.state;
@@ -397,7 +403,7 @@ bool parseRunRecord(std::string_view text, RunRecord& out, std::string& error) {
     }
     auto beyond = [&](int64_t f) { return f > out.frames; };
     if ((!out.inputs.empty() && beyond(out.inputs.back().frame)) || (!out.events.empty() && beyond(out.events.back().frame)) ||
-        (!out.hashes.empty() && beyond(out.hashes.back().frame))) {
+        (!out.hashes.empty() && beyond(out.hashes.back().frame)) || (!out.rewinds.empty() && beyond(out.rewinds.back()))) {
         error = "the record names a frame after its last one";
         return false;
     }

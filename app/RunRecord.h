@@ -13,6 +13,8 @@
 //   frame <hex float>                    seconds of every frame (the run's fixed frame step)
 //   pref i <key> <int>                   the profile as the run started; key and string
 //   pref s <key> <string>                  values percent-encoded (%20 for a space)
+//   rewind <frame>                       the run was taken back to that frame (the rewind key),
+//                                        one line a rewind, in frame order; none for most runs
 //   input <frame> <throttle> <brake> <steer> <handbrake> <switches> <held> <down>
 //                                        the input layer's state from that frame on (written when
 //                                        it changes); floats as hex floats, masks in hex
@@ -88,6 +90,7 @@ struct RunRecord {
     std::vector<RecordedInput> inputs;  // changes only, in frame order
     std::vector<RecordedEvent> events;  // in the order they happened
     std::vector<RecordedHash> hashes;   // in frame order
+    std::vector<int64_t> rewinds;       // frames the run was taken back to, in order
     int64_t frames = 0;
     RunOutcome outcome;
 };

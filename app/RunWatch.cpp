@@ -1,5 +1,6 @@
 #include "app/RunWatch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -22,8 +23,9 @@ constexpr int kTraceEvery = 6;  // frames between path points (10 a second)
 
 bool isSeated(const Charactermove& p, const CheckTrigger* bus) { return bus && p.Seatedon(*bus); }
 
+}  // namespace
+
 bool sameInput(const InputState& a, const InputState& b) {
-    // By bits: a replay must put back exactly what was there.
     auto bits = [](float f) {
         uint32_t u;
         std::memcpy(&u, &f, sizeof u);
@@ -33,8 +35,6 @@ bool sameInput(const InputState& a, const InputState& b) {
            bits(a.drive.steer) == bits(b.drive.steer) && a.drive.handbrake == b.drive.handbrake &&
            a.cameraSwitches == b.cameraSwitches && a.held == b.held && a.down == b.down;
 }
-
-}  // namespace
 
 void countPassengers(int& seated, int& total) {
     seated = total = 0;
@@ -97,6 +97,33 @@ void RunWatch::pressed(GameObject& button) {
 
 void RunWatch::dragged(GameObject& bar, float value) {
     if (!recordFile_.empty()) record_.events.push_back({frame_, RecordedEvent::Kind::Scroll, objectPath(bar), value});
+}
+
+void RunWatch::rewind(int64_t frames) {
+    frame_ = std::max<int64_t>(0, frame_ - frames);
+    const int64_t to = frame_;
+    auto cut = [to](auto& v, auto frameOf) {
+        v.erase(std::find_if(v.begin(), v.end(), [&](const auto& x) { return frameOf(x) >= to; }), v.end());
+    };
+    cut(record_.inputs, [](const RecordedInput& x) { return x.frame; });
+    cut(record_.events, [](const RecordedEvent& x) { return x.frame; });
+    cut(record_.rewinds, [](int64_t f) { return f; });
+    // A hash taken after `to` frames is of the world the run goes on from.
+    record_.hashes.erase(std::find_if(record_.hashes.begin(), record_.hashes.end(),
+                                      [to](const RecordedHash& h) { return h.frame > to; }),
+                         record_.hashes.end());
+    record_.rewinds.push_back(to);
+    haveLast_ = false;
+    // The next hash falls where it fell the first time: the same sums from the run's start.
+    nextHashAt_ = startTime_ + 1;
+    while (nextHashAt_ <= Time::time()) nextHashAt_ += 1;
+    // The level was built again: its counters are where they stood then.
+    if (UIcontrol* ui = UIcontrol::Obj.get()) {
+        ui_ = ui;
+        timer_ = ui->Timervalue;
+        health_ = ui->Damagecount;
+        stops_ = ui->Noofstopsreached;
+    }
 }
 
 void RunWatch::afterFrame() {

@@ -20,6 +20,8 @@ namespace kb::app {
 // wallet.
 RunOutcome readRunOutcome();
 void countPassengers(int& seated, int& total);
+// The same input to the bit: a replay must put back exactly what was there.
+bool sameInput(const InputState& a, const InputState& b);
 
 class RunWatch {
 public:
@@ -33,6 +35,9 @@ public:
     void afterFrame();
     void pressed(GameObject& button);
     void dragged(GameObject& bar, float value);
+    // The run was taken back `frames` frames (a rewind, app/RunRewind.h): what the record holds
+    // after that frame goes, and the record notes the rewind.
+    void rewind(int64_t frames);
     // Writes what was asked for; false (with a message on stderr) when a file could not be written.
     bool finish();
 

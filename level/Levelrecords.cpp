@@ -49,7 +49,7 @@ void Levelrecords::recordCompletion() {
     const UIcontrol* ui = UIcontrol::Obj.get();
     if (!ui) return;
     const int level = UIcontrol::Selectedlevelnumber;
-    RunRecord run{ui->Totaltimetaken, ui->Starcount, Levelsettings::Timeassisted};
+    RunRecord run{ui->Totaltimetaken, ui->Starcount, Levelsettings::Timeassisted, Levelsettings::Rewound};
     Newbest = recordRun(level, run);
     if (kb::GameObject* mark = Bestmark.get()) mark->setActive(Newbest);
 

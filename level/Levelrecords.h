@@ -1,5 +1,5 @@
 // Keeps the run's records: when the complete screen opens it stores the run (stars, time, time
-// assist) among the level's best, marks a new best on the screen, and unlocks the achievements
+// assist, rewound) among the level's best, marks a new best on the screen, and unlocks the achievements
 // the run earned, each announced once. NEXT on the complete screen asks the level list to select
 // the following level, RETRY on the fail screen the same level.
 #pragma once

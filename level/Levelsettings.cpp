@@ -13,6 +13,8 @@
 
 void Levelsettings::reflect(kb::ClassBuilder<Levelsettings>& c) {
     c.field("Assistmark", &Levelsettings::Assistmark)
+        .field("Rewindmark", &Levelsettings::Rewindmark)
+        .staticField("Rewound", &Levelsettings::Rewound)
         .field("Largetextscale", &Levelsettings::Largetextscale)
         .staticField("Timeassisted", &Levelsettings::Timeassisted)
         .field("Controlshidden", &Levelsettings::Controlshidden);
@@ -27,11 +29,19 @@ void scaleTo(kb::GameObject* go, float s) {
 
 void Levelsettings::Awake() {
     Timeassisted = false;
+    Rewound = false;
     applyVolumeSettings();
     applyKeyBindings();
     const int shown = readSetting(Setting::Onscreencontrols);
     Controlshidden = shown == 2 || (shown == 0 && kb::Input::touchScreens() == 0);
     if (kb::GameObject* mark = Assistmark.get()) mark->setActive(false);
+    if (kb::GameObject* mark = Rewindmark.get()) mark->setActive(false);
+}
+
+void Levelsettings::Markrewound() {
+    Rewound = true;
+    if (auto* s = kb::findObjectOfType<Levelsettings>())
+        if (kb::GameObject* mark = s->Rewindmark.get()) mark->setActive(true);
 }
 
 // On the first frame every Start has run, so the countdown and the bus are the level's own.

@@ -10,6 +10,7 @@ namespace {
 std::string key(const char* what, int level) { return what + std::to_string(level); }
 
 bool better(const RunRecord& a, const RunRecord& b) {
+    if (a.rewound != b.rewound) return b.rewound;
     if (a.stars != b.stars) return a.stars > b.stars;
     return a.seconds < b.seconds;
 }
@@ -38,7 +39,8 @@ std::vector<RunRecord> parseRuns(const std::string& text) {
             continue;
         // No run the game records takes no time or has stars a level cannot give.
         if (r.seconds <= 0 || r.stars < 0 || r.stars > kMaxStars) continue;
-        r.assisted = assist != 0;
+        r.assisted = (assist & 1) != 0;
+        r.rewound = (assist & 2) != 0;
         runs.push_back(r);
     }
     return runs;
@@ -48,7 +50,7 @@ std::string formatRuns(const std::vector<RunRecord>& runs) {
     std::string out;
     for (const RunRecord& r : runs) {
         if (!out.empty()) out += ',';
-        out += std::to_string(r.seconds) + ':' + std::to_string(r.stars) + ':' + (r.assisted ? '1' : '0');
+        out += std::to_string(r.seconds) + ':' + std::to_string(r.stars) + ':' + static_cast<char>('0' + (r.assisted ? 1 : 0) + (r.rewound ? 2 : 0));
     }
     return out;
 }
@@ -83,12 +85,23 @@ bool recordRun(int level, const RunRecord& run) {
     // The table and both bests land together or not at all.
     kb::PlayerPrefs::update([&] {
         std::vector<RunRecord> runs = bestRuns(level);
+        std::stable_sort(runs.begin(), runs.end(), better);
+        // Rewound runs rank last, so the front is a run that was not, when one is kept. The
+        // first run that was not rewound takes the bests from the rewound ones outright.
+        const bool onlyRewound = runs.empty() || runs.front().rewound;
+        const bool replacesRewound = !runs.empty() && onlyRewound && !run.rewound;
         const bool first = runs.empty();
         best = first || better(run, runs.front());
         runs.push_back(run);
         std::stable_sort(runs.begin(), runs.end(), better);
         if (runs.size() > static_cast<size_t>(kRunsKept)) runs.resize(kRunsKept);
         kb::PlayerPrefs::setString(key("Runs_", level), formatRuns(runs));
+        if (run.rewound && !onlyRewound) return;
+        if (replacesRewound) {
+            kb::PlayerPrefs::setInt(key("Beststars_", level), run.stars);
+            kb::PlayerPrefs::setInt(key("Besttime_", level), run.seconds);
+            return;
+        }
         // Best stars and best time are each the best of their own kind.
         if (first || run.stars > bestStars(level)) kb::PlayerPrefs::setInt(key("Beststars_", level), run.stars);
         const int storedTime = kb::PlayerPrefs::getInt(key("Besttime_", level), 0);

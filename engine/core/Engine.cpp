@@ -129,6 +129,7 @@ bool Engine::performLoad(const std::filesystem::path& file, const std::string& n
     unloadScene();
     sceneName_ = name;
     sceneIndex_ = index;
+    if (loadHook_) loadHook_->beforeSceneBuild(name);
     beginCreation();
     SceneBuildResult r = buildSceneFile(file);
     if (sceneName_.empty()) sceneName_ = r.sceneName;

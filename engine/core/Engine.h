@@ -31,6 +31,20 @@ public:
     virtual void frameEnd() = 0;
 };
 
+// Something that hears of every scene load between the old scene's teardown and the new one's
+// creation: what it sees then is what the new scene starts from (a re-simulation puts it back).
+class SceneLoadHook {
+public:
+    virtual ~SceneLoadHook() = default;
+    virtual void beforeSceneBuild(const std::string& name) = 0;
+};
+
+// The engine's clocks with the part of a fixed step still owed, as one value to put back.
+struct EngineClock {
+    TimeState time;
+    double fixedAccumulator = 0;
+};
+
 struct SceneEntry {
     std::string name;
     std::filesystem::path file;
@@ -106,6 +120,14 @@ public:
     void removeFixedStepHook(FixedStepHook* h);
     void addFrameHook(FrameHook* h);
     void removeFrameHook(FrameHook* h);
+    // At most one: the run that re-simulates the scene it started from.
+    void setSceneLoadHook(SceneLoadHook* h) { loadHook_ = h; }
+    SceneLoadHook* sceneLoadHook() const { return loadHook_; }
+    EngineClock clock() const { return {Time::state(), fixedAccumulator_}; }
+    void restoreClock(const EngineClock& c) {
+        Time::state() = c.time;
+        fixedAccumulator_ = c.fixedAccumulator;
+    }
 
     // Used by GameObject and Component.
     void registerComponent(Component* c);
@@ -155,6 +177,7 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::vector<FixedStepHook*> fixedHooks_;
     std::vector<FrameHook*> frameHooks_;
+    SceneLoadHook* loadHook_ = nullptr;
     Scheduler scheduler_;
     double fixedAccumulator_ = 0;
     int creationDepth_ = 0;

@@ -35,6 +35,32 @@ TEST_F(RunRecordsTest, TableKeepsTheFiveBestAndEachBestOnItsOwn) {
     EXPECT_EQ(bestTime(3), 0);
 }
 
+// A run taken back with the rewind key is kept and marked, but never takes the best from a run
+// that was not; until one such run is kept, rewound runs hold the bests among themselves.
+TEST_F(RunRecordsTest, RewoundRunsNeverReplaceABestThatWasNotRewound) {
+    EXPECT_TRUE(recordRun(6, {150, 2, false, true}));   // the first run, rewound: a best for now
+    EXPECT_EQ(bestTime(6), 150);
+    EXPECT_TRUE(recordRun(6, {170, 1, false, false}));  // slower, fewer stars, but not rewound
+    EXPECT_EQ(bestStars(6), 1);
+    EXPECT_EQ(bestTime(6), 170);
+    EXPECT_FALSE(recordRun(6, {90, 4, false, true}));   // far better, rewound
+    EXPECT_FALSE(recordRun(6, {90, 4, true, true}));    // rewound with the time assist too
+    EXPECT_EQ(bestStars(6), 1);
+    EXPECT_EQ(bestTime(6), 170);
+    EXPECT_TRUE(recordRun(6, {160, 1, false, false}));
+    const auto runs = bestRuns(6);
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_EQ(runs[0].seconds, 160);
+    EXPECT_EQ(runs[1].seconds, 170);
+    EXPECT_TRUE(runs[2].rewound);
+    EXPECT_EQ(runs[2].stars, 4);
+    // Flags: 1 the time assist, 2 rewound; an older reader sees either as assisted.
+    EXPECT_EQ(PlayerPrefs::getString("Runs_6"), "160:1:0,170:1:0,90:4:2,90:4:3,150:2:2");
+    const auto back = parseRuns("90:4:3");
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_TRUE(back[0].assisted && back[0].rewound);
+}
+
 TEST_F(RunRecordsTest, DamagedTableEntriesAreSkipped) {
     const auto runs = parseRuns("60:3:0,garbage,:1:0,70:x:0,-5:1:0,80:2,90:1:1,");
     ASSERT_EQ(runs.size(), 2u);
