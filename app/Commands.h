@@ -47,8 +47,14 @@ int runPlaySceneHeadless(const PlayOptions& options);
 // The window; returns -1 when no display can be opened (the caller then runs headless).
 int runPlayWindow(const PlayOptions& options);
 
+// At second `at` of the replay, seek to second `to` (a testing aid for the window's seek).
+struct ReplaySeek {
+    double at = 0, to = 0;
+};
+
 struct ReplayOptions {
     std::string file;
+    std::vector<ReplaySeek> seeks;  // --seek AT:TO, headless
     bool headless = false;
     float speed = 1;   // in a window: times real time
     std::string map;   // --map FILE.png

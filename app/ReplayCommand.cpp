@@ -1,12 +1,15 @@
 // kerbside replay FILE: plays a recorded run again, frame for frame with the recorded input, on
 // an in-memory copy of the recorded profile (the player's own is never opened), then checks the
 // world hashes and the outcome against the record.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/Commands.h"
+#include "app/ReplayControls.h"
 #include "app/Replayer.h"
+#include "app/RunRewind.h"
 #include "app/RunWatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
@@ -28,24 +31,50 @@ namespace kb::app {
 namespace {
 
 #ifdef KB_HAVE_WINDOW
-int replayInWindow(const RunRecord& r, const ReplayOptions& o, Replayer& play, bool& opened) {
+int replayInWindow(const RunRecord& r, const ReplayOptions& o, Replayer& play, RunWatch& map, bool& opened) {
+    FirstSceneStart first;
+    ReplayControls controls(play, first.start(), o.speed);
     render::GameWindowOptions w;
     w.fixedFrames = true;
     w.speed = o.speed;
     w.playerInput = false;
     bool refused = false;
-    w.start = [&r, &refused] {
+    int verdict = 1;
+    w.start = [&] {
         // A scene the record names but the build lacks is a refusal, as in a headless replay.
         refused = !setUpRun(r);
+        if (!refused) verdict = controls.scan(&map);
         return !refused;
     };
-    w.beforeFrame = [&play] { return play.beforeFrame(); };
-    w.afterFrame = [&play] { return play.afterFrame(); };
+    w.beforeFrame = [&controls] { return controls.beforeFrame(); };
+    w.afterFrame = [&controls] { return controls.afterFrame(); };
+    w.betweenFrames = [&controls] { return controls.betweenFrames(); };
+    w.speedNow = [&controls] { return controls.speed(); };
+    w.onKey = [&controls](std::string_view key, bool down) { controls.key(key, down); };
+    w.onPointer = [&controls](const render::PointerEvent& p) { controls.pointer(p); };
+    w.overlay = &controls.overlay();
+    w.freeView = &controls.view();
+    w.notice = &controls.notice();
     int rc = runWindow(w);
     opened = rc >= 0;
-    return opened && refused ? 2 : rc;
+    if (!opened) return rc;
+    return refused ? 2 : rc != 0 ? rc : verdict;
 }
 #endif
+
+// Testing aid (--seek AT:TO): the replay seeks as the window's controls do, here headless.
+bool seekHeadless(ReplayControls& controls, const std::vector<ReplaySeek>& seeks, size_t& next, double frameSeconds) {
+    while (next < seeks.size() && static_cast<double>(controls.frame()) * frameSeconds + 1e-9 >= seeks[next].at) {
+        const auto to = static_cast<int64_t>(std::llround(seeks[next].to / frameSeconds));
+        const auto t0 = std::chrono::steady_clock::now();
+        const int64_t from = controls.frame();
+        if (!controls.seek(to)) return false;
+        std::printf("replay: seek from frame %lld to %lld: %.3f s\n", static_cast<long long>(from), static_cast<long long>(to),
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        ++next;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -66,22 +95,31 @@ int runReplay(const ReplayOptions& o) {
     RunWatch map("", o.map);
     Replayer play(r, &map);
     bool windowed = false;
+    int windowVerdict = 0;
 #ifdef KB_HAVE_WINDOW
     const char* h = std::getenv("KERBSIDE_HEADLESS");
-    if (!o.headless && !(h && *h && std::string(h) != "0")) {
-        int rc = replayInWindow(r, o, play, windowed);
-        if (windowed && rc != 0) return rc;
+    if (!o.headless && o.seeks.empty() && !(h && *h && std::string(h) != "0")) {
+        int rc = replayInWindow(r, o, play, map, windowed);
+        if (windowed && rc == 2) return rc;
+        windowVerdict = rc;
         if (!windowed) std::fprintf(stderr, "no display: replaying headless\n");
     }
 #endif
     if (!windowed) {
         log::setSink(log::Sink::None);
+        FirstSceneStart first;
+        ReplayControls controls(play, first.start(), o.speed);
         if (!setUpRun(r)) return 2;
         Engine& e = Engine::get();
+        size_t nextSeek = 0;
         while (play.beforeFrame()) {
             e.frame(r.frameSeconds);
             Input::endFrame();
             play.afterFrame();
+            if (!seekHeadless(controls, o.seeks, nextSeek, r.frameSeconds)) {
+                std::fprintf(stderr, "replay: the seek could not build the run's first scene again\n");
+                return 1;
+            }
         }
     }
     if (const platform::RefusedStarts& asked = platform::refusedStarts(); asked.count > 0) {
@@ -90,7 +128,8 @@ int runReplay(const ReplayOptions& o) {
         for (const std::string& what : asked.first) std::fprintf(stderr, " [%s]", clipForMessage(what).c_str());
         std::fprintf(stderr, "%s\n", asked.count > static_cast<long>(asked.first.size()) ? " ..." : "");
     }
-    int rc = play.verdict();
+    // The window's replay gave its verdict when it opened (it simulated the run once then).
+    int rc = windowed ? windowVerdict : play.verdict();
     if (!map.finish() && rc == 0) rc = 1;
     return rc;
 }

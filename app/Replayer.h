@@ -24,6 +24,7 @@ public:
     int64_t frame() const { return frame_; }
     bool done() const { return frame_ >= r_.frames; }
     const RunRecord& record() const { return r_; }
+    void follow(RunWatch* watch) { watch_ = watch; }
 
     // False once every recorded frame has run.
     bool beforeFrame();

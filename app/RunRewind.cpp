@@ -40,6 +40,8 @@ SceneStart captureSceneStart(const std::string& scene) {
     s.scene = scene;
     s.clock = Engine::get().clock();
     s.traffic = traffic::randomStream();
+    s.layers = Physics::layerSwitches();
+    s.gravity = Physics::gravity;
     s.prefs = PlayerPrefs::all();
     s.level = UIcontrol::Selectedlevelnumber;
     s.bus = UIcontrol::Selectedbus;
@@ -71,6 +73,8 @@ void restoreSceneStart(const SceneStart& s, bool inMemory) {
     }
     Engine::get().restoreClock(s.clock);
     traffic::randomStream() = s.traffic;
+    Physics::setLayerSwitches(s.layers);
+    Physics::gravity = s.gravity;
     UIcontrol::Selectedlevelnumber = s.level;
     UIcontrol::Selectedbus = s.bus;
     Autopilot::Engaged = s.autopilot;
@@ -91,7 +95,8 @@ bool Resimulation::run(const SceneStart& start, bool inMemory, Replayer& play, i
     return true;
 }
 
-void Resimulation::stepTo(Replayer& play, int64_t frame, const std::vector<float>* frameSeconds) {
+void Resimulation::stepTo(Replayer& play, int64_t frame, const std::vector<float>* frameSeconds,
+                          const std::function<void()>& after) {
     Engine& e = Engine::get();
     AudioBackend* live = &audioBackend();
     setAudioBackend(nullptr);
@@ -101,6 +106,7 @@ void Resimulation::stepTo(Replayer& play, int64_t frame, const std::vector<float
         e.frame(frameSeconds && k < frameSeconds->size() ? (*frameSeconds)[k] : fixed);
         Input::endFrame();
         play.afterFrame();
+        if (after) after();
     }
     setAudioBackend(live);
 }

@@ -10,11 +10,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/RunRecord.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
 #include "traffic/TrafficRandom.h"
 
 namespace kb::app {
@@ -26,6 +28,10 @@ struct SceneStart {
     std::string scene;
     EngineClock clock;
     traffic::RandomStream traffic;
+    // The game switches layer pairs off as its scenes start, and the physics world files its
+    // pairs differently when a switch changes at its first step than when none does.
+    Physics::LayerSwitches layers{};
+    Vec3 gravity{};
     std::vector<PlayerPrefs::Entry> prefs;
     int level = 1, bus = 1;
     bool autopilot = false;
@@ -45,8 +51,9 @@ struct Resimulation {
     // False when the scene could not be loaded.
     static bool run(const SceneStart& start, bool inMemory, Replayer& play, int64_t frame,
                     const std::vector<float>* frameSeconds = nullptr);
-    // Steps `play` on to `frame` without building anything again.
-    static void stepTo(Replayer& play, int64_t frame, const std::vector<float>* frameSeconds = nullptr);
+    // Steps `play` on to `frame` without building anything again; `after` hears of each frame.
+    static void stepTo(Replayer& play, int64_t frame, const std::vector<float>* frameSeconds = nullptr,
+                       const std::function<void()>& after = {});
 };
 
 // Takes what the first scene built after it was made started from (a replay's first scene).

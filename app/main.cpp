@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "app/Commands.h"
@@ -96,6 +97,16 @@ int main(int argc, char** argv) {
     replayCmd->add_option("--speed", replay.speed, "in a window: times real time")
         ->check(CLI::Range(0.05f, 100.0f));
     replayCmd->add_option("--map", replay.map, "draw the run's map into FILE.png when it ends");
+    std::vector<std::string> seeks;
+    replayCmd->add_option("--seek", seeks, "testing aid: at second AT seek to second TO, as the window's controls do (AT:TO, headless)")
+        ->each([&replay](const std::string& v) {
+            kb::app::ReplaySeek s;
+            char colon = 0;
+            std::istringstream in(v);
+            if (!(in >> s.at >> colon >> s.to) || colon != ':' || !(in >> std::ws).eof() || s.at < 0 || s.to < 0)
+                throw CLI::ValidationError("wanted AT:TO in seconds, got " + v);
+            replay.seeks.push_back(s);
+        });
 
     int mapLevel = 1;
     std::string mapFile;

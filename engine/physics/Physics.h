@@ -45,6 +45,21 @@ public:
         return (collideMask_[a] >> b) & 1u;
     }
 
+    // Every layer's switches as one value, to put back as they were (a scene built again as it
+    // was first built); putting back counts as a change.
+    struct LayerSwitches {
+        uint32_t mask[32];
+    };
+    static LayerSwitches layerSwitches() {
+        LayerSwitches s{};
+        for (int k = 0; k < 32; ++k) s.mask[k] = collideMask_[k];
+        return s;
+    }
+    static void setLayerSwitches(const LayerSwitches& s) {
+        for (int k = 0; k < 32; ++k) collideMask_[k] = s.mask[k];
+        ++layerVersion_;
+    }
+
     // Bumped by every change of the layer switches.
     static uint32_t layerVersion() { return layerVersion_; }
 

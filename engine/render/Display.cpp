@@ -7,6 +7,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -244,6 +245,46 @@ void Display::renderMirrors() {
     for (int i = 0; i < n; ++i) scene_.setPicture(i, shown[i], mirrors_[i].color);
 }
 
+ViewSetup Display::mainView(const Camera& cam) const {
+    ViewSetup v = ViewSetup::of(cam);
+    if (!freeView_ || !freeView_->on) return v;
+    v.eye = freeView_->eye;
+    v.forward = normalize(freeView_->forward);
+    // Level with the ground: no roll, whatever the pitch.
+    Vec3 right = cross(Vec3::up(), v.forward);
+    if (length(right) < 1e-4f) right = Vec3::right();
+    v.right = normalize(right);
+    v.up = cross(v.forward, v.right);
+    v.orthographic = false;
+    return v;
+}
+
+void Display::drawOverlay() {
+    if (!overlay_) return;
+    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    ImFont* font = ImGui::GetFont();
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const float k = std::max(0.6f, h / 720.0f);
+    const float size = 17.0f * k;
+    const char* text = overlay_->text.c_str();
+    const ImVec2 t = font->CalcTextSizeA(size, FLT_MAX, 0, text);
+    const float pad = 8 * k;
+    dl->AddRectFilled(ImVec2(pad, pad), ImVec2(pad * 3 + t.x, pad * 3 + t.y), IM_COL32(10, 14, 24, 200), 6 * k);
+    dl->AddText(font, size, ImVec2(pad * 2, pad * 2), IM_COL32(235, 240, 250, 255), text);
+    const float x0 = w * kTimelineLeft, x1 = w * kTimelineRight;
+    const float mid = h - kTimelineRaise * k, half = kTimelineThickness * k / 2;
+    dl->AddRectFilled(ImVec2(x0 - pad, mid - half - pad), ImVec2(x1 + pad, mid + half + pad), IM_COL32(10, 14, 24, 190), 6 * k);
+    dl->AddRectFilled(ImVec2(x0, mid - half), ImVec2(x1, mid + half), IM_COL32(70, 78, 96, 255));
+    const float at = x0 + (x1 - x0) * std::clamp(overlay_->position, 0.0f, 1.0f);
+    dl->AddRectFilled(ImVec2(x0, mid - half), ImVec2(at, mid + half), IM_COL32(250, 194, 31, 255));
+    for (const TimelineMark& m : overlay_->marks) {
+        const float x = x0 + (x1 - x0) * std::clamp(m.at, 0.0f, 1.0f);
+        const ImU32 c = IM_COL32((m.rgba >> 24) & 255, (m.rgba >> 16) & 255, (m.rgba >> 8) & 255, m.rgba & 255);
+        dl->AddRectFilled(ImVec2(x - 2 * k, mid - half - 5 * k), ImVec2(x + 2 * k, mid + half + 5 * k), c);
+    }
+    dl->AddRectFilled(ImVec2(at - 3 * k, mid - half - 8 * k), ImVec2(at + 3 * k, mid + half + 8 * k), IM_COL32(255, 255, 255, 255));
+}
+
 void Display::renderMainView() {
     const Camera* cam = Camera::main();
     if (!cam) {
@@ -257,14 +298,14 @@ void Display::renderMainView() {
     if ((w < width_ || h < height_) && sceneTarget_.ensure(w, h, false)) {
         glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_.fbo);
         glViewport(0, 0, w, h);
-        scene_.draw(ViewSetup::of(*cam), w, h);
+        scene_.draw(mainView(*cam), w, h);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, w, h, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width_, height_);
     } else {
-        scene_.draw(ViewSetup::of(*cam), width_, height_);
+        scene_.draw(mainView(*cam), width_, height_);
     }
     drawCalls_ += scene_.lastDrawCalls();
 }
@@ -345,6 +386,7 @@ void Display::render() {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     ui_.draw(layout_, ImGui::GetBackgroundDrawList());
+    drawOverlay();
     if (!notice_.empty() && std::chrono::steady_clock::now() < noticeUntil_)
         ui_.drawNotice(ImGui::GetForegroundDrawList(), notice_.c_str(), static_cast<float>(width_),
                        static_cast<float>(height_));

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "engine/render/GameWindow.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/UiLayout.h"
@@ -46,6 +47,9 @@ public:
     bool saveScreenshot(const std::string& file, std::string& why) const;
     // A line the window shows over the game for `seconds` (a screenshot saved).
     void showNotice(std::string text, float seconds);
+    // Drawn with every frame while set (null: none); the caller keeps them alive.
+    void setOverlay(const ReplayOverlay* overlay) { overlay_ = overlay; }
+    void setFreeView(const FreeView* view) { freeView_ = view; }
 
     // GPU time of the 3D passes and of the UI in a recent frame (timer queries, a few frames
     // behind); draw calls of the last frame, 3D and UI.
@@ -75,6 +79,10 @@ private:
     SDL_Window* window_ = nullptr;
     void* gl_ = nullptr;
     std::string notice_;
+    const ReplayOverlay* overlay_ = nullptr;
+    const FreeView* freeView_ = nullptr;
+    ViewSetup mainView(const Camera& cam) const;
+    void drawOverlay();
     std::chrono::steady_clock::time_point noticeUntil_{};
     bool imgui_ = false;
     int width_ = 0, height_ = 0;

@@ -138,6 +138,7 @@ public:
 
 private:
     void handle(const SDL_Event& ev);
+    void ownControls(const SDL_Event& ev, float sx, float sy);
     void pointerDown(int64_t id, float x, float y);
     void pointerMove(int64_t id, float x, float y);
     void pointerUp(int64_t id, float x, float y);
@@ -294,16 +295,17 @@ void WindowLoop::pressButton(Button& b) {
 }
 
 void WindowLoop::handle(const SDL_Event& ev) {
-    if (!opt_.playerInput) {
-        if (ev.type == SDL_QUIT) quit_ = true;
-        return;
-    }
-    ImGui_ImplSDL2_ProcessEvent(&ev);
     // Mouse positions come in window points; the UI is laid out in drawable pixels (HiDPI).
     int ww = 1, wh = 1;
     SDL_GetWindowSize(display_.window(), &ww, &wh);
     const float sx = static_cast<float>(display_.width()) / static_cast<float>(ww > 0 ? ww : 1);
     const float sy = static_cast<float>(display_.height()) / static_cast<float>(wh > 0 ? wh : 1);
+    if (!opt_.playerInput) {
+        if (ev.type == SDL_QUIT) quit_ = true;
+        ownControls(ev, sx, sy);
+        return;
+    }
+    ImGui_ImplSDL2_ProcessEvent(&ev);
     switch (ev.type) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_WINDOWEVENT:
@@ -323,7 +325,12 @@ void WindowLoop::handle(const SDL_Event& ev) {
                 const std::string_view key = KeyMap::translate(name);
                 if (sameKeyName(key, "F12")) screenshotWanted_ = true;
                 if (!key.empty()) shortcut(key);
+                if (!key.empty() && opt_.onKey) opt_.onKey(key, true);
             }
+            break;
+        case SDL_KEYUP:
+            if (const char* name = SDL_GetScancodeName(ev.key.keysym.scancode); opt_.onKey && !KeyMap::capturing())
+                if (const std::string_view key = KeyMap::translate(name); !key.empty()) opt_.onKey(key, false);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
@@ -372,6 +379,42 @@ void WindowLoop::handle(const SDL_Event& ev) {
             break;
         default: break;
     }
+}
+
+// A caller's own controls (a replay's): the keys by their own names, the left button and the
+// wheel; F12 still saves a screenshot.
+void WindowLoop::ownControls(const SDL_Event& ev, float sx, float sy) {
+    PointerEvent p;
+    p.width = display_.width();
+    p.height = display_.height();
+    switch (ev.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (ev.key.repeat) return;
+            const char* name = SDL_GetScancodeName(ev.key.keysym.scancode);
+            if (ev.type == SDL_KEYDOWN && sameKeyName(name, "F12")) screenshotWanted_ = true;
+            if (opt_.onKey && name && *name) opt_.onKey(name, ev.type == SDL_KEYDOWN);
+            return;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.button != SDL_BUTTON_LEFT) return;
+            p.kind = ev.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up;
+            p.x = static_cast<float>(ev.button.x) * sx;
+            p.y = static_cast<float>(ev.button.y) * sy;
+            break;
+        case SDL_MOUSEMOTION:
+            p.kind = PointerEvent::Kind::Move;
+            p.x = static_cast<float>(ev.motion.x) * sx;
+            p.y = static_cast<float>(ev.motion.y) * sy;
+            break;
+        case SDL_MOUSEWHEEL:
+            p.kind = PointerEvent::Kind::Wheel;
+            p.y = static_cast<float>(ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y);
+            break;
+        default: return;
+    }
+    if (opt_.onPointer) opt_.onPointer(p);
 }
 
 void WindowLoop::padAdded(int deviceIndex) {
@@ -613,7 +656,11 @@ int WindowLoop::run() {
     using clock = std::chrono::steady_clock;
     auto last = clock::now(), began = last;
     double frames = 0, simMs = 0, drawMs = 0, played = 0;
+    // Game time played since `began`, the start of the pacing at the present speed.
+    double paced = 0, pacedSpeed = opt_.speed > 0 ? opt_.speed : 1.0;
     bool first = true;
+    display_.setOverlay(opt_.overlay);
+    display_.setFreeView(opt_.freeView);
     while (rc == 0 && !quit_ && !Application::quitRequested()) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) handle(ev);
@@ -625,7 +672,16 @@ int WindowLoop::run() {
         if (const Camera* cam = Camera::main())
             AudioSystem::get().setListener(cam->transform().position(), cam->transform().right());
 
+        // A seek or a rewind moved the clock: what it took is neither owed nor one long frame.
+        const bool moved = opt_.betweenFrames && opt_.betweenFrames();
+        const double speed = opt_.speedNow ? std::max(0.0, opt_.speedNow()) : (opt_.speed > 0 ? opt_.speed : 1.0);
         auto now = clock::now();
+        if (moved) last = now;
+        if (moved || speed != pacedSpeed) {
+            began = now;
+            paced = 0;
+            pacedSpeed = speed;
+        }
         const auto frameStart = now;
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
@@ -634,8 +690,8 @@ int WindowLoop::run() {
             // so input sent from outside in real time lands when expected. A recorded run needs
             // the same frames for the same reason, and a replay to repeat them exactly.
             dt = kScreenshotFrame;
-            const double speed = opt_.speed > 0 ? opt_.speed : 1.0;
-            double ahead = (played + dt) / speed - std::chrono::duration<double>(now - began).count();
+            // Paused: nothing to simulate, a frame's wait between drawings.
+            double ahead = speed > 0 ? (paced + dt) / speed - std::chrono::duration<double>(now - began).count() : dt;
             if (ahead > 0) std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
         }
         dt = std::min(dt, kMaxFrame);
@@ -643,25 +699,29 @@ int WindowLoop::run() {
         // frames are simulated per drawn one to catch up, the same frames in the same order.
         int steps = 1;
         if (opt_.fixedFrames) {
-            const double speed = opt_.speed > 0 ? opt_.speed : 1.0;
-            double owed = std::chrono::duration<double>(clock::now() - began).count() * speed - played;
-            steps = std::clamp(static_cast<int>(owed / dt), 1, kMaxCatchUpFrames);
+            double owed = std::chrono::duration<double>(clock::now() - began).count() * speed - paced;
+            steps = speed > 0 ? std::clamp(static_cast<int>(owed / dt), 1, kMaxCatchUpFrames) : 0;
         }
         bool stop = false;
         auto t0 = clock::now();
         for (int i = 0; i < steps && !stop; ++i) {
             if (opt_.beforeFrame && !opt_.beforeFrame()) {
-                stop = true;
+                stop = !opt_.betweenFrames;
                 break;
             }
             Engine::get().frame(dt);
             Input::endFrame();
             if (opt_.afterFrame && !opt_.afterFrame()) stop = true;
             played += dt;
+            paced += dt;
         }
         if (stop) break;
         auto t1 = clock::now();
         applyRumble();
+        if (opt_.notice && !opt_.notice->empty()) {
+            display_.showNotice(*opt_.notice, 2.5f);
+            opt_.notice->clear();
+        }
         display_.layoutUi();
         display_.render();
         if (screenshotWanted_) saveScreenshotNow();
