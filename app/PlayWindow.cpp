@@ -8,6 +8,7 @@
 
 #include "app/Commands.h"
 #include "app/DirectEntrance.h"
+#include "app/RunRewind.h"
 #include "app/RunWatch.h"
 
 #ifdef KB_HAVE_WINDOW
@@ -23,6 +24,7 @@
 #include "level/Autopilot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/KeyPress.h"
 #include "profile/GameSettings.h"
 #endif
 
@@ -63,20 +65,45 @@ int runPlayWindow(const PlayOptions& o) {
     w.screenshot = o.screenshot;
     w.after = o.after;
     RunWatch watch(o.record, o.map);
-    if (watch.active()) {
-        // A recorded run steps in whole 1/60 s frames so the replay can step the same.
-        w.fixedFrames = !o.record.empty();
-        w.beforeFrame = [&watch] {
-            watch.beforeFrame();
-            return true;
-        };
-        w.afterFrame = [&watch] {
-            watch.afterFrame();
-            return true;
-        };
-        w.onButtonPress = [&watch](Button& b) { watch.pressed(*b.gameObject()); };
-        w.onScrollbarDrag = [&watch](Scrollbar& bar, float v) { watch.dragged(*bar.gameObject(), v); };
-    }
+    // A recorded run steps in whole 1/60 s frames so the replay can step the same.
+    w.fixedFrames = !o.record.empty();
+    // Every level run keeps its own input, so the rewind key can take it back; a record taken
+    // meanwhile is taken back with it.
+    RunRewind rewind(watch.active() ? &watch : nullptr);
+    bool rewindAsked = false;
+    std::string notice;
+    w.notice = &notice;
+    w.beforeFrame = [&watch, &rewind] {
+        if (watch.active()) watch.beforeFrame();
+        rewind.beforeFrame();
+        return true;
+    };
+    w.afterFrame = [&watch, &rewind] {
+        if (watch.active()) watch.afterFrame();
+        rewind.afterFrame();
+        return true;
+    };
+    w.onButtonPress = [&watch, &rewind](Button& b) {
+        if (watch.active()) watch.pressed(*b.gameObject());
+        rewind.pressed(*b.gameObject());
+    };
+    w.onScrollbarDrag = [&watch, &rewind](Scrollbar& bar, float v) {
+        if (watch.active()) watch.dragged(*bar.gameObject(), v);
+        rewind.dragged(*bar.gameObject(), v);
+    };
+    // The rewind action's key by the name the game knows it by; the player may have moved it.
+    w.onKey = [&rewindAsked](std::string_view key, bool down) {
+        if (down && sameKeyName(key, "R") && readSetting(Setting::Rewind) == 1) rewindAsked = true;
+    };
+    w.betweenFrames = [&rewindAsked, &rewind, &notice] {
+        if (!rewindAsked) return false;
+        rewindAsked = false;
+        if (!rewind.rewind()) return false;
+        char line[64];
+        std::snprintf(line, sizeof line, "REWOUND %.0f S: DRIVE ON FROM HERE", rewind.lastSeconds());
+        notice = line;
+        return true;
+    };
     std::optional<RunProfile> profile;
     // A refusal (a locked level, a scene not in the build) exits as the headless run does.
     int refused = 0;

@@ -189,6 +189,7 @@ bool RunRewind::rewind() {
                        log_.rewinds.end());
     Levelsettings::Markrewound();
     log_.rewinds.push_back(target);
+    lastSeconds_ = back;
     if (watch_) watch_->rewind(now - target);
     return true;
 }

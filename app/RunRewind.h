@@ -92,6 +92,8 @@ public:
     bool rewind();
     // The frames the level has run since its scene was built.
     int64_t frame() const { return static_cast<int64_t>(dts_.size()); }
+    // How far the last rewind went back, in seconds of frames.
+    double lastSeconds() const { return lastSeconds_; }
 
     void beforeSceneBuild(const std::string& name) override;
 
@@ -103,6 +105,7 @@ private:
     InputState last_{};
     bool haveLast_ = false;
     bool started_ = false;
+    double lastSeconds_ = 0;
     bool resimulating_ = false;  // a scene the re-simulated frames load is not a new stretch
 };
 

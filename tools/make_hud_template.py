@@ -95,7 +95,7 @@ objs.append({"id": "hud", "name": "HUD", "components": [
     {"type": "Canvas", "sortingOrder": 10},
     {"type": "CanvasScaler", "referenceResolution": [1280, 720, 0], "matchWidthOrHeight": 0},
     {"type": "GraphicRaycaster"}, ui,
-    {"type": "Levelsettings", "Assistmark": "#lc_assist"}]})
+    {"type": "Levelsettings", "Assistmark": "#lc_assist", "Rewindmark": "#lc_rewound"}]})
 
 # sounds
 obj("playbg", "hud", [{"type": "AudioSource", "clip": "music_level", "loop": True, "music": True, "playOnAwake": False, "volume": 0.6}], name="Playbg")
@@ -227,6 +227,8 @@ for k in range(4):
 lc_rows = stat_block("lc", c, 45)
 label("complete_reward", c, "Every passenger delivered!", pos=(0, -99), size=(500, 40), fs=22, color=(0.8, 0.85, 0.95, 1), name="Rewardtext")
 label("lc_assist", c, "TIME ASSIST ON", pos=(0, -130), size=(300, 24), fs=18, color=(0.6, 0.8, 1, 1), name="Assistmark")
+# Beside the star row, across from NEW BEST!: a run taken back with the rewind key.
+label("lc_rewound", c, "REWOUND", pos=(-206, 115), size=(136, 40), fs=16, color=(1, 0.62, 0.3, 1), name="Rewindmark")
 # Beside the star row, clear of the title also when the larger HUD text is on.
 label("lc_best", c, "NEW BEST!", pos=(206, 115), size=(136, 40), fs=16, color=(0.55, 0.95, 0.45, 1), name="Bestmark")
 button("complete_next", c, "NEXT", ["#records:Levelrecords.Nextlevelchosen", f"{H}.LevelcompleteNextclicked"], pos=(0, -180), name="Nextbutton")

@@ -270,7 +270,7 @@ def garage_stats(menu):
     return menu
 
 # ------------------------------------------------------------------ the controls page
-KEY_ACTIONS = 14  # rows of the controls page: the game's keyboard actions (profile/KeyBindings.h)
+KEY_ACTIONS = 15  # rows of the controls page: the game's keyboard actions (profile/KeyBindings.h)
 
 def controls_page(menu):
     """The controls page over the settings page (its KEYS button opens it): a row a keyboard action,
@@ -302,10 +302,13 @@ def controls_page(menu):
             ui("controls_panel", "controls_page", [0.5, 0.5], [0, 0], [1000, 640],
                {"type": "Image", "color": [0.08, 0.12, 0.2, 0.95], "sprite": "panel"}, name="Panel"),
             ui("controls_title", "controls_panel", [0.5, 1], [0, -45], [960, 60], text("KEYS", 38), name="Title")]
+    # Two columns; a longer list packs its rows closer to stay clear of the notice line.
+    per_col = (KEY_ACTIONS + 1) // 2
+    gap, height = (58, 50) if per_col <= 7 else (48, 44)
     for k in range(KEY_ACTIONS):
-        col, row = divmod(k, 7)
+        col, row = divmod(k, per_col)
         rid = f"controls_row{k}"
-        page += [ui(rid, "controls_panel", [0.5, 1], [-240 + 480 * col, -115 - 58 * row], [460, 50],
+        page += [ui(rid, "controls_panel", [0.5, 1], [-240 + 480 * col, -115 - gap * row], [460, height],
                     {"type": "Image", "color": [1, 1, 1, 0.12], "sprite": "button_round"},
                     {"type": "Button", "onClick": [["#controls:Controlspage.Pick", k]]}, name=f"Row{k}"),
                  ui(f"{rid}_label", rid, [0, 0.5], [140, 0], [250, 40], text("", 20, "MiddleLeft"), name="Label"),
@@ -362,8 +365,10 @@ SETTING_ROWS = [
     ("controls", "Optcontrols", "ON-SCREEN CONTROLS"), ("largetext", "Optlargetext", "LARGE TEXT"),
     ("timeassist", "Opttimeassist", "TIME ASSIST"), ("vsync", "Optvsync", "VSYNC"),
     ("framecap", "Optframecap", "FRAME CAP"), ("fullscreensize", "Optfullscreensize", "FULL SCREEN SIZE"),
-    ("rumble", "Optrumble", "CONTROLLER RUMBLE"),
+    ("rumble", "Optrumble", "CONTROLLER RUMBLE"), ("rewind", "Optrewind", "REWIND KEY"),
 ]
+# Row spacing: as many rows as the panel holds below its title (rows 36 high, at most 38 apart).
+SETTING_STEP = min(38, (595 - 36) // (len(SETTING_ROWS) - 1))
 
 def settings_options(menu):
     """The rows of the settings page's options panel, spaced to fit the panel."""
@@ -383,7 +388,7 @@ def settings_options(menu):
                     {"id": f"{oid}_{side}_label", "name": "Text", "parent": f"{oid}_{side}", "components": [
                         rect([0.5, 0.5], [0, 0], [40, 32]), text(label, 22)]}]
         rows += [{"id": oid, "name": name, "parent": "settings_options", "components": [
-                     rect([0.5, 0.5], [0, 252 - 38 * k], [580, 36])]},
+                     rect([0.5, 0.5], [0, 252 - SETTING_STEP * k], [580, 36])]},
                  {"id": oid + "_title", "name": "Title", "parent": oid, "components": [
                      rect([0, 0.5], [130, 0], [250, 36]), text(title, 17, "MiddleLeft")]}]
         rows += step("down", -290, "<", "Stepdown")
