@@ -33,6 +33,22 @@ private:
     bool inMemory_;
 };
 
+// Statics of plain data; the window's and the process's own (its size, a quit asked for) are
+// not the world's and stay as they are.
+bool worldStatic(const ClassInfo& c, const Value& v) {
+    if (c.name == "Application" || c.name == "Screen") return false;
+    switch (v.kind) {
+        case Kind::Int:
+        case Kind::Float:
+        case Kind::Bool:
+        case Kind::String:
+        case Kind::Enum:
+        case Kind::Vec3:
+        case Kind::Color: return true;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 SceneStart captureSceneStart(const std::string& scene) {
@@ -46,6 +62,9 @@ SceneStart captureSceneStart(const std::string& scene) {
     s.level = UIcontrol::Selectedlevelnumber;
     s.bus = UIcontrol::Selectedbus;
     s.autopilot = Autopilot::Engaged;
+    for (const ClassInfo* c : TypeRegistry::get().all())
+        for (const StaticInfo& st : c->statics)
+            if (Value v = st.get(); worldStatic(*c, v)) s.statics.emplace_back(&st, std::move(v));
     return s;
 }
 
@@ -71,6 +90,7 @@ void restoreSceneStart(const SceneStart& s, bool inMemory) {
             write();
         });
     }
+    for (const auto& [st, v] : s.statics) st->set(v);
     Engine::get().restoreClock(s.clock);
     traffic::randomStream() = s.traffic;
     Physics::setLayerSwitches(s.layers);

@@ -17,6 +17,7 @@
 #include "app/RunRecord.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
+#include "engine/reflect/Reflect.h"
 #include "traffic/TrafficRandom.h"
 
 namespace kb::app {
@@ -32,6 +33,9 @@ struct SceneStart {
     // pairs differently when a switch changes at its first step than when none does.
     Physics::LayerSwitches layers{};
     Vec3 gravity{};
+    // The game's published statics (a boarding under way, cargo counted on board): a scene
+    // that starts afresh finds them as the first build found them.
+    std::vector<std::pair<const StaticInfo*, Value>> statics;
     std::vector<PlayerPrefs::Entry> prefs;
     int level = 1, bus = 1;
     bool autopilot = false;

@@ -48,3 +48,12 @@ target_sources(kb_tests PRIVATE ${CMAKE_SOURCE_DIR}/app/MapDrawing.cpp)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(KB_TEST_STB REQUIRED IMPORTED_TARGET stb)
 target_link_libraries(kb_tests PRIVATE PkgConfig::KB_TEST_STB)
+
+# Rewind and seek, exact by re-simulation (rewind_seek.cmake).
+foreach(mode human complete)
+  add_test(NAME replay/rewind_${mode}
+           COMMAND ${CMAKE_COMMAND} -DKERBSIDE=$<TARGET_FILE:kerbside> -DMODE=${mode}
+                   -DINPUTS=${CMAKE_CURRENT_LIST_DIR}/rewind_run.txt
+                   -DWORK=${CMAKE_CURRENT_BINARY_DIR}/replay-work/rewind_${mode}
+                   -P ${CMAKE_CURRENT_LIST_DIR}/rewind_seek.cmake)
+endforeach()

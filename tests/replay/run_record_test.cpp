@@ -47,6 +47,7 @@ RunRecord sample() {
     r.events = {{2, kb::app::RecordedEvent::Kind::Press, "HUD/Pausebtn", 0},
                 {2, kb::app::RecordedEvent::Kind::Scroll, "Menu/Bar[2]", 0.3f}};
     r.hashes = {{1, 0xffffffffffffffffull}, {5, 0}};
+    r.rewinds = {0, 4};
     r.frames = 6;
     r.outcome = {"complete", 2, 4, 3, 47, -500};
     return r;
@@ -73,6 +74,7 @@ TEST(RunRecord, ReadsBackExactly) {
     EXPECT_EQ(back.events[1].path, "Menu/Bar[2]");
     EXPECT_EQ(back.events[1].value, 0.3f);
     EXPECT_EQ(back.hashes[0].hash, 0xffffffffffffffffull);
+    EXPECT_EQ(back.rewinds, r.rewinds);
     EXPECT_EQ(back.frames, 6);
     EXPECT_EQ(back.outcome, r.outcome);
 }
@@ -106,6 +108,11 @@ TEST(RunRecord, RefusesMalformedLinesByLine) {
         {"input 0 0p+0 0p+0 0p+0 0 0 80000000 0\noutcome 9 none 0 0 0 0 0\n", "keys"},
         {"scroll 1 Menu/Bar nan\noutcome 9 none 0 0 0 0 0\n", "bad scroll value"},
         {"hash 1 0000000000000001\nframe 1p-6\noutcome 9 none 0 0 0 0 0\n", "before the timeline"},
+        // Rewinds: in order, within the run, before the timeline.
+        {"rewind 5\nrewind 4\noutcome 9 none 0 0 0 0 0\n", "line 5: bad rewind"},
+        {"rewind 10\noutcome 9 none 0 0 0 0 0\n", "after its last one"},
+        {"rewind -1\noutcome 9 none 0 0 0 0 0\n", "line 4: bad rewind"},
+        {"hash 1 0000000000000001\nrewind 1\noutcome 9 none 0 0 0 0 0\n", "line 5: bad rewind"},
     };
     for (const Case& c : cases) {
         RunRecord r;
