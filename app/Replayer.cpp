@@ -26,6 +26,8 @@ bool setUpRun(const RunRecord& r) {
     UIcontrol::Selectedbus = r.bus;
     Autopilot::Engaged = r.autopilot;
     Input::reset();
+    // The HUD shows or hides its on-screen controls by what the window found.
+    Input::setTouchScreens(r.touchScreens);
     traffic::reseed(r.trafficSeed);
     Engine& e = Engine::get();
     bool loaded = r.scene.empty() ? e.loadScene(0) : e.loadScene(r.scene);

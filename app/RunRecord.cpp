@@ -211,6 +211,7 @@ std::string formatRunRecord(const RunRecord& r) {
     o << "bus " << r.bus << "\n";
     o << "autopilot " << (r.autopilot ? 1 : 0) << "\n";
     o << "seed traffic " << r.trafficSeed << "\n";
+    if (r.touchScreens >= 0) o << "touch " << r.touchScreens << "\n";
     o << "frame " << hexFloat(r.frameSeconds) << "\n";
     for (const auto& p : r.prefs) {
         if (p.isInt) o << "pref i " << encode(p.key) << " " << p.intValue << "\n";
@@ -340,6 +341,10 @@ bool parseRunRecord(std::string_view text, RunRecord& out, std::string& error) {
             if (!decode(w[2], e.key) || e.key.empty()) return fail("bad profile key");
             if (e.isInt ? !number(w[3], e.intValue) : !decode(w[3], e.stringValue)) return fail("bad profile value");
             out.prefs.push_back(std::move(e));
+        } else if (k == "touch" && w.size() == 2) {
+            if (timelineStarted || !number(w[1], out.touchScreens) || out.touchScreens < 0 ||
+                out.touchScreens > kMaxTouchScreens)
+                return fail("bad touch line");
         } else if (k == "rewind" && w.size() == 2) {
             int64_t f = 0;
             const int64_t last = out.rewinds.empty() ? 0 : out.rewinds.back();

@@ -156,6 +156,8 @@ void RunRewind::beforeSceneBuild(const std::string& name) {
     log_.events.reserve(kReservedEvents);
     dts_.clear();
     dts_.reserve(kReservedFrames);
+    gameDts_.clear();
+    gameDts_.reserve(kReservedFrames);
     haveLast_ = false;
     started_ = true;
 }
@@ -171,7 +173,9 @@ void RunRewind::beforeFrame() {
 }
 
 void RunRewind::afterFrame() {
-    if (started_) dts_.push_back(Time::unscaledDeltaTime());
+    if (!started_) return;
+    dts_.push_back(Time::unscaledDeltaTime());
+    gameDts_.push_back(Time::state().deltaTime);
 }
 
 void RunRewind::pressed(GameObject& button) {
@@ -185,11 +189,12 @@ void RunRewind::dragged(GameObject& bar, float value) {
 bool RunRewind::rewind() {
     const UIcontrol* ui = UIcontrol::Obj.get();
     if (!started_ || !ui || ui->IsLevelcomplete || ui->IsLevelfail || Engine::get().loadPending()) return false;
-    // Back by the frames' own lengths (a display-paced run's frames differ).
+    // Back by the game time the frames made: a display-paced run's frames differ, and a paused
+    // stretch is no part of the drive.
     const int64_t now = frame();
     int64_t target = now;
     double back = 0;
-    while (target > 0 && back + 1e-9 < kSeconds) back += dts_[static_cast<size_t>(--target)];
+    while (target > 0 && back + 1e-9 < kSeconds) back += gameDts_[static_cast<size_t>(--target)];
     log_.frames = target;
     Replayer play(log_, nullptr);
     resimulating_ = true;
@@ -204,6 +209,7 @@ bool RunRewind::rewind() {
     log_.inputs.erase(from(log_.inputs), log_.inputs.end());
     log_.events.erase(from(log_.events), log_.events.end());
     dts_.resize(static_cast<size_t>(target));
+    gameDts_.resize(static_cast<size_t>(target));
     haveLast_ = false;
     log_.rewinds.erase(std::find_if(log_.rewinds.begin(), log_.rewinds.end(), [target](int64_t f) { return f >= target; }),
                        log_.rewinds.end());

@@ -91,12 +91,13 @@ public:
     void pressed(GameObject& button);
     void dragged(GameObject& bar, float value);
 
-    // Takes the level run back kSeconds (to its start when it is younger) and returns true; false
+    // Takes the level run back kSeconds of game time (a paused stretch takes none), to its start
+    // when it is younger, and returns true; false
     // when there is no level run to take back (a menu, a level already completed or failed).
     bool rewind();
     // The frames the level has run since its scene was built.
     int64_t frame() const { return static_cast<int64_t>(dts_.size()); }
-    // How far the last rewind went back, in seconds of frames.
+    // How far the last rewind went back, in seconds of game time.
     double lastSeconds() const { return lastSeconds_; }
 
     void beforeSceneBuild(const std::string& name) override;
@@ -105,7 +106,8 @@ private:
     RunWatch* watch_;
     SceneStart start_;
     RunRecord log_;
-    std::vector<float> dts_;
+    std::vector<float> dts_;       // each frame's length, as the engine was given it
+    std::vector<float> gameDts_;   // the game time it made (none while paused)
     InputState last_{};
     bool haveLast_ = false;
     bool started_ = false;

@@ -74,6 +74,7 @@ void RunWatch::begin(const std::string& scene, int level, int bus, bool autopilo
     record_.bus = scene.empty() ? UIcontrol::Selectedbus : bus;
     record_.autopilot = autopilot;
     record_.trafficSeed = traffic::randomStream().seed;
+    record_.touchScreens = Input::touchScreens();
     // The stream may have been drawn from already in this process; a run starts it afresh.
     traffic::reseed(record_.trafficSeed);
     record_.prefs = PlayerPrefs::all();

@@ -89,8 +89,9 @@ if(TARGET kb_render)
 
   # A level driven by the W key, by the key the player moved the accelerator to, and by holding
   # the on-screen accelerator with the mouse; backed up by holding the brake pedal; the P key and
-  # a mouse click pressing the pause button; the window losing the focus.
-  foreach(mode key movedkey pointer reverse pause click focus)
+  # a mouse click pressing the pause button; the window losing the focus; the rewind key in a
+  # recorded run, whose record then replays headless.
+  foreach(mode key movedkey pointer reverse pause click focus rewind)
     add_test(NAME render/drive_${mode}
              COMMAND xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1
                      ${CMAKE_CURRENT_LIST_DIR}/drive_by_input.sh $<TARGET_FILE:kerbside>

@@ -6,8 +6,10 @@
 # presses P, `click` clicks the HUD's pause button with the mouse, `focus` takes the focus away
 # from the window; each passes when the pause page is up (its card in the middle of the last
 # frame, checked with PNG_REGIONS) and the bus stood still. `movedkey` holds T with the profile's
-# accelerator moved onto T, and passes when the bus moved forward.
-#   drive_by_input.sh KERBSIDE WORKDIR [key|movedkey|pointer|reverse|pause|click|focus] [PNG_REGIONS]   (inside xvfb-run)
+# accelerator moved onto T, and passes when the bus moved forward. `rewind` records the run, holds
+# W and presses R (the rewind key) on the way; it passes when the record notes the rewind and
+# replays headless to the same world hashes and outcome.
+#   drive_by_input.sh KERBSIDE WORKDIR [key|movedkey|pointer|reverse|pause|click|focus|rewind] [PNG_REGIONS]   (inside xvfb-run)
 set -euo pipefail
 kerbside=$1 work=$2 mode=${3:-key} regions=${4:-}
 rm -rf "$work" && mkdir -p "$work"
@@ -18,7 +20,9 @@ fi
 if [ "$mode" = pointer ] || [ "$mode" = reverse ]; then
   echo 'prefs set Onscreencontrols 1' | "$kerbside" script - --prefs "$work/prefs.sqlite3" >/dev/null
 fi
-"$kerbside" play --mute --prefs "$work/prefs.sqlite3" --level 1 --screenshot "$work/drive.png" --after 6 \
+record=()
+[ "$mode" = rewind ] && record=(--record "$work/run.kbrun")
+"$kerbside" play --mute --prefs "$work/prefs.sqlite3" --level 1 --screenshot "$work/drive.png" --after 6 "${record[@]}" \
   >"$work/out.txt" 2>"$work/err.txt" &
 pid=$!
 win=$(xdotool search --sync --name '^Kerbside - LEVEL1_R$' | head -1)
@@ -38,6 +42,10 @@ elif [ "$mode" = pointer ]; then
   xdotool mousemove --window "$win" 1220 640 mousedown 1
 elif [ "$mode" = movedkey ]; then
   xdotool keydown t
+elif [ "$mode" = rewind ]; then
+  xdotool keydown w
+  sleep 3
+  xdotool key r
 else
   xdotool keydown w
 fi
@@ -51,6 +59,11 @@ read -r z0 z1 moved < <(echo "$line" | sed -E 's/.*start \([^,]*, [^,]*, ([^)]*)
 if [ "$mode" = pause ] || [ "$mode" = click ] || [ "$mode" = focus ]; then
   "$regions" "$work/drive.png" "pause_card:380,200,520,40:is=29,33,48,16@0.8"
   awk -v m="$moved" 'BEGIN { if (m < 0.5) { print "bus stood still"; exit 0 } print "bus moved while paused"; exit 1 }'
+  exit
+fi
+if [ "$mode" = rewind ]; then
+  grep -q '^rewind ' "$work/run.kbrun" || { echo "the record notes no rewind"; exit 1; }
+  "$kerbside" replay --headless "$work/run.kbrun"
   exit
 fi
 if [ "$mode" = reverse ]; then

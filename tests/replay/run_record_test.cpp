@@ -35,6 +35,7 @@ RunRecord sample() {
     r.bus = 2;
     r.autopilot = true;
     r.trafficSeed = 4000000000u;
+    r.touchScreens = 0;
     r.prefs = {{"Totalcash", true, -7, ""}, {"Name 100%", false, 0, "a b\nc/d[1]"}};
     kb::InputState s;
     s.drive = {0.1f, 0.0f, -0.0f, true};
@@ -60,6 +61,7 @@ TEST(RunRecord, ReadsBackExactly) {
     ASSERT_TRUE(kb::app::parseRunRecord(kb::app::formatRunRecord(r), back, error)) << error;
     EXPECT_EQ(back.scene, r.scene);
     EXPECT_EQ(back.trafficSeed, r.trafficSeed);
+    EXPECT_EQ(back.touchScreens, 0);
     ASSERT_EQ(back.prefs.size(), 2u);
     EXPECT_EQ(back.prefs[1].key, "Name 100%");
     EXPECT_EQ(back.prefs[1].stringValue, "a b\nc/d[1]");
@@ -112,6 +114,8 @@ TEST(RunRecord, RefusesMalformedLinesByLine) {
         {"rewind 5\nrewind 4\noutcome 9 none 0 0 0 0 0\n", "line 5: bad rewind"},
         {"rewind 10\noutcome 9 none 0 0 0 0 0\n", "after its last one"},
         {"rewind -1\noutcome 9 none 0 0 0 0 0\n", "line 4: bad rewind"},
+        {"touch -1\noutcome 9 none 0 0 0 0 0\n", "line 4: bad touch"},
+        {"touch 100000\noutcome 9 none 0 0 0 0 0\n", "line 4: bad touch"},
         {"hash 1 0000000000000001\nrewind 1\noutcome 9 none 0 0 0 0 0\n", "line 5: bad rewind"},
     };
     for (const Case& c : cases) {
