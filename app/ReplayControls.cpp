@@ -151,6 +151,8 @@ void ReplayControls::key(std::string_view name, bool down) {
             yaw_ = std::atan2(d.x, d.z) * 180 / 3.14159265f;
             pitch_ = std::clamp(std::asin(std::clamp(d.y / std::max(length(d), 1e-3f), -1.0f, 1.0f)) * 180 / 3.14159265f, -10.0f, 85.0f);
         }
+    } else if (is(name, "H")) {
+        keysShown_ = !keysShown_;
     } else if (is(name, "Escape")) {
         Application::quit();
     }
@@ -257,12 +259,16 @@ void ReplayControls::updateOverlay() {
     if (play_.done()) t += "  END";
     else if (paused_) t += "  PAUSED";
     if (view_.on) t += fly_ ? "  FREE CAMERA: FLY" : "  FREE CAMERA: ORBIT";
-    t += "\nSPACE pause   [ ] speed   LEFT RIGHT 5 s back / on   HOME END   . one frame   click the bar: seek";
-    t += "\nF free camera   ";
-    t += view_.on ? (fly_ ? "V orbit   W A S D Q E fly (SHIFT faster), drag to look" : "V fly   drag to orbit, wheel to zoom")
-                  : "(orbit and fly)";
-    t += "   F12 screenshot   ESC quit";
-    t += "\nbar: green stop served, orange hit, red red light";
+    if (!keysShown_) {
+        t += "   H keys";
+    } else {
+        t += "\nSPACE pause   [ ] speed   LEFT RIGHT 5 s back / on   HOME END   . one frame   click the bar: seek";
+        t += "\nF free camera   ";
+        t += view_.on ? (fly_ ? "V orbit   W A S D Q E fly (SHIFT faster), drag to look" : "V fly   drag to orbit, wheel to zoom")
+                      : "(orbit and fly)";
+        t += "   F12 screenshot   H hide keys   ESC quit";
+        t += "\nbar: green stop served, orange hit, red red light";
+    }
     overlay_.position = frames() > 0 ? static_cast<float>(static_cast<double>(shownFrame) / static_cast<double>(frames())) : 0;
 }
 

@@ -67,6 +67,7 @@ private:
     render::ReplayOverlay overlay_;
     render::FreeView view_;
     bool fly_ = false;
+    bool keysShown_ = true;
     float yaw_ = 0, pitch_ = 20, distance_ = 18;  // degrees, metres
     // Fly keys held: forward, back, left, right, down, up, faster.
     std::array<bool, 7> held_{};

@@ -265,7 +265,7 @@ void Display::drawOverlay() {
     ImFont* font = ImGui::GetFont();
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
     const float k = std::max(0.6f, h / 720.0f);
-    const float size = 17.0f * k;
+    const float size = 15.0f * k;
     const char* text = overlay_->text.c_str();
     const ImVec2 t = font->CalcTextSizeA(size, FLT_MAX, 0, text);
     const float pad = 8 * k;
