@@ -1,7 +1,8 @@
 // A steady-state frame allocates nothing: every malloc, calloc and realloc is counted (operator
 // new goes through malloc; Bullet and the C libraries call malloc directly) while the flag is on,
 // over 1,000 frames of a scene with frame callbacks, delayed calls and routines, and over frames
-// of the shipped level with fifty AI cars queueing at its lights.
+// of the shipped level with fifty AI cars queueing at its lights, and over a level driven with the
+// rewind keeping its input.
 // (Under AddressSanitizer every malloc is counted through its hook instead.)
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <new>
 
+#include "app/RunRewind.h"
+#include "engine/core/Input.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -245,6 +248,36 @@ TEST_F(LevelSteadyFrame, FiftyCarsQueueingAtTheLightsAllocateNothing) {
     EXPECT_GE(mostHeld, 10) << "queues of cars at the lights, not a car or two";
     EXPECT_GT(framesWithTraffic, 0) << "cars drive";
     EXPECT_EQ(gAllocations, 0u) << static_cast<double>(gAllocations) / kFrames << " a frame";
+}
+
+// A level run keeps its own input for the rewind key: a player at the start working the wheel
+// and the handbrake (a change of input every few frames) costs its bookkeeping no allocation a
+// frame.
+TEST_F(LevelSteadyFrame, RewindBookkeepingAllocatesNothing) {
+    CreateAIplayers::TrafficOverride = -1;
+    Engine& e = Engine::get();
+    kb::app::RunRewind rewind(nullptr);
+    ASSERT_TRUE(e.loadScene("LEVEL1_R"));
+    auto frame = [&](int k) {
+        Input::drive().steer = (k / 7) % 2 ? 0.3f : -0.3f;
+        Input::drive().handbrake = (k / 11) % 2 == 1;
+        rewind.beforeFrame();
+        e.frame(1 / 60.0f);
+        Input::endFrame();
+        rewind.afterFrame();
+    };
+    for (int k = 0; k < 60 * 5; ++k) frame(k);
+    constexpr int kFrames = 60 * 30;
+    gAllocations = 0;
+    gCounting = true;
+    for (int k = 0; k < kFrames; ++k) frame(k);
+    gCounting = false;
+    EXPECT_EQ(rewind.frame(), 60 * 35);
+    EXPECT_EQ(gAllocations, 0u) << static_cast<double>(gAllocations) / kFrames << " a frame";
+    // And it takes the run back.
+    ASSERT_TRUE(rewind.rewind());
+    EXPECT_EQ(rewind.frame(), 60 * 25);
+    Input::reset();
 }
 
 // The third level with its own traffic, the bus standing at its start, four pedestrians crossing
