@@ -87,6 +87,7 @@ int ReplayControls::scan(RunWatch* map) {
     play_.follow(nullptr);
     const int verdict = play_.verdict();
     seek(0);
+    keepOpen();
     updateOverlay();
     return verdict;
 }
@@ -154,6 +155,7 @@ void ReplayControls::key(std::string_view name, bool down) {
     } else if (is(name, "H")) {
         keysShown_ = !keysShown_;
     } else if (is(name, "Escape")) {
+        viewerQuit_ = true;
         Application::quit();
     }
 }
@@ -238,6 +240,7 @@ bool ReplayControls::betweenFrames() {
             moved = true;
         }
     }
+    keepOpen();
     updateView(seconds);
     updateOverlay();
     return moved;
@@ -245,7 +248,12 @@ bool ReplayControls::betweenFrames() {
 
 bool ReplayControls::afterFrame() {
     play_.afterFrame();
+    keepOpen();
     return true;
+}
+
+void ReplayControls::keepOpen() {
+    if (!viewerQuit_ && Application::quitRequested()) Application::cancelQuit();
 }
 
 void ReplayControls::updateOverlay() {

@@ -68,6 +68,9 @@ private:
     render::FreeView view_;
     bool fly_ = false;
     bool keysShown_ = true;
+    bool viewerQuit_ = false;
+    // The run's own QUIT (replayed, or met while seeking) leaves the viewer's window open.
+    void keepOpen();
     float yaw_ = 0, pitch_ = 20, distance_ = 18;  // degrees, metres
     // Fly keys held: forward, back, left, right, down, up, faster.
     std::array<bool, 7> held_{};

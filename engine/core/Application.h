@@ -16,6 +16,8 @@ public:
 
     static void quit() { quitRequested_ = true; }
     static bool quitRequested() { return quitRequested_; }
+    // A replay under the viewer's hand replays the run's own QUIT without closing its window.
+    static void cancelQuit() { quitRequested_ = false; }
 
     static void reflect(ClassBuilder<Application>& c);
 
