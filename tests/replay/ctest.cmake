@@ -59,3 +59,6 @@ foreach(mode human complete)
                    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/replay-work/rewind_${mode}
                    -P ${CMAKE_CURRENT_LIST_DIR}/rewind_seek.cmake)
 endforeach()
+# The cargo level's long run (two minutes under the sanitizers); the player's run takes the same
+# code there.
+set_tests_properties(replay/rewind_complete PROPERTIES LABELS no-sanitize)
