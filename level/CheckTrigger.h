@@ -44,6 +44,11 @@ private:
 public:
     kb::Vec3 Savepos;
     kb::Vec3 Saverot;
+    // The halves behind the first of an articulated bus at the save pose, each in the frame of
+    // the bus (bent as they stood), so a return puts the whole bus back as it was.
+    static constexpr int kMaxSections = 3;
+    kb::Vec3 Savesectionpos[kMaxSections];
+    kb::Quat Savesectionrot[kMaxSections];
     bool IsParking = false;
     kb::Ref<UIcontrol> _UIcontrolref;
     kb::Ref<kb::GameObject> Trailer;
@@ -101,4 +106,5 @@ private:
     void holdBus(bool held);
     void serveZone();
     Bayfit fitIn(const kb::Collider& zone) const;
+    void saveSections();
 };

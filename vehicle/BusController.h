@@ -17,6 +17,11 @@
 // and a wheel that comes off the road over a kerb bumps the bus; taken hard it is reported to
 // the bus's components as a contact with that ground, like any other knock.
 //
+// An articulated bus is more than one body: the halves behind the first, each tied to the one
+// ahead by a HingeJoint below the bus, carry their own wheels. Those wheels brake with the others
+// but are not driven (the engine pulls the front half, the rear follows), and the brakes stop the
+// whole bus's mass.
+//
 // The player's pedals follow the arcade convention: pressing the brake while the bus stands (or
 // creeps under 1 m/s) puts it into reverse, and the brake then backs it up while the throttle
 // brakes it; the throttle near standstill goes forward again. A brake held from driving into
@@ -90,6 +95,11 @@ public:
 
     WheelCollider* frontLeftWheel() const;
     const std::vector<WheelCollider*>& wheels() const { return wheels_; }
+    // The bodies of the halves behind the first (empty for a rigid bus), front to back.
+    const std::vector<Rigidbody*>& sections() {
+        if (!found_) findWheels();
+        return sections_;
+    }
 
     void Start() override;
     void FixedUpdate() override;
@@ -105,6 +115,8 @@ private:
     Rigidbody* body_ = nullptr;
     std::vector<WheelCollider*> wheels_;
     std::vector<bool> front_;
+    std::vector<bool> ownBody_;  // on the first half's body (only those are driven)
+    std::vector<Rigidbody*> sections_;
     WheelCollider* frontLeft_ = nullptr;
     float throttleIn_ = 0, brakeIn_ = 0, steerIn_ = 0;
     bool handbrakeIn_ = false;
