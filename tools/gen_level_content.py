@@ -13,6 +13,7 @@ import json, math, os, random, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import looks  # noqa: E402  the generated models on buses, vehicles, people and the street
+import articulated  # noqa: E402  the articulated bus's rear half
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = sys.argv[1] if len(sys.argv) > 1 else REPO
@@ -222,8 +223,8 @@ def truck(n, paint):
     over["trailer"] = {"position": [0, round(H + 0.05, 3), round(max(-2.5, -L / 2 + 2.3), 3)]}
     if n > len(looks.mm.BUSES):
         over["shell"]["MeshRenderer"]["color"] = [0.85, 0.92, 1.0, 1]
-    return {"name": f"TRUCK_{n}", "objects": [{
-        "template": "Prefabs/Busbase", "id": "bus", "name": f"TRUCK_{n}", "overrides": over}]}
+    return articulated.articulate(n, {"name": f"TRUCK_{n}", "objects": [{
+        "template": "Prefabs/Busbase", "id": "bus", "name": f"TRUCK_{n}", "overrides": over}]}, spec)
 
 # ------------------------------------------------------------------ AI traffic
 # Eleven vehicles on one chassis: body shape and paints vary. The driver's object (the first

@@ -87,7 +87,7 @@ void BusController::findWheels() {
     Transform& t = transform();
     for (WheelCollider* w : wheels_) {
         Vec3 local = t.inverseTransformPoint(w->gameObject()->transform().transformPoint(w->center));
-        bool front = local.z > 0;
+        bool front = local.z > (body_ ? body_->centerOfMass.z : 0);
         front_.push_back(front);
         ownBody_.push_back(sections_.empty() || w->gameObject()->getComponentInParent<Rigidbody>() == body_);
         baseFriction_.push_back(w->friction);

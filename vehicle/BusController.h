@@ -4,7 +4,7 @@
 // set, else from setInputs (the game, an autopilot). A hold (setHeld) brakes fully and cuts the
 // throttle, for a stop that keeps the bus still.
 //
-// Front wheels (those ahead of the body's origin) steer; the others are driven. Throttle is
+// Front wheels (those ahead of the body's centre of mass) steer; the others are driven. Throttle is
 // 0..1 (a negative value backs up), brake 0..1, steer -1 (left) .. 1 (right).
 //
 // The engine pulls through an automatic gearbox (vehicle/Gearbox.h): the pull follows the
