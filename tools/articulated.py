@@ -13,6 +13,12 @@ def r3(v):
     return [round(x, 3) for x in v] if isinstance(v, (list, tuple)) else round(v, 3)
 
 
+def wheel_count(row):
+    """How many wheels a bus of the bus table brakes on: two more for a rear half."""
+    model = next(m for m in looks.mm.BUSES if m[0] == row["model"])
+    return 6 if looks.mm.articulation(model[7], model[1]) else 4
+
+
 def articulate(n, template, spec):
     """Bus n's template made articulated when its model bends, else as it was."""
     lay = looks.bus_layout(n)
