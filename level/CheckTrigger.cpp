@@ -367,7 +367,7 @@ void CheckTrigger::Returntosavepose() {
     if (!drive) return;
     const kb::Transform& t = transform();
     for (size_t k = 0; k < drive->sections().size() && k < kMaxSections; ++k)
-        drive->sections()[k]->teleport(t.transformPoint(Savesectionpos[k]),
+        drive->sections()[k]->teleportAlone(t.transformPoint(Savesectionpos[k]),
                                        kb::normalize(t.rotation() * Savesectionrot[k]));
 }
 

@@ -121,14 +121,21 @@ void placeAtRest(Rigidbody& rb, const Vec3& pos, const Quat& rot) {
     if (PhysicsWorld* w = PhysicsWorld::existing()) w->refreshBounds(rb);
 }
 
+// Bullet cannot recover a body once it holds an infinity or a NaN.
+bool refusedPose(const Rigidbody& rb, const Vec3& pos, const Quat& rot) {
+    if (isFinite(pos) && isFinite(rot)) return false;
+    log::warn("{}: teleport to a position or rotation that is not a finite number refused", rb.gameObject()->name);
+    return true;
+}
+
 }  // namespace
 
+void Rigidbody::teleportAlone(const Vec3& pos, const Quat& rot) {
+    if (!refusedPose(*this, pos, rot)) placeAtRest(*this, pos, rot);
+}
+
 void Rigidbody::teleport(const Vec3& pos, const Quat& rot) {
-    // Bullet cannot recover a body once it holds an infinity or a NaN.
-    if (!isFinite(pos) || !isFinite(rot)) {
-        log::warn("{}: teleport to a position or rotation that is not a finite number refused", gameObject()->name);
-        return;
-    }
+    if (refusedPose(*this, pos, rot)) return;
     // Bodies joined to this one keep the pose relative to it that the simulation gives them now
     // (its object may have been moved by hand already), so a joint is never torn across the map.
     constexpr int kMaxJoined = 4;
