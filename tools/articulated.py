@@ -19,8 +19,10 @@ def wheel_count(row):
     return 6 if looks.mm.articulation(model[7], model[1]) else 4
 
 
-def articulate(n, template, spec):
-    """Bus n's template made articulated when its model bends, else as it was."""
+def articulate(n, template, spec, seats):
+    """Bus n's template made articulated when its model bends, else as it was. `seats` are the
+    base bus's passenger seats, in order: those behind the joint move onto the rear half, so a
+    passenger sitting there rides with it."""
     lay = looks.bus_layout(n)
     L, W, H = lay["length"], lay["width"], lay["height"]
     bend = looks.mm.articulation(lay["kind"], L)
@@ -69,5 +71,14 @@ def articulate(n, template, spec):
         objs.append({"id": wid + "_model", "name": wid, "parent": "rear", "position": r3([x, y, z - joint]),
                      "components": [{"type": "WheelModel", "wheel": f"#{wid}:WheelCollider"},
                                     looks.mesh(looks.bus_model_name(n), "wheel_R" + side)]})
+    refs = []
+    for i, (x, y, z) in enumerate(seats):
+        if z >= joint + GAP:
+            refs.append(f"#bus/seat{i}")
+            continue
+        sid = f"rearseat{i}"
+        objs.append({"id": sid, "name": f"Seat{i}", "parent": "rear", "position": r3([x, y, z - joint - 2 * GAP])})
+        refs.append("#" + sid)
+    over["bus"]["CheckTrigger"] = {"Seats": refs}
     template["objects"] += objs
     return template
