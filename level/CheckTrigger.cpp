@@ -231,7 +231,7 @@ void CheckTrigger::OnTriggerEnter(kb::Collider& other) {
         rumbleFor(1.0f, 0.6f);
         setActive(Fireobj, false);
         setActive(Smokeobj, false);
-        if (kb::Rigidbody* body = _Thisrigidbody.get()) body->drag = kHeldDrag;
+        setLinearDrag(kHeldDrag);
         if (ui) {
             if (kb::GameObject* page = ui->Resumepage.get()) {
                 page->setActive(true);
@@ -342,7 +342,21 @@ void CheckTrigger::ResetBusAfterCrash() {
     if (!ui || !ui->IsCrashed) return;
     transform().setPosition(Savepos);
     transform().setEulerAngles(Saverot);
+    // The rear halves as they stood at the save point, behind the front.
+    if (auto* drive = gameObject()->getComponent<kb::BusController>()) {
+        const kb::Transform& t = transform();
+        for (size_t k = 0; k < drive->sections().size() && k < kMaxSections; ++k) {
+            kb::Transform& s = drive->sections()[k]->gameObject()->transform();
+            s.setPositionAndRotation(t.transformPoint(Savesectionpos[k]), kb::normalize(t.rotation() * Savesectionrot[k]));
+        }
+    }
     ui->IsCrashed = false;
+}
+
+void CheckTrigger::setLinearDrag(float drag) {
+    if (auto* body = gameObject()->getComponent<kb::Rigidbody>()) body->drag = drag;
+    if (auto* drive = gameObject()->getComponent<kb::BusController>())
+        for (kb::Rigidbody* rb : drive->sections()) rb->drag = drag;
 }
 
 void CheckTrigger::saveSections() {

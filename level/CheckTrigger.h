@@ -88,6 +88,9 @@ public:
     void ResetBus();
     // Puts the bus, standing still, at its save pose.
     void Returntosavepose();
+    // The linear drag of the bus's body, and of each half behind it on an articulated bus, so a
+    // bus stopped dead (crashed, wrecked) stops whole rather than folding up behind its front.
+    void setLinearDrag(float drag);
 
     static void reflect(kb::ClassBuilder<CheckTrigger>& c);
 
