@@ -1,6 +1,6 @@
 // The articulated bus on the fixture road: its engine pulls the front half only (the rear half
 // follows on its own axle), every wheel brakes, the front axle alone steers, and the two halves
-// come back from a drive with the same bits every time.
+// come back from a drive with the same bits every time; the AI drivers see both halves.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +10,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "traffic/BusGap.h"
+#include "traffic/SeenBus.h"
 #include "vehicle/BusController.h"
 #include "tests/vehicle/ContentWorldTest.h"
 
@@ -85,4 +87,29 @@ TEST_F(ArticulatedBusTest, SameDriveSameBits) {
     EXPECT_NE(first, 0u);
     EXPECT_EQ(first, second);
     EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+}
+
+// The AI drivers' sense of the bus sees its rear half too: a car coming up behind the bus is held
+// back short of the rear half's tail, not of the front half's.
+TEST_F(ArticulatedBusTest, TheTrafficSeesTheRearHalf) {
+    BusController* bus = busOnRoad();
+    ASSERT_NE(bus, nullptr);
+    Engine::get().frame(0.02f);
+    const SeenBus& seen = SeenBus::now();
+    ASSERT_TRUE(seen.present);
+    ASSERT_TRUE(seen.hasRear);
+    EXPECT_EQ(seen.rearObject(), bus->sections()[0]->gameObject());
+    // The halves' boxes meet at the joint: the front's ends ahead of it, the rear's behind it.
+    const Vec3 joint = bus->sections()[0]->gameObject()->transform().position();
+    EXPECT_GT(dot(seen.box.centre - seen.box.forward * seen.box.halfLength - joint, seen.box.forward), 0);
+    EXPECT_LT(dot(seen.rear.centre + seen.rear.forward * seen.rear.halfLength - joint, seen.rear.forward), 0);
+    // A car 6 m behind the tail, driving up at 10 m/s: the rear half limits it, the front would not.
+    traffic::Footprint car;
+    car.forward = seen.box.forward;
+    car.halfLength = 2.2f;
+    car.halfWidth = 0.9f;
+    car.centre = seen.rear.centre - seen.rear.forward * (seen.rear.halfLength + 6 + car.halfLength);
+    car.velocity = car.forward * 10.0f;
+    EXPECT_LT(traffic::gapSpeed(car, seen.rear), 10);
+    EXPECT_GT(traffic::gapSpeed(car, seen.box), traffic::gapSpeed(car, seen.rear));
 }
