@@ -58,6 +58,27 @@ struct ReplayOptions {
 // that cannot be read.
 int runReplay(const ReplayOptions& options);
 
+// kerbside verify FILE [--track OUT] [--quiet]: 0 when the record repeats exactly (every hash
+// and the outcome), 1 when it does not, 2 for a record that cannot be read or comes from
+// another build. --track writes the run's ghost track (only for a record that repeats).
+struct VerifyOptions {
+    std::string file;
+    std::string track;
+    bool quiet = false;
+};
+int runVerify(const VerifyOptions& options);
+
+// kerbside import FILE [--prefs PATH] [--ghost]: verifies a record and copies it into the
+// profile's records folder under a name of our own, listed among the level's imported runs (and
+// chosen as its ghost with --ghost). 0 imported, 1 not verified or not a completed level, 2
+// refused before playing it (not a regular file, too large, damaged, another build).
+struct ImportOptions {
+    std::string file;
+    std::optional<std::string> prefsPath;
+    bool ghost = false;
+};
+int runImport(const ImportOptions& options);
+
 // kerbside map --level N FILE.png
 int runMapCommand(int level, const std::string& file);
 

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/BestRuns.h"
 #include "app/Commands.h"
 #include "app/DirectEntrance.h"
 #include "app/InputTimeline.h"
@@ -20,6 +21,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "level/Charactermove.h"
 #include "level/CheckTrigger.h"
+#include "level/Ghostbus.h"
 #include "level/Parkingslot.h"
 #include "level/UIcontrol.h"
 #include "traffic/MovingAICar.h"
@@ -53,6 +55,7 @@ struct Summary {
     int pedestrianHits = 0;  // times the bus ran a pedestrian down
     int cashBefore = 0, cashAfter = 0;
     bool finishReached = false;
+    bool ghost = false;  // a best run's ghost drove beside the bus
     OutcomeReport screens;
 };
 
@@ -92,7 +95,8 @@ void print(const Summary& s, bool json) {
                             {"screen", s.screens.screen},
                             {"failSound", s.screens.failSound},
                             {"levelsUnlocked", s.screens.levelsUnlocked},
-                            {"cashPaid", s.screens.cashPaid}};
+                            {"cashPaid", s.screens.cashPaid},
+                            {"ghost", s.ghost}};
         for (const auto& h : s.hitsByAI)
             j["busHitsByAI"].push_back({{"time", h.time},
                                         {"car", {h.car.x, h.car.z}},
@@ -189,6 +193,11 @@ int runPlayHeadless(const PlayOptions& o) {
         }
     }
     RunWatch watch(o.record, o.map);
+    // A run on a profile of its own keeps its best runs, as a player's does; its ghosts are the
+    // tracks already made (a headless run starts no other process).
+    if (!profile.throwaway()) watch.keepInMemory();
+    BestRunKeeper keeper(watch, false);
+    GhostTrackSource ghosts(false);
     watch.begin(scene, s.level, s.bus, o.autopilot);
 
     Engine& e = Engine::get();
@@ -211,6 +220,8 @@ int runPlayHeadless(const PlayOptions& o) {
         e.frame(kFrame);
         Input::endFrame();
         watch.afterFrame();
+        keeper.afterFrame();
+        if (Ghostbus* ghost = Ghostbus::Obj.get()) s.ghost = s.ghost || ghost->Shown;
         ++s.frames;
         UIcontrol* ui = UIcontrol::Obj.get();
         if (!ui) break;

@@ -82,7 +82,7 @@ void RunWatch::begin(const std::string& scene, int level, int bus, bool autopilo
 }
 
 void RunWatch::beforeFrame() {
-    if (recordFile_.empty()) return;
+    if (!recording()) return;
     InputState now = Input::state();
     if (!haveLast_ || !sameInput(now, last_)) {
         record_.inputs.push_back({frame_, now});
@@ -92,16 +92,16 @@ void RunWatch::beforeFrame() {
 }
 
 void RunWatch::pressed(GameObject& button) {
-    if (!recordFile_.empty()) record_.events.push_back({frame_, RecordedEvent::Kind::Press, objectPath(button), 0});
+    if (recording()) record_.events.push_back({frame_, RecordedEvent::Kind::Press, objectPath(button), 0});
 }
 
 void RunWatch::dragged(GameObject& bar, float value) {
-    if (!recordFile_.empty()) record_.events.push_back({frame_, RecordedEvent::Kind::Scroll, objectPath(bar), value});
+    if (recording()) record_.events.push_back({frame_, RecordedEvent::Kind::Scroll, objectPath(bar), value});
 }
 
 void RunWatch::afterFrame() {
     ++frame_;
-    if (!recordFile_.empty() && Time::time() >= nextHashAt_) {
+    if (recording() && Time::time() >= nextHashAt_) {
         record_.hashes.push_back({frame_, worldHash()});
         // A paused stretch needs no catching up: one hash when the clock passes the next second.
         while (nextHashAt_ <= Time::time()) nextHashAt_ += 1;
@@ -135,6 +135,13 @@ void RunWatch::follow() {
         if (Rigidbody* body = bus->_Thisrigidbody.get()) speed = length(body->velocity());
         trace_.path.push_back({p.x, p.z, speed});
     }
+}
+
+RunRecord RunWatch::upToThisFrame() const {
+    RunRecord r = record_;
+    r.frames = frame_ + 1;
+    r.outcome = readRunOutcome();
+    return r;
 }
 
 bool RunWatch::finish() {
