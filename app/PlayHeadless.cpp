@@ -56,6 +56,7 @@ struct Summary {
     int cashBefore = 0, cashAfter = 0;
     bool finishReached = false;
     bool ghost = false;  // a best run's ghost drove beside the bus
+    double ghostDrift = 0;  // the farthest it was from the bus (metres): 0 when this run is that run
     OutcomeReport screens;
 };
 
@@ -96,7 +97,8 @@ void print(const Summary& s, bool json) {
                             {"failSound", s.screens.failSound},
                             {"levelsUnlocked", s.screens.levelsUnlocked},
                             {"cashPaid", s.screens.cashPaid},
-                            {"ghost", s.ghost}};
+                            {"ghost", s.ghost},
+                            {"ghostDrift", s.ghostDrift}};
         for (const auto& h : s.hitsByAI)
             j["busHitsByAI"].push_back({{"time", h.time},
                                         {"car", {h.car.x, h.car.z}},
@@ -221,7 +223,11 @@ int runPlayHeadless(const PlayOptions& o) {
         Input::endFrame();
         watch.afterFrame();
         keeper.afterFrame();
-        if (Ghostbus* ghost = Ghostbus::Obj.get()) s.ghost = s.ghost || ghost->Shown;
+        if (const Ghostbus* ghost = Ghostbus::Obj.get(); ghost && ghost->Ghostobject() && CheckTrigger::Obj.get()) {
+            s.ghost = true;
+            s.ghostDrift = std::max(s.ghostDrift, static_cast<double>(distance(ghost->Ghostobject()->transform().position(),
+                                                                               CheckTrigger::Obj->transform().position())));
+        }
         ++s.frames;
         UIcontrol* ui = UIcontrol::Obj.get();
         if (!ui) break;

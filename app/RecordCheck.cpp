@@ -25,7 +25,7 @@
 namespace kb::app {
 namespace {
 
-constexpr int kPoseEvery = 3;  // frames between a track's poses (20 a second; drawn interpolated)
+constexpr int kPoseEvery = 2;  // frames between a track's poses (30 a second; drawn interpolated)
 constexpr size_t kMaxTrackBytes = size_t{32} << 20;
 
 uint64_t fnv(std::string_view t) {

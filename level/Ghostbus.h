@@ -39,6 +39,8 @@ public:
     // Game seconds since this level began: the clock a ghost track is timed by.
     double Leveltime() const;
     bool Levelstarted() const { return started_; }
+    // The ghost's root while it is shown, else null.
+    const kb::GameObject* Ghostobject() const { return root_.get(); }
     // An object of a ghost (its root or a part): the world's hash leaves these out.
     static bool Owns(const kb::GameObject& g);
 
