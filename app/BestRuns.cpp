@@ -28,17 +28,13 @@ constexpr double kTrackMakerSeconds = 120;
 
 std::string bestPrefix(int level) { return "best-level" + std::to_string(level); }
 
-// A level's own earlier best files, other than the ones still named: what a new best replaces.
-void dropOldBests(const fs::path& folder, int level, const std::string& keepA, const std::string& keepB) {
+// The record (and its track) a profile named before its new best replaced it. Only the one it
+// named: another profile kept beside this one keeps its records in the same folder.
+void dropReplaced(const fs::path& folder, const std::string& name) {
+    if (!plainRecordName(name) || name.rfind("best-", 0) != 0) return;
     std::error_code ec;
-    const std::string prefix = bestPrefix(level) + "-";
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.rfind(prefix, 0) != 0 || name == keepA || name == keepB) continue;
-        if (name == keepA + ".ghost" || name == keepB + ".ghost") continue;
-        std::error_code rm;
-        if (it->is_regular_file(rm)) fs::remove(it->path(), rm);
-    }
+    fs::remove(folder / name, ec);
+    fs::remove(ghostTrackFile(folder / name), ec);
 }
 
 struct TrackMaking {
@@ -127,8 +123,9 @@ std::string BestRunKeeper::keep(int level) {
                   file.empty() ? "no records folder" : error);
         return {};
     }
-    dropOldBests(folder, level, PlayerPrefs::getString(bestRecordKey(level)), file.filename().string());
     pending_ = file;
+    pendingLevel_ = level;
+    replaced_ = PlayerPrefs::getString(bestRecordKey(level));
     return file.filename().string();
 }
 
@@ -136,6 +133,10 @@ void BestRunKeeper::afterFrame() {
     if (pending_.empty()) return;
     const fs::path file = std::move(pending_);
     pending_.clear();
+    // The completion's change has committed or failed by now: the old best goes only once the
+    // profile names the new one.
+    if (PlayerPrefs::getString(bestRecordKey(pendingLevel_)) == file.filename().string() && replaced_ != file.filename().string())
+        dropReplaced(file.parent_path(), replaced_);
     // The record was written in the middle of its last frame; now that the frame has ended it
     // is written again whole: the hash due at its end and the outcome as the frame left it.
     RunRecord r = watch_.record();

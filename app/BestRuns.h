@@ -32,6 +32,8 @@ private:
     RunWatch& watch_;
     bool makeTracks_;
     std::filesystem::path pending_;  // kept this frame: checked once the frame has ended
+    int pendingLevel_ = 0;
+    std::string replaced_;           // the best it replaces, removed once the profile names the new one
 };
 
 // Lets levels find their ghost tracks (Ghostbus::Findtrack) while alive. `makeTracks`: a track

@@ -169,13 +169,13 @@ RecordCheck simulateRecord(const RunRecord& r) {
             while (nextHashAt <= Time::time()) nextHashAt += 1;
         }
         const bool recorded = hi < r.hashes.size() && r.hashes[hi].frame == done;
-        if (recorded) {
-            if (due && worldHash() == r.hashes[hi].hash) ++c.hashesMatched;
+        if (recorded && due) {
+            if (worldHash() == r.hashes[hi].hash) ++c.hashesMatched;
             else if (c.firstBadFrame < 0) c.firstBadFrame = done;
-            ++hi;
-        } else if (due && c.firstBadFrame < 0) {
-            c.firstBadFrame = done;
+        } else if ((recorded || due) && c.firstMisplacedFrame < 0) {
+            c.firstMisplacedFrame = done;
         }
+        if (recorded) ++hi;
         follow.afterFrame(c);
         c.frames = done;
     }

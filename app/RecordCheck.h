@@ -20,7 +20,8 @@ struct RecordCheck {
     bool simulated = false;
     int64_t frames = 0;
     size_t hashesMatched = 0, hashesRecorded = 0, hashesDue = 0;
-    int64_t firstBadFrame = -1;  // the first frame whose hash differed or was missing
+    int64_t firstBadFrame = -1;       // the first frame whose hash differed
+    int64_t firstMisplacedFrame = -1; // the first frame with a hash due and none recorded, or the other way
     std::string problem;         // a press that found no button, a scene the build lacks
     RunOutcome outcome;          // as the simulation ended
     bool outcomeMatches = false;
@@ -29,7 +30,8 @@ struct RecordCheck {
     int level = 0, bus = 0;      // and the level and bus it was played with
 
     bool verified() const {
-        return simulated && problem.empty() && firstBadFrame < 0 && hashesMatched == hashesRecorded &&
+        return simulated && problem.empty() && firstBadFrame < 0 && firstMisplacedFrame < 0 &&
+               hashesMatched == hashesRecorded &&
                hashesMatched == hashesDue && outcomeMatches;
     }
 };

@@ -32,9 +32,11 @@ void printShortfall(const RunRecord& r, const RecordCheck& c) {
     if (c.firstBadFrame >= 0)
         std::fprintf(stderr, "verify: the world differs from the record by frame %lld (%.2f s into the run)\n",
                      static_cast<long long>(c.firstBadFrame), static_cast<double>(c.firstBadFrame) * r.frameSeconds);
-    else if (c.hashesMatched != c.hashesDue)
-        std::fprintf(stderr, "verify: the record holds %zu world hashes where the run makes %zu\n", c.hashesRecorded,
-                     c.hashesDue);
+    if (c.firstMisplacedFrame >= 0 || c.hashesRecorded != c.hashesDue)
+        std::fprintf(stderr,
+                     "verify: the record holds %zu world hashes where the run makes %zu (one a game second; the "
+                     "first out of place at frame %lld)\n",
+                     c.hashesRecorded, c.hashesDue, static_cast<long long>(c.firstMisplacedFrame));
     if (!c.outcomeMatches)
         std::fprintf(stderr,
                      "verify: the run ends %s with %d stops, %d passengers, %d stars, %d s, cash %d; the record "
