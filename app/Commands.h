@@ -79,7 +79,8 @@ struct ImportOptions {
 };
 int runImport(const ImportOptions& options);
 
-// kerbside map --level N FILE.png
-int runMapCommand(int level, const std::string& file);
+// kerbside map --level N [--ghost RECORD] FILE.png: with --ghost, the path of that record's run
+// (verified by playing it again) drawn on the level.
+int runMapCommand(int level, const std::string& file, const std::string& ghostRecord = {});
 
 }  // namespace kb::app

@@ -12,6 +12,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "level/Charactermove.h"
 #include "level/CheckTrigger.h"
+#include "level/Ghostbus.h"
 #include "level/UIcontrol.h"
 #include "traffic/TrafficRandom.h"
 
@@ -122,6 +123,10 @@ void RunWatch::follow() {
         layout_ = captureLevelLayout(UIcontrol::Selectedlevelnumber);
         trace_ = RunTrace{};
     }
+    // The ghost that drove beside this run goes on its map too.
+    if (trace_.ghost.empty())
+        if (const Ghostbus* ghost = Ghostbus::Obj.get(); ghost && ghost->Drawntrack())
+            trace_.ghost = ghostPath(*ghost->Drawntrack());
     const Vec3 p = bus->transform().position();
     // The countdown only ever drops by one a second; a drop of the red-light penalty's size is one.
     if (timer_ - ui->Timervalue >= 20) trace_.marks.push_back({TraceMark::Kind::RedLight, p.x, p.z});

@@ -116,6 +116,8 @@ int main(int argc, char** argv) {
     auto* mapCmd = cli.add_subcommand("map", "draw a level's map from above into a PNG");
     mapCmd->add_option("--level", mapLevel, "level number (1-based)")->required();
     mapCmd->add_option("FILE", mapFile, "the PNG to write")->required();
+    std::string mapGhost;
+    mapCmd->add_option("--ghost", mapGhost, "a record of a run on that level: its path is drawn as a ghost (verified first)");
 
     try {
         cli.parse(argc, argv);
@@ -167,7 +169,7 @@ int main(int argc, char** argv) {
         if (*replayCmd) return kb::app::runReplay(replay);
         if (*verifyCmd) return kb::app::runVerify(verify);
         if (*importCmd) return usableStore("import", import.prefsPath) ? kb::app::runImport(import) : 2;
-        if (*mapCmd) return kb::app::runMapCommand(mapLevel, mapFile);
+        if (*mapCmd) return kb::app::runMapCommand(mapLevel, mapFile, mapGhost);
         if (!play.record.empty() && !play.fail.empty()) {
             // The forced fail changes the world behind the input's back, so no replay could repeat it.
             std::fprintf(stderr, "play: --record cannot be used with --fail\n");

@@ -39,6 +39,8 @@ public:
     // Game seconds since this level began: the clock a ghost track is timed by.
     double Leveltime() const;
     bool Levelstarted() const { return started_; }
+    // The track the ghost drives, once it has one; else null.
+    const GhostTrack* Drawntrack() const { return haveTrack_ ? &track_ : nullptr; }
     // The ghost's root while it is shown, else null.
     const kb::GameObject* Ghostobject() const { return root_.get(); }
     // An object of a ghost (its root or a part): the world's hash leaves these out.

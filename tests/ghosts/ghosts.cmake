@@ -4,7 +4,8 @@ cmake_minimum_required(VERSION 3.20)
 #   best    the record lands in the profile's records folder, the profile points at it, and it
 #           verifies; a later run that is no quicker keeps it
 #   ghost   the next run shows its ghost, which drives where the bus drove, and the world's
-#           hashes are the same with ghosts off; a pointer to nothing, or to a path, shows none
+#           hashes are the same with ghosts off; the level's map draws it; a pointer to nothing,
+#           or to a path, shows none
 #   verify  a record changed by one bit of input (its checksum made good), one from another
 #           build and one without its hashes are refused
 #   import  a verified record joins another profile under a name of our own and is listed on
@@ -106,6 +107,16 @@ elseif(PART STREQUAL "ghost")
   list(LENGTH on n)
   if(n LESS 10 OR NOT on STREQUAL off)
     message(FATAL_ERROR "the world's hashes differ with the ghost on and off (${n} hashes)")
+  endif()
+  # The level's map takes the record's path as its ghost; a record of another level is refused.
+  run(map --level 1 --ghost ${record} ${WORK}/ghost.png)
+  expect_rc(0 "map --ghost")
+  if(NOT EXISTS ${WORK}/ghost.png)
+    message(FATAL_ERROR "map --ghost wrote no picture")
+  endif()
+  run(map --level 2 --ghost ${record} ${WORK}/wrong.png)
+  if(NOT rc EQUAL 2 OR NOT err MATCHES "drives level 1, not level 2" OR EXISTS ${WORK}/wrong.png)
+    message(FATAL_ERROR "map --level 2 --ghost of a level 1 run: wanted exit 2, got ${rc}: ${err}")
   endif()
   # A pointer to a file that is gone, or to something that is no plain name, is no ghost.
   foreach(pointer "gone.kbrun" "../player.sqlite3")
