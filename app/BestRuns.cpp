@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <map>
 #include <system_error>
 
@@ -102,6 +103,29 @@ bool startTrackMaker(const fs::path& record) {
         {"--content", Engine::get().contentDir().string(), "verify", "--quiet", "--track",
          ghostTrackFile(record).string(), record.string()});
     if (!why.empty()) log::warn("ghost: the track of {} cannot be made: {}", record.string(), why);
+    return why.empty();
+}
+
+std::vector<fs::path> droppedRecords(const fs::path& folder) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const bool ours = name.rfind("best-", 0) == 0 || name.rfind("import-", 0) == 0 || name.rfind("run-", 0) == 0;
+        std::error_code st;
+        if (ours || it->path().extension() != ".kbrun" || !it->is_regular_file(st) || it->is_symlink(st)) continue;
+        found.push_back(it->path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+bool startImportScan(const std::string& store) {
+    const fs::path exe = executablePath();
+    if (exe.empty()) return false;
+    const std::string why = platform::spawnDetached(
+        exe.string(), "kerbside", {"--content", Engine::get().contentDir().string(), "import", "--scan", "--prefs", store});
+    if (!why.empty()) log::warn("import: the dropped records cannot be checked: {}", why);
     return why.empty();
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kb::app {
 
@@ -51,5 +52,10 @@ private:
 
 // Starts `kerbside verify --track` on a record in the background; false when it could not start.
 bool startTrackMaker(const std::filesystem::path& record);
+
+// Records dropped into a records folder by hand (not the game's own best-, import- or run- files).
+std::vector<std::filesystem::path> droppedRecords(const std::filesystem::path& folder);
+// Starts `kerbside import --scan` on the profile `store` in the background.
+bool startImportScan(const std::string& store);
 
 }  // namespace kb::app

@@ -72,10 +72,15 @@ int runVerify(const VerifyOptions& options);
 // profile's records folder under a name of our own, listed among the level's imported runs (and
 // chosen as its ghost with --ghost). 0 imported, 1 not verified or not a completed level, 2
 // refused before playing it (not a regular file, too large, damaged, another build).
+// kerbside import --scan [--prefs PATH]: the same for each record dropped into that folder (a
+// name of its own; the game's best-, import- and run- files are left alone), each in a process
+// of its own: imported, it is removed; refused, it is renamed NAME.refused.
 struct ImportOptions {
     std::string file;
     std::optional<std::string> prefsPath;
     bool ghost = false;
+    bool scan = false;     // --scan: every record dropped into the profile's records folder
+    std::string dropped;   // --dropped FILE: one of them (what --scan runs for each)
 };
 int runImport(const ImportOptions& options);
 

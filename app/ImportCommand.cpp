@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <system_error>
+#include <vector>
 
 #include "app/BestRuns.h"
 #include "app/Commands.h"
+#include "app/ContentLocation.h"
 #include "app/RecordCheck.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileWrite.h"
 #include "engine/core/TextFile.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/UserFolders.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "profile/Runrecords.h"
@@ -36,9 +39,7 @@ bool alreadyListed(const fs::path& folder, int level, const std::string& text) {
     return false;
 }
 
-}  // namespace
-
-int runImport(const ImportOptions& o) {
+int importOne(const ImportOptions& o, bool droppedHere) {
     std::error_code ec;
     const fs::file_status link = fs::symlink_status(o.file, ec);
     if (ec || !fs::is_regular_file(link)) {
@@ -114,7 +115,48 @@ int runImport(const ImportOptions& o) {
             fs::remove(ghostTrackFile(folder / d.file), ec);
         }
     std::printf("VERIFIED: imported as %s for level %d%s\n", name.c_str(), level, o.ghost ? ", the level's ghost" : "");
+    // A file dropped into the folder now lives on under our name (only a file of that folder
+    // is ever removed, whatever --dropped named).
+    if (droppedHere && fs::equivalent(fs::path(o.file).parent_path(), folder, ec)) fs::remove(o.file, ec);
     return 0;
+}
+
+}  // namespace
+
+int runImport(const ImportOptions& o) {
+    if (!o.dropped.empty()) {
+        ImportOptions one = o;
+        one.file = o.dropped;
+        return importOne(one, true);
+    }
+    if (!o.scan) return importOne(o, false);
+    if (!openProfile(o.prefsPath)) {
+        std::fprintf(stderr, "import: the profile cannot be opened: %s\n", PlayerPrefs::openProblem().c_str());
+        return 2;
+    }
+    const fs::path folder = profileRecordsFolder();
+    const std::string store = PlayerPrefs::path().string();
+    PlayerPrefs::close();
+    const fs::path exe = executablePath();
+    int worst = 0;
+    for (const fs::path& file : droppedRecords(folder)) {
+        // Each in a process of its own, so each is played in a fresh world, as verify plays it.
+        std::string why;
+        const int rc = platform::runAndWait(exe.string(), "kerbside",
+                                            {"--content", Engine::get().contentDir().string(), "import", "--prefs",
+                                             store, "--dropped", file.string()},
+                                            why);
+        if (rc < 0) std::fprintf(stderr, "import: %s could not be checked: %s\n", file.c_str(), why.c_str());
+        std::error_code ec;
+        if (rc != 0 && fs::exists(file, ec)) {
+            // Not tried again at the next start: the file stays beside, under a name that says so.
+            fs::path aside = file;
+            aside += ".refused";
+            fs::rename(file, aside, ec);
+        }
+        worst = std::max(worst, rc < 0 ? 1 : rc);
+    }
+    return worst;
 }
 
 }  // namespace kb::app

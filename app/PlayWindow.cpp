@@ -88,8 +88,12 @@ int runPlayWindow(const PlayOptions& o) {
     std::optional<RunProfile> profile;
     // A refusal (a locked level, a scene not in the build) exits as the headless run does.
     int refused = 0;
-    w.start = [&o, &profile, &watch, &refused]() {
+    w.start = [&o, &profile, &watch, &refused, throwaway]() {
         profile.emplace(o);
+        // Records dropped into the records folder are played through in the background before
+        // any of them is listed or raced.
+        if (const auto folder = profileRecordsFolder(); !throwaway && !folder.empty() && !droppedRecords(folder).empty())
+            startImportScan(PlayerPrefs::path().string());
         applyLaunchSettings();
         Input::reset();
         Engine& e = Engine::get();

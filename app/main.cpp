@@ -107,7 +107,13 @@ int main(int argc, char** argv) {
     kb::app::ImportOptions import;
     auto* importCmd = cli.add_subcommand(
         "import", "verify a record (a friend's run) and add it to the profile's imported runs");
-    importCmd->add_option("FILE", import.file, "the record")->required();
+    auto* importFile = importCmd->add_option("FILE", import.file, "the record");
+    auto* importScan =
+        importCmd->add_flag("--scan", import.scan, "import every record dropped into the profile's records folder")
+            ->excludes(importFile);
+    importCmd->add_option("--dropped", import.dropped, "one record dropped there (what --scan runs for each)")
+        ->excludes(importFile)
+        ->excludes(importScan);
     importCmd->add_option("--prefs", import.prefsPath, "preference store file");
     importCmd->add_flag("--ghost", import.ghost, "race it: make it the ghost of its level");
 
@@ -168,7 +174,13 @@ int main(int argc, char** argv) {
         if (*validate) return kb::app::runValidate(files);
         if (*replayCmd) return kb::app::runReplay(replay);
         if (*verifyCmd) return kb::app::runVerify(verify);
-        if (*importCmd) return usableStore("import", import.prefsPath) ? kb::app::runImport(import) : 2;
+        if (*importCmd) {
+            if (import.file.empty() && !import.scan && import.dropped.empty()) {
+                std::fprintf(stderr, "import: name a FILE, or --scan for the records dropped into the records folder\n");
+                return 2;
+            }
+            return usableStore("import", import.prefsPath) ? kb::app::runImport(import) : 2;
+        }
         if (*mapCmd) return kb::app::runMapCommand(mapLevel, mapFile, mapGhost);
         if (!play.record.empty() && !play.fail.empty()) {
             // The forced fail changes the world behind the input's back, so no replay could repeat it.

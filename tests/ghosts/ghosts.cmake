@@ -9,7 +9,8 @@ cmake_minimum_required(VERSION 3.20)
 #   verify  a record changed by one bit of input (its checksum made good), one from another
 #           build and one without its hashes are refused
 #   import  a verified record joins another profile under a name of our own and is listed on
-#           the leaderboard as imported; hostile files are refused and leave the profile alone
+#           the leaderboard as imported, as is one dropped into the records folder; hostile files
+#           are refused and leave the profile alone
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(prefs ${WORK}/player.sqlite3)
@@ -183,6 +184,18 @@ elseif(PART STREQUAL "import")
   run(script ${WORK}/board.kbs --prefs ${friend})
   if(NOT out MATCHES "${clock}   ${stars} STARS   \\(IMPORTED, VERIFIED\\)")
     message(FATAL_ERROR "the leaderboard does not list the imported run:\n${out}\n${err}")
+  endif()
+  # Dropped into the records folder, a record is verified before it is listed: a good one is
+  # taken in (and its dropped file goes), a bad one is renamed aside and never tried again.
+  set(third ${WORK}/third/player.sqlite3)
+  file(COPY ${record} DESTINATION ${WORK}/third/records)
+  file(RENAME ${WORK}/third/records/${mailed} ${WORK}/third/records/from-a-friend.kbrun)
+  file(WRITE ${WORK}/third/records/aaa-not-a-run.kbrun "just some text\n")
+  run(import --scan --prefs ${third})
+  pref(${third} Importedruns_1 scanned)
+  if(NOT rc EQUAL 2 OR NOT scanned MATCHES "^import-level1-.*:[0-9]+:${stars}$" OR EXISTS ${WORK}/third/records/from-a-friend.kbrun
+     OR NOT EXISTS ${WORK}/third/records/aaa-not-a-run.kbrun.refused)
+    message(FATAL_ERROR "import --scan (exit ${rc}) listed \"${scanned}\":\n${out}\n${err}")
   endif()
   # Hostile files: nothing but a regular file under the cap is read, and none changes the profile.
   file(SHA256 ${friend} before)
