@@ -57,6 +57,7 @@ struct Summary {
     bool finishReached = false;
     bool ghost = false;  // a best run's ghost drove beside the bus
     double ghostDrift = 0;  // the farthest it was from the bus (metres): 0 when this run is that run
+    double ghostGap = 0;    // seconds behind it at the last stop or the finish (negative: ahead)
     OutcomeReport screens;
 };
 
@@ -98,7 +99,8 @@ void print(const Summary& s, bool json) {
                             {"levelsUnlocked", s.screens.levelsUnlocked},
                             {"cashPaid", s.screens.cashPaid},
                             {"ghost", s.ghost},
-                            {"ghostDrift", s.ghostDrift}};
+                            {"ghostDrift", s.ghostDrift},
+                            {"ghostGap", s.ghostGap}};
         for (const auto& h : s.hitsByAI)
             j["busHitsByAI"].push_back({{"time", h.time},
                                         {"car", {h.car.x, h.car.z}},
@@ -225,6 +227,7 @@ int runPlayHeadless(const PlayOptions& o) {
         keeper.afterFrame();
         if (const Ghostbus* ghost = Ghostbus::Obj.get(); ghost && ghost->Ghostobject() && CheckTrigger::Obj.get()) {
             s.ghost = true;
+            s.ghostGap = ghost->Lastgap;
             s.ghostDrift = std::max(s.ghostDrift, static_cast<double>(distance(ghost->Ghostobject()->transform().position(),
                                                                                CheckTrigger::Obj->transform().position())));
         }

@@ -91,19 +91,15 @@ public:
             c.level = UIcontrol::Selectedlevelnumber;
             c.bus = UIcontrol::Selectedbus;
             frames_ = 0;
-            stops_ = ui->Noofstopsreached;
             finished_ = false;
         }
         const double t = clock->Leveltime();
         if (frames_++ % kPoseEvery == 0)
             track.poses.push_back({t, bus->transform().position(), bus->transform().rotation()});
-        while (stops_ < ui->Noofstopsreached) {
-            ++stops_;
-            track.stopTimes.push_back(t);
-        }
-        if (!finished_ && ui->IsLevelcomplete) {
+        if (track.stopTimes.size() != clock->Stopsseen().size()) track.stopTimes = clock->Stopsseen();
+        if (!finished_ && clock->Finishseen() >= 0) {
             finished_ = true;
-            track.finishTime = t;
+            track.finishTime = clock->Finishseen();
             track.poses.push_back({t, bus->transform().position(), bus->transform().rotation()});
         }
     }
@@ -111,7 +107,6 @@ public:
 private:
     const Ghostbus* clock_ = nullptr;
     int64_t frames_ = 0;
-    int stops_ = 0;
     bool finished_ = false;
 };
 

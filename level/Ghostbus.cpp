@@ -46,6 +46,7 @@ void Ghostbus::OnDestroy() {
 void Ghostbus::Start() {
     start_ = kb::Time::time();
     started_ = true;
+    stopsSeen_.reserve(16);
     // Hidden by an empty text rather than a switched-off object: the world's hash counts which
     // objects are on, and the ghost must leave it as it is.
     if (kb::Text* t = Gaptext.get()) t->text.clear();
@@ -103,22 +104,31 @@ void Ghostbus::Update() {
         if (askAgainIn_ <= 0) askForTrack();
     }
     if (haveTrack_ && !root_.get()) build();
-
-    const UIcontrol* ui = UIcontrol::Obj.get();
-    if (!ui || !haveTrack_) return;
-    if (ui->Noofstopsreached > stops_) {
-        stops_ = ui->Noofstopsreached;
-        showGap(stops_);
-    }
-    if (ui->IsLevelcomplete && !finishShown_ && track_.finishTime >= 0) {
-        finishShown_ = true;
-        Lastgap = static_cast<float>(Leveltime() - track_.finishTime);
-        showGap(0);
-    }
+    watchRun();
     if (gapLeft_ > 0) {
         gapLeft_ -= kb::Time::unscaledDeltaTime();
         if (gapLeft_ <= 0)
             if (kb::Text* t = Gaptext.get()) t->text.clear();
+    }
+}
+
+// Every run notes when it serves its stops and finishes, ghost or none, so that the run a track
+// is made from and the run racing it take their times at the same moment of the frame.
+void Ghostbus::watchRun() {
+    const UIcontrol* ui = UIcontrol::Obj.get();
+    if (!ui) return;
+    while (stops_ < ui->Noofstopsreached) {
+        ++stops_;
+        stopsSeen_.push_back(Leveltime());
+        if (haveTrack_) showGap(stops_);
+    }
+    if (ui->IsLevelcomplete && !finishShown_) {
+        finishShown_ = true;
+        finishSeen_ = Leveltime();
+        if (haveTrack_ && track_.finishTime >= 0) {
+            Lastgap = static_cast<float>(finishSeen_ - track_.finishTime);
+            showGap(0);
+        }
     }
 }
 

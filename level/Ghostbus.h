@@ -39,6 +39,10 @@ public:
     // Game seconds since this level began: the clock a ghost track is timed by.
     double Leveltime() const;
     bool Levelstarted() const { return started_; }
+    // When this run served each stop and finished, in level seconds, as this component saw them
+    // (the moment a ghost's gap is taken): a track made from this run holds these.
+    const std::vector<double>& Stopsseen() const { return stopsSeen_; }
+    double Finishseen() const { return finishSeen_; }
     // The track the ghost drives, once it has one; else null.
     const GhostTrack* Drawntrack() const { return haveTrack_ ? &track_ : nullptr; }
     // The ghost's root while it is shown, else null.
@@ -58,6 +62,7 @@ private:
     void askForTrack();
     void build();
     void showGap(int stop);
+    void watchRun();
 
     GhostTrack track_;
     kb::Ref<kb::GameObject> root_;
@@ -69,4 +74,6 @@ private:
     float gapLeft_ = 0;
     int stops_ = 0;
     bool finishShown_ = false;
+    std::vector<double> stopsSeen_;
+    double finishSeen_ = -1;
 };
