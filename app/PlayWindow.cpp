@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/BestRuns.h"
 #include "app/Commands.h"
 #include "app/DirectEntrance.h"
 #include "app/RunRewind.h"
@@ -65,10 +66,16 @@ int runPlayWindow(const PlayOptions& o) {
     w.screenshot = o.screenshot;
     w.after = o.after;
     RunWatch watch(o.record, o.map);
+    // The player's runs are recorded in memory so that a level's best run can be kept as its
+    // ghost; a testing run on a throwaway profile keeps nothing.
+    const bool throwaway = !o.prefsPath && (o.autopilot || o.json);
+    if (!throwaway) watch.keepInMemory();
+    BestRunKeeper keeper(watch, true);
+    GhostTrackSource ghosts(true);
     // A recorded run steps in whole 1/60 s frames so the replay can step the same.
-    w.fixedFrames = !o.record.empty();
-    // Every level run keeps its own input, so the rewind key can take it back; a record taken
-    // meanwhile is taken back with it.
+    w.fixedFrames = watch.active() && watch.recording();
+    // Every level run keeps its own input, so the rewind key can take it back; the run's record
+    // is taken back with it.
     RunRewind rewind(watch.active() ? &watch : nullptr);
     bool rewindAsked = false;
     std::string notice;
@@ -78,8 +85,11 @@ int runPlayWindow(const PlayOptions& o) {
         rewind.beforeFrame();
         return true;
     };
-    w.afterFrame = [&watch, &rewind] {
-        if (watch.active()) watch.afterFrame();
+    w.afterFrame = [&watch, &keeper, &rewind] {
+        if (watch.active()) {
+            watch.afterFrame();
+            keeper.afterFrame();
+        }
         rewind.afterFrame();
         return true;
     };
@@ -107,8 +117,12 @@ int runPlayWindow(const PlayOptions& o) {
     std::optional<RunProfile> profile;
     // A refusal (a locked level, a scene not in the build) exits as the headless run does.
     int refused = 0;
-    w.start = [&o, &profile, &watch, &refused]() {
+    w.start = [&o, &profile, &watch, &refused, throwaway]() {
         profile.emplace(o);
+        // Records dropped into the records folder are played through in the background before
+        // any of them is listed or raced.
+        if (const auto folder = profileRecordsFolder(); !throwaway && !folder.empty() && !droppedRecords(folder).empty())
+            startImportScan(PlayerPrefs::path().string());
         applyLaunchSettings();
         Input::reset();
         Engine& e = Engine::get();

@@ -366,10 +366,9 @@ SETTING_ROWS = [
     ("controls", "Optcontrols", "ON-SCREEN CONTROLS"), ("largetext", "Optlargetext", "LARGE TEXT"),
     ("timeassist", "Opttimeassist", "TIME ASSIST"), ("vsync", "Optvsync", "VSYNC"),
     ("framecap", "Optframecap", "FRAME CAP"), ("fullscreensize", "Optfullscreensize", "FULL SCREEN SIZE"),
-    ("rumble", "Optrumble", "CONTROLLER RUMBLE"), ("rewind", "Optrewind", "REWIND KEY"),
+    ("rumble", "Optrumble", "CONTROLLER RUMBLE"), ("ghosts", "Optghosts", "BEST-RUN GHOST"),
+    ("rewind", "Optrewind", "REWIND KEY"),
 ]
-# Row spacing: as many rows as the panel holds below its title (rows 36 high, at most 38 apart).
-SETTING_STEP = min(38, (595 - 36) // (len(SETTING_ROWS) - 1))
 
 def settings_options(menu):
     """The rows of the settings page's options panel, spaced to fit the panel."""
@@ -379,6 +378,11 @@ def settings_options(menu):
     def text(t, fs, align="MiddleCenter", color=(1, 1, 1, 1)):
         return {"type": "Text", "text": t, "fontSize": fs, "color": list(color), "alignment": align}
     rows = []
+    # 38 apart while they fit; closer once more rows would run out of the bottom of the panel.
+    pitch = min(38, round(560 / (len(SETTING_ROWS) - 1), 1))
+    def tidy(v):
+        v = round(v, 1)
+        return int(v) if v == int(v) else v
     for k, (rid, name, title) in enumerate(SETTING_ROWS):
         oid = "opt_" + rid
         def step(side, x, label, op):
@@ -389,7 +393,7 @@ def settings_options(menu):
                     {"id": f"{oid}_{side}_label", "name": "Text", "parent": f"{oid}_{side}", "components": [
                         rect([0.5, 0.5], [0, 0], [40, 32]), text(label, 22)]}]
         rows += [{"id": oid, "name": name, "parent": "settings_options", "components": [
-                     rect([0.5, 0.5], [0, 252 - SETTING_STEP * k], [580, 36])]},
+                     rect([0.5, 0.5], [0, tidy(252 - pitch * k)], [580, 36])]},
                  {"id": oid + "_title", "name": "Title", "parent": oid, "components": [
                      rect([0, 0.5], [130, 0], [250, 36]), text(title, 17, "MiddleLeft")]}]
         rows += step("down", -290, "<", "Stepdown")
