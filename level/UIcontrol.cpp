@@ -404,7 +404,7 @@ int UIcontrol::Passengersboarded() const {
     if (!bus) return 0;
     int n = 0;
     for (const kb::Ref<Charactermove>& ref : passengers_)
-        if (const Charactermove* p = ref.get(); p && p->Seatedon(*bus)) ++n;
+        if (const Charactermove* p = ref.get(); p && p->Boarded) ++n;
     return n;
 }
 
