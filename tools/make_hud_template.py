@@ -194,7 +194,7 @@ button("hornbtn", "buscontrols", "HORN", [f"{B}.Horn"], pos=(130, 0), size=(100,
 # Route guidance: an arrow toward the next stop (then the finish), its name, distance and the
 # stop counter, under the pause button; under it, a notice while that stop is one driven past.
 # Under those, the stop's due time on the countdown and how many riders get off there.
-obj("guide", "hud", [rt((0, 1), (165, -205), (290, 130)), img([0, 0, 0, 0.5], raycastTarget=False),
+obj("guide", "hud", [rt((0, 1), (165, -190), (290, 100)), img([0, 0, 0, 0.5], raycastTarget=False),
     {"type": "RouteGuide", "Arrow": "#guide_arrow", "Distancetext": "#guide_distance:Text",
      "Nametext": "#guide_name:Text", "Countertext": "#guide_counter:Text",
      "Missednotice": "#guide_missed", "Missedtext": "#guide_missed_text:Text",
@@ -203,11 +203,11 @@ obj("guide_missed", "guide", [rt((0.5, 0), (0, -24), (290, 40)), img([0.8, 0.15,
     name="Missednotice", active=False)
 label("guide_missed_text", "guide_missed", "", size=(280, 40), fs=17, name="Missedtext")
 obj("guide_arrow", "guide", [rt((0, 0.5), (50, 0), (60, 60)), img([0.98, 0.76, 0.12, 1], sprite="arrow", raycastTarget=False)], name="Arrow")
-label("guide_counter", "guide", "", anchor=(0, 0.5), pos=(185, 45), size=(190, 30), fs=18, color=(0.98, 0.76, 0.12, 1), align="MiddleLeft", name="Countertext")
-label("guide_name", "guide", "", anchor=(0, 0.5), pos=(185, 15), size=(190, 30), fs=22, align="MiddleLeft", name="Nametext")
-label("guide_distance", "guide", "", anchor=(0, 0.5), pos=(185, -15), size=(190, 30), fs=20, color=(0.8, 0.9, 1, 1), align="MiddleLeft", name="Distancetext")
-label("guide_due", "guide", "", anchor=(0, 0.5), pos=(75, -45), size=(140, 28), fs=17, color=(0.8, 0.9, 1, 1), align="MiddleLeft", name="Duetext")
-label("guide_alight", "guide", "", anchor=(0, 0.5), pos=(217, -45), size=(140, 28), fs=17, color=(0.98, 0.76, 0.12, 1), align="MiddleRight", name="Alighttext")
+label("guide_counter", "guide", "", anchor=(0, 0.5), pos=(185, 36), size=(190, 24), fs=16, color=(0.98, 0.76, 0.12, 1), align="MiddleLeft", name="Countertext")
+label("guide_name", "guide", "", anchor=(0, 0.5), pos=(185, 12), size=(190, 26), fs=20, align="MiddleLeft", name="Nametext")
+label("guide_distance", "guide", "", anchor=(0, 0.5), pos=(185, -12), size=(190, 24), fs=18, color=(0.8, 0.9, 1, 1), align="MiddleLeft", name="Distancetext")
+label("guide_due", "guide", "", anchor=(0, 0.5), pos=(75, -36), size=(140, 22), fs=15, color=(0.8, 0.9, 1, 1), align="MiddleLeft", name="Duetext")
+label("guide_alight", "guide", "", anchor=(0, 0.5), pos=(217, -36), size=(140, 22), fs=15, color=(0.98, 0.76, 0.12, 1), align="MiddleRight", name="Alighttext")
 # Remarks: on time or late at each stop, the fare of each passenger who sits down.
 obj("remarks", "hud", [rt(stretch=True), {"type": "StopRemark", "Remarktext": "#remark_text:Text", "Faretext": "#fare_text:Text"}], name="Remarks")
 label("remark_text", "remarks", "", anchor=(0.5, 0.5), pos=(0, 130), size=(600, 50), fs=38, color=(0.55, 0.95, 0.45, 1), name="Remarktext")
@@ -232,16 +232,16 @@ def card(id, parent, title, color, height=460):
     return id + "_card"
 # The complete card is taller: beside the run's figures, the job's (fares, left waiting, comfort).
 panel("complete", "Levelcomplete")
-c = card("complete", "complete", "LEVEL COMPLETE", (0.98, 0.76, 0.12, 1), height=560)
+c = card("complete", "complete", "LEVEL COMPLETE", (0.98, 0.76, 0.12, 1), height=660)
 for k in range(4):
-    obj(f"lc_slot{k+1}", c, [rt(pos=(-96 + 64 * k, 165), size=(56, 56)), img([1, 1, 1, 0.15], sprite="star", raycastTarget=False)], name=f"Starslot{k+1}")
+    obj(f"lc_slot{k+1}", c, [rt(pos=(-96 + 64 * k, 215), size=(56, 56)), img([1, 1, 1, 0.15], sprite="star", raycastTarget=False)], name=f"Starslot{k+1}")
     obj(f"lc_star{k+1}", f"lc_slot{k+1}", [rt(stretch=True), img([1, 0.85, 0.1, 1], sprite="star", raycastTarget=False)], name=f"Star{k+1}", active=False)
-lc_rows = stat_block("lc", c, 97, extra=[("FARES", "fares"), ("LEFT WAITING", "waiting"), ("COMFORT", "comfort")], step=38)
-label("complete_reward", c, "Every passenger delivered!", pos=(0, -137), size=(500, 40), fs=22, color=(0.8, 0.85, 0.95, 1), name="Rewardtext")
-label("lc_assist", c, "TIME ASSIST ON", pos=(0, -167), size=(300, 24), fs=18, color=(0.6, 0.8, 1, 1), name="Assistmark")
+lc_rows = stat_block("lc", c, 145, extra=[("FARES", "fares"), ("LEFT WAITING", "waiting"), ("COMFORT", "comfort")])
+label("complete_reward", c, "Every passenger delivered!", pos=(0, -145), size=(500, 40), fs=22, color=(0.8, 0.85, 0.95, 1), name="Rewardtext")
+label("lc_assist", c, "TIME ASSIST ON", pos=(0, -177), size=(300, 24), fs=18, color=(0.6, 0.8, 1, 1), name="Assistmark")
 # Beside the star row, clear of the title also when the larger HUD text is on.
-label("lc_best", c, "NEW BEST!", pos=(206, 165), size=(136, 40), fs=16, color=(0.55, 0.95, 0.45, 1), name="Bestmark")
-button("complete_next", c, "NEXT", ["#records:Levelrecords.Nextlevelchosen", f"{H}.LevelcompleteNextclicked"], pos=(0, -227), name="Nextbutton")
+label("lc_best", c, "NEW BEST!", pos=(206, 215), size=(136, 40), fs=16, color=(0.55, 0.95, 0.45, 1), name="Bestmark")
+button("complete_next", c, "NEXT", ["#records:Levelrecords.Nextlevelchosen", f"{H}.LevelcompleteNextclicked"], pos=(0, -262), name="Nextbutton")
 
 panel("fail", "Levelfail")
 c = card("fail", "fail", "LEVEL FAILED", (0.95, 0.3, 0.25, 1))
@@ -272,9 +272,9 @@ obj("helppage", "hud", [rt(stretch=True), {"type": "Helppage", "Page": "#helppag
 obj("helppage_page", "helppage", [rt(stretch=True), img([0, 0, 0, 0.6])], name="Page")
 obj("helppage_card", "helppage_page", [rt(size=(1000, 620)), img([0.12, 0.14, 0.2, 0.97])], name="Card")
 label("helppage_title", "helppage_card", "CONTROLS AND HELP", pos=(0, 265), size=(960, 60), fs=38, name="Title")
-label("helppage_actions", "helppage_card", "", pos=(-200, 45), size=(300, 370), fs=19, align="UpperLeft", name="Actions")
-label("helppage_keys", "helppage_card", "", pos=(40, 45), size=(160, 370), fs=19, color=(0.98, 0.76, 0.12, 1), align="UpperLeft", name="Keys")
-label("helppage_pad", "helppage_card", "", pos=(260, 45), size=(260, 370), fs=19, align="UpperLeft", name="Pad")
+label("helppage_actions", "helppage_card", "", pos=(-200, 45), size=(300, 370), fs=17, align="UpperLeft", name="Actions")
+label("helppage_keys", "helppage_card", "", pos=(40, 45), size=(160, 370), fs=17, color=(0.98, 0.76, 0.12, 1), align="UpperLeft", name="Keys")
+label("helppage_pad", "helppage_card", "", pos=(260, 45), size=(260, 370), fs=17, align="UpperLeft", name="Pad")
 label("helppage_text", "helppage_card", HELP_RULES, pos=(0, -170), size=(900, 80), fs=20, name="Text")
 button("helppage_back", "helppage_card", "BACK", ["#helppage:Helppage.Close"], pos=(0, -255), name="Backbutton", keys=["Escape"])
 

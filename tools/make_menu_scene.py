@@ -270,7 +270,8 @@ def garage_stats(menu):
     return menu
 
 # ------------------------------------------------------------------ the controls page
-KEY_ACTIONS = 14  # rows of the controls page: the game's keyboard actions (profile/KeyBindings.h)
+KEY_ACTIONS = 16  # rows of the controls page: the game's keyboard actions (profile/KeyBindings.h)
+KEY_ROWS = 8      # of them in each of its two columns
 
 def controls_page(menu):
     """The controls page over the settings page (its KEYS button opens it): a row a keyboard action,
@@ -303,9 +304,9 @@ def controls_page(menu):
                {"type": "Image", "color": [0.08, 0.12, 0.2, 0.95], "sprite": "panel"}, name="Panel"),
             ui("controls_title", "controls_panel", [0.5, 1], [0, -45], [960, 60], text("KEYS", 38), name="Title")]
     for k in range(KEY_ACTIONS):
-        col, row = divmod(k, 7)
+        col, row = divmod(k, KEY_ROWS)
         rid = f"controls_row{k}"
-        page += [ui(rid, "controls_panel", [0.5, 1], [-240 + 480 * col, -115 - 58 * row], [460, 50],
+        page += [ui(rid, "controls_panel", [0.5, 1], [-240 + 480 * col, -105 - 50 * row], [460, 44],
                     {"type": "Image", "color": [1, 1, 1, 0.12], "sprite": "button_round"},
                     {"type": "Button", "onClick": [["#controls:Controlspage.Pick", k]]}, name=f"Row{k}"),
                  ui(f"{rid}_label", rid, [0, 0.5], [140, 0], [250, 40], text("", 20, "MiddleLeft"), name="Label"),
@@ -343,11 +344,11 @@ def help_keys(objs, ui, text):
                     c.update({"anchor": [0.5, 0, 0], "position": [0, 150, 0], "size": [900, 80, 0]})
                 if c["type"] == "Text":
                     c.update({"text": HELP_RULES, "fontSize": 20, "alignment": "MiddleCenter"})
-    table = [ui("helppage_keys_actions", "helppage_panel", [0.5, 1], [-200, -265], [300, 370], text("", 19, "UpperLeft"),
+    table = [ui("helppage_keys_actions", "helppage_panel", [0.5, 1], [-200, -265], [300, 370], text("", 17, "UpperLeft"),
                 name="Actions"),
              ui("helppage_keys_keys", "helppage_panel", [0.5, 1], [40, -265], [160, 370],
-                text("", 19, "UpperLeft", (0.98, 0.76, 0.12, 1)), name="Keys"),
-             ui("helppage_keys_pad", "helppage_panel", [0.5, 1], [260, -265], [260, 370], text("", 19, "UpperLeft"), name="Pad")]
+                text("", 17, "UpperLeft", (0.98, 0.76, 0.12, 1)), name="Keys"),
+             ui("helppage_keys_pad", "helppage_panel", [0.5, 1], [260, -265], [260, 370], text("", 17, "UpperLeft"), name="Pad")]
     at = next(i for i, o in enumerate(objs) if o.get("id") == "helppage_back")
     objs[at:at] = table
     return objs
@@ -362,8 +363,9 @@ SETTING_ROWS = [
     ("controls", "Optcontrols", "ON-SCREEN CONTROLS"), ("largetext", "Optlargetext", "LARGE TEXT"),
     ("timeassist", "Opttimeassist", "TIME ASSIST"), ("vsync", "Optvsync", "VSYNC"),
     ("framecap", "Optframecap", "FRAME CAP"), ("fullscreensize", "Optfullscreensize", "FULL SCREEN SIZE"),
-    ("rumble", "Optrumble", "CONTROLLER RUMBLE"),
+    ("rumble", "Optrumble", "CONTROLLER RUMBLE"), ("doors", "Optdoors", "AUTOMATIC DOORS"),
 ]
+ROW_PITCH = 36  # sixteen rows fill the options panel's 660 px under its title
 
 def settings_options(menu):
     """The rows of the settings page's options panel, spaced to fit the panel."""
@@ -383,12 +385,12 @@ def settings_options(menu):
                     {"id": f"{oid}_{side}_label", "name": "Text", "parent": f"{oid}_{side}", "components": [
                         rect([0.5, 0.5], [0, 0], [40, 32]), text(label, 22)]}]
         rows += [{"id": oid, "name": name, "parent": "settings_options", "components": [
-                     rect([0.5, 0.5], [0, 252 - 38 * k], [580, 36])]},
+                     rect([0.5, 0.5], [0, 252 - ROW_PITCH * k], [580, ROW_PITCH - 2])]},
                  {"id": oid + "_title", "name": "Title", "parent": oid, "components": [
-                     rect([0, 0.5], [130, 0], [250, 36]), text(title, 17, "MiddleLeft")]}]
+                     rect([0, 0.5], [130, 0], [250, ROW_PITCH - 2]), text(title, 17, "MiddleLeft")]}]
         rows += step("down", -290, "<", "Stepdown")
         rows.append({"id": oid + "_value", "name": "Value", "parent": oid, "components": [
-                        rect([1, 0.5], [-170, 0], [180, 36]), text("", 18, color=(0.98, 0.76, 0.12, 1))]})
+                        rect([1, 0.5], [-170, 0], [180, ROW_PITCH - 2]), text("", 18, color=(0.98, 0.76, 0.12, 1))]})
         rows += step("up", -50, ">", "Stepup")
     for o in objs:
         if o.get("id") == "settings_options":
