@@ -24,7 +24,7 @@ void CharactersHandler::Start() {
 
 // Riders already on the bus who are called again get up and sit down again, as before; a waiting
 // passenger boards only while there is room (seats first, then standing places), and one who
-// needs the ramp only while the bus kneels. The others stay at the stop.
+// needs the ramp only while the bus kneels with its ramp at the kerb. The others stay at the stop.
 void CharactersHandler::MoveCharactersIntoBhogie() {
     const CheckTrigger* bus = CheckTrigger::Obj.get();
     int riding = Riding();
@@ -41,7 +41,7 @@ void CharactersHandler::MoveCharactersIntoBhogie() {
             p->Walknow();
             continue;
         }
-        if (riding >= capacity || (p->Needskneel && !(bus && bus->Kneeling))) {
+        if (riding >= capacity || (p->Needskneel && !(bus && bus->Rampatkerb()))) {
             ++Lastleftwaiting;
             continue;
         }
@@ -99,4 +99,11 @@ int CharactersHandler::Carried() const {
     for (const auto& ref : _Allchars)
         if (const Charactermove* p = ref.get(); p && (p->Boarded || p->Alighted)) ++n;
     return n;
+}
+
+bool CharactersHandler::Needsramp(int stop) const {
+    for (const auto& ref : _Allchars)
+        if (const Charactermove* p = ref.get(); p && p->Level == stop && p->Needskneel && !p->Boarded && !p->IsWalk)
+            return true;
+    return false;
 }

@@ -33,6 +33,8 @@ public:
     int Riding() const;
     // Riders on the bus who get off at `stop` (the guide's "2 GET OFF").
     int Ridingto(int stop) const;
+    // A passenger waiting at `stop` who boards only by the ramp.
+    bool Needsramp(int stop) const;
     // Passengers who boarded at some point of the run.
     int Carried() const;
 

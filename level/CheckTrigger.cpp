@@ -62,6 +62,7 @@ void CheckTrigger::reflect(kb::ClassBuilder<CheckTrigger>& c) {
         .field("Currentrotvalue", &CheckTrigger::Currentrotvalue)
         .field("Fillcount", &CheckTrigger::Fillcount)
         .field("Stopfit", &CheckTrigger::Stopfit)
+        .field("Kerbgap", &CheckTrigger::Kerbgap)
         .field("Seatcount", &CheckTrigger::Seatcount)
         .field("Standingplaces", &CheckTrigger::Standingplaces)
         .field("Doorsopen", &CheckTrigger::Doorsopen)
@@ -114,6 +115,12 @@ int CheckTrigger::Capacity() const {
     return seats + std::max(0, Standingplaces);
 }
 
+int CheckTrigger::Stopgroup() const {
+    const kb::Collider* zone = Colliderobj.get();
+    const auto* slot = zone ? zone->gameObject()->getComponent<Parkingslot>() : nullptr;
+    return slot ? slot->Boardinggroup : 0;
+}
+
 float CheckTrigger::groundSpeed() const {
     const kb::Rigidbody* body = _Thisrigidbody.get();
     // Ground speed: the suspension's bounce does not count as moving.
@@ -157,11 +164,12 @@ void CheckTrigger::Kneelkey() {
     setKneeling(!Kneeling);
 }
 
-Bayfit CheckTrigger::fitIn(const kb::Collider& zone) const {
+Bayfit CheckTrigger::fitIn(const kb::Collider& zone) {
     const auto* slot = zone.gameObject()->getComponent<Parkingslot>();
     const auto* body = gameObject()->getComponent<kb::BoxCollider>();  // the body's box
     const kb::GameObject* door = Doorpoint.get();
     // A zone or bus without the pieces to measure: standing in the zone is standing in the bay.
+    Kerbgap = 0;
     if (!slot || !body || body->isTrigger || !door) return Bayfit::Inbay;
     const kb::Transform& t = transform();
     const kb::Vec3 f = t.forward();
@@ -171,7 +179,9 @@ Bayfit CheckTrigger::fitIn(const kb::Collider& zone) const {
     if (n > 1e-6f) bus.along = {f.x / n, 0, f.z / n};
     bus.halfWidth = 0.5f * body->size.x;
     bus.halfLength = 0.5f * body->size.z;
-    return bayFit(slot->bay(), bus, door->transform().position());
+    const GroundRect bay = slot->bay();
+    Kerbgap = kerbGap(bay, bus);
+    return bayFit(bay, bus, door->transform().position());
 }
 
 void CheckTrigger::Update() {

@@ -57,6 +57,11 @@ public:
     // How the bus stands against the bay of the stop zone it is in (Outside in none): the bar
     // fills only while it stands still Inbay.
     Bayfit Stopfit = Bayfit::Outside;
+    // Metres from the bus to the kerb of the bay it stands on (0 where it has no bay to measure):
+    // a ramp reaches a kerb no farther than kRampReach.
+    float Kerbgap = 0;
+    static constexpr float kRampReach = 0.9f;
+    bool Rampatkerb() const { return Kneeling && Stopfit == Bayfit::Inbay && Kerbgap <= kRampReach; }
 
     // Riders the bus takes: one a seat (Seatcount, 0 for one a seat anchor) and Standingplaces
     // more standing. The seat anchors are where riders sit; the count is the bus's own.
@@ -78,6 +83,8 @@ public:
     static constexpr float kAlightingLimit = 6.0f;
 
     int Capacity() const;
+    // The boarding group of the stop zone the bus is in (0 in none, or one that names none).
+    int Stopgroup() const;
     // Riders may step through the door now (automatic doors let the game's rules decide).
     bool Doorspassable() const { return !Manualdoors || Doorsopen; }
     void Doorkey();
@@ -133,5 +140,5 @@ private:
     bool parkRequested_ = false;   // Parknow asked for at this zone
     bool alightingStarted_ = false;
     float alightingFor_ = 0;
-    Bayfit fitIn(const kb::Collider& zone) const;
+    Bayfit fitIn(const kb::Collider& zone);
 };

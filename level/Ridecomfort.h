@@ -25,9 +25,9 @@ public:
     float Across = 0;
 
     // What riders take without noticing, and what more costs (points a second per m/s^2 beyond).
-    static constexpr float kEasyAlong = 2.5f;
-    static constexpr float kEasyAcross = 3.0f;
-    static constexpr float kLossRate = 3.0f;
+    static constexpr float kEasyAlong = 3.0f;
+    static constexpr float kEasyAcross = 3.5f;
+    static constexpr float kLossRate = 1.5f;
     static constexpr float kHitLoss = 5.0f;
     static constexpr float kDoorLoss = 10.0f;
     // A change of speed beyond this in one step is a put-back or a blow, not driving.

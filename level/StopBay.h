@@ -23,3 +23,7 @@ bool overlaps(const GroundRect& a, const GroundRect& b);
 // How a bus with this footprint and its door at `door` stands against `bay` (never Outside:
 // that is for a bus in no stop's zone).
 Bayfit bayFit(const GroundRect& bay, const GroundRect& bus, const kb::Vec3& door);
+
+// How far the bus stands from the bay's kerb, its edge to the right of the bay's direction (the
+// side traffic keeps to): metres from the kerb to the bus's nearest point, 0 or less touching it.
+float kerbGap(const GroundRect& bay, const GroundRect& bus);

@@ -83,6 +83,12 @@ void StopRemark::Update() {
         if (kb::Text* t = Remarktext.get()) t->color = early ? Earlycolor : onTime ? Ontimecolor : Latecolor;
         show(Remarktext.get(), buf, remarkLeft_);
     }
+    if (const CheckTrigger* bus = CheckTrigger::Obj.get(); bus && bus->Doorwarnings > doorWarnings_) {
+        doorWarnings_ = bus->Doorwarnings;
+        Lastremark = "DOORS OPEN";
+        if (kb::Text* t = Remarktext.get()) t->color = Latecolor;
+        show(Remarktext.get(), "DOORS OPEN! SHUT AS THE BUS MOVED OFF", remarkLeft_);
+    }
     const int seated = countSeated();
     if (seated > Seated) {
         Farescollected += Fare * (seated - Seated);

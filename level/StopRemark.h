@@ -1,5 +1,6 @@
 // The short remarks of a run: "ON TIME", "RUNNING EARLY" or "LATE" as each stop is served, the
-// fare of each passenger who boards, and how many a full bus left waiting. A stop is on time when
+// fare of each passenger who boards, how many a full bus left waiting, and doors left open as
+// the bus moved off. A stop is on time when
 // it is served within its share of the level's countdown (stop k of n is due after k / (n + 1) of
 // it), early when served more than half a share before that. Each boarding passenger pays a fare,
 // the level's reward split over its passengers: the takings of the run, shown here and on the
@@ -30,7 +31,7 @@ public:
     kb::Color Earlycolor{0.45f, 0.75f, 1, 1};
 
     // Read-outs.
-    std::string Lastremark;             // "ON TIME" / "LATE" / ""
+    std::string Lastremark;             // "ON TIME" / "RUNNING EARLY" / "LATE" / "DOORS OPEN" / ""
     int Ontimestops = 0;
     int Latestops = 0;
     int Earlystops = 0;                 // counted among the on-time ones too
@@ -55,6 +56,7 @@ private:
     std::vector<kb::Ref<Charactermove>> passengers_;
     int stops_ = 0;
     int leftWaiting_ = 0;
+    int doorWarnings_ = 0;
     int countdown_ = -1;                // the level's starting countdown, read on the first frame
     float remarkLeft_ = 0;
     float fareLeft_ = 0;
