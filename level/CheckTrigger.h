@@ -60,7 +60,7 @@ public:
     // Metres from the bus to the kerb of the bay it stands on (0 where it has no bay to measure):
     // a ramp reaches a kerb no farther than kRampReach.
     float Kerbgap = 0;
-    static constexpr float kRampReach = 0.9f;
+    static constexpr float kRampReach = 1.5f;
     bool Rampatkerb() const { return Kneeling && Stopfit == Bayfit::Inbay && Kerbgap <= kRampReach; }
 
     // Riders the bus takes: one a seat (Seatcount, 0 for one a seat anchor) and Standingplaces

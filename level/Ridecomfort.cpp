@@ -55,8 +55,9 @@ void Ridecomfort::FixedUpdate() {
     Along += (kb::dot(dv, ahead) - Along) * k;
     Across += (kb::dot(dv, side) - Across) * k;
     if (!anyoneRiding()) return;
-    const float excess = std::max(0.0f, std::fabs(Along) - kEasyAlong) + std::max(0.0f, std::fabs(Across) - kEasyAcross);
-    if (excess > 0) lose(kLossRate * excess * dt);
+    const float loss = kAlongLossRate * std::max(0.0f, std::fabs(Along) - kEasyAlong) +
+                       kAcrossLossRate * std::max(0.0f, std::fabs(Across) - kEasyAcross);
+    if (loss > 0) lose(loss * dt);
 }
 
 void Ridecomfort::Update() {

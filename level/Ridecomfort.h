@@ -27,7 +27,8 @@ public:
     // What riders take without noticing, and what more costs (points a second per m/s^2 beyond).
     static constexpr float kEasyAlong = 3.0f;
     static constexpr float kEasyAcross = 3.5f;
-    static constexpr float kLossRate = 1.5f;
+    static constexpr float kAlongLossRate = 4.0f;   // a jolt forward or back throws riders about
+    static constexpr float kAcrossLossRate = 1.5f;  // a corner leans them over
     static constexpr float kHitLoss = 5.0f;
     static constexpr float kDoorLoss = 10.0f;
     // A change of speed beyond this in one step is a put-back or a blow, not driving.

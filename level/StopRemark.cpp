@@ -92,9 +92,13 @@ void StopRemark::Update() {
     const int seated = countSeated();
     if (seated > Seated) {
         Farescollected += Fare * (seated - Seated);
-        char buf[48];
-        std::snprintf(buf, sizeof buf, "PASSENGER ON BOARD  FARE +%d", Fare);
-        show(Faretext.get(), buf, fareLeft_);
+        // Those left at the stop matter more than one more fare: their notice stays up.
+        if (!waitingShown_ || fareLeft_ <= 0) {
+            char buf[48];
+            std::snprintf(buf, sizeof buf, "PASSENGER ON BOARD  FARE +%d", Fare);
+            show(Faretext.get(), buf, fareLeft_);
+            waitingShown_ = false;
+        }
     }
     Seated = seated;
     if (const CharactersHandler* group = CharactersHandler::Obj.get(); group && group->Leftwaiting > leftWaiting_) {
@@ -105,6 +109,7 @@ void StopRemark::Update() {
         std::snprintf(buf, sizeof buf, full ? "BUS FULL: %d LEFT WAITING" : "%d LEFT WAITING: KNEEL AT THE KERB",
                       group->Lastleftwaiting);
         show(Faretext.get(), buf, fareLeft_);
+        waitingShown_ = true;
     }
 
     const float dt = kb::Time::deltaTime();

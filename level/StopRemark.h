@@ -57,6 +57,7 @@ private:
     int stops_ = 0;
     int leftWaiting_ = 0;
     int doorWarnings_ = 0;
+    bool waitingShown_ = false;  // the fare line tells of passengers left waiting
     int countdown_ = -1;                // the level's starting countdown, read on the first frame
     float remarkLeft_ = 0;
     float fareLeft_ = 0;

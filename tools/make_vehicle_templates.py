@@ -102,8 +102,8 @@ def bus_base():
     objs.append({"id": "door", "name": "Doorpoint", "parent": root, "position": [1.6, 0, 4.2]})
     # The ramp a kneeling bus lets down at its door for a wheelchair or a pram, from the step to
     # the kerb.
-    objs.append(box_visual("Ramp", "door", [0.8, 0.04, 0.9], [0.55, 0.57, 0.6, 1], (-0.05, 0.14, 0), oid="ramp",
-                           active=False, rot=(0, 0, -10)))
+    objs.append(box_visual("Ramp", "door", [1.5, 0.04, 0.9], [0.55, 0.57, 0.6, 1], (0.35, 0.14, 0), oid="ramp",
+                           active=False, rot=(0, 0, -6)))
     objs.append({"id": "doors", "name": "Door", "parent": root, "position": [1.26, 0, 4.2],
                  "components": [{"type": "Animator", "parameters": ["Open", "Close"]}] + looks.door_animation()})
     objs += looks.door_sounds()
