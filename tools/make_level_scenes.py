@@ -40,6 +40,12 @@ def destinations(lv, no):
     later = list(range(no + 1, len(lv["stops"]) + 1)) + [0]
     return [later[(lv["number"] + no + q) % len(later)] for q in range(stop["passengers"])]
 
+def waiting_place(q):
+    """Where the stop's q-th passenger waits, in its zone: a line along the kerb beside the bay, six
+    to a line, a crowd standing in lines behind it."""
+    line, k = divmod(q, 6)
+    return [r3(4.2 + 0.9 * line), 0, r3(-3 + 2 * k)]
+
 def route_plan(lv):
     """The bus's way through a level, in driving order: (kind, point, heading, extra)."""
     route = [tuple(p) for p in lv["route"]]
@@ -164,7 +170,7 @@ def level_group(s, lv, theme, scene_signals):
             if to[q]: rider["Destination"] = to[q]
             if q >= riders - stop.get("kneel", 0): rider["Needskneel"] = True
             s.add({"id": pid, "name": f"L{n}Passenger{no}_{q + 1}", "parent": zid,
-                   "position": [4.2, 0, r3(-3 + 2 * q)], "rotation": [0, 270, 0],
+                   "position": waiting_place(q), "rotation": [0, 270, 0],
                    "components": [{"type": "Animator", "parameters": ["Idle", "Walk", "Sit"]}, rider, walk]})
             for o in figure:
                 s.add(o)
