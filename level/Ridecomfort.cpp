@@ -64,6 +64,10 @@ void Ridecomfort::Update() {
     const UIcontrol* ui = UIcontrol::Obj.get();
     const CheckTrigger* bus = CheckTrigger::Obj.get();
     const bool riding = anyoneRiding();
+    // The read-out comes and goes with the dashboard (hidden while boarding and on the end screens).
+    if (const kb::GameObject* dash = ui ? ui->Canvasdashboard.get() : nullptr)
+        if (transform().localScale().x != dash->transform().localScale().x)
+            transform().setLocalScale(dash->transform().localScale());
     if (ui) {
         if (health_ >= 0 && ui->Damagecount < health_ && riding) lose(kHitLoss * static_cast<float>(health_ - ui->Damagecount));
         health_ = ui->Damagecount;
