@@ -17,8 +17,9 @@ std::string keyOf(std::string_view id) {
 }  // namespace
 
 void StopHint::Start() {
-    openDoors_ = "PRESS " + keyOf("doors") + " TO OPEN THE DOORS";
-    kneel_ = "PRESS " + keyOf("kneel") + " TO KNEEL FOR THE RAMP";
+    // Short enough for the panel's one line.
+    openDoors_ = "OPEN THE DOORS (" + keyOf("doors") + ")";
+    kneel_ = "KNEEL FOR THE RAMP (" + keyOf("kneel") + ")";
 }
 
 void StopHint::LateUpdate() {

@@ -24,6 +24,6 @@ public:
     static void reflect(kb::ClassBuilder<StopHint>& c);
 
 private:
-    std::string openDoors_;  // "PRESS F TO OPEN THE DOORS", with the player's key
+    std::string openDoors_;  // "OPEN THE DOORS (F)", with the player's key
     std::string kneel_;
 };
