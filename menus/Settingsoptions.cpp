@@ -50,6 +50,7 @@ const char* Settingsoptions::valueText(int setting, int value, char* buf, int si
         case Setting::Largetext:
         case Setting::Vsync:
         case Setting::Rumble:
+        case Setting::Ghosts:
         case Setting::Automaticdoors: return value ? "ON" : "OFF";
         case Setting::Count: break;
     }

@@ -364,9 +364,9 @@ SETTING_ROWS = [
     ("controls", "Optcontrols", "ON-SCREEN CONTROLS"), ("largetext", "Optlargetext", "LARGE TEXT"),
     ("timeassist", "Opttimeassist", "TIME ASSIST"), ("vsync", "Optvsync", "VSYNC"),
     ("framecap", "Optframecap", "FRAME CAP"), ("fullscreensize", "Optfullscreensize", "FULL SCREEN SIZE"),
-    ("rumble", "Optrumble", "CONTROLLER RUMBLE"), ("doors", "Optdoors", "AUTOMATIC DOORS"),
+    ("rumble", "Optrumble", "CONTROLLER RUMBLE"), ("ghosts", "Optghosts", "BEST-RUN GHOST"),
+    ("doors", "Optdoors", "AUTOMATIC DOORS"),
 ]
-ROW_PITCH = 36  # sixteen rows fill the options panel's 660 px under its title
 
 def settings_options(menu):
     """The rows of the settings page's options panel, spaced to fit the panel."""
@@ -376,6 +376,11 @@ def settings_options(menu):
     def text(t, fs, align="MiddleCenter", color=(1, 1, 1, 1)):
         return {"type": "Text", "text": t, "fontSize": fs, "color": list(color), "alignment": align}
     rows = []
+    # 38 apart while they fit; closer once more rows would run out of the bottom of the panel.
+    pitch = min(38, round(560 / (len(SETTING_ROWS) - 1), 1))
+    def tidy(v):
+        v = round(v, 1)
+        return int(v) if v == int(v) else v
     for k, (rid, name, title) in enumerate(SETTING_ROWS):
         oid = "opt_" + rid
         def step(side, x, label, op):
@@ -386,12 +391,12 @@ def settings_options(menu):
                     {"id": f"{oid}_{side}_label", "name": "Text", "parent": f"{oid}_{side}", "components": [
                         rect([0.5, 0.5], [0, 0], [40, 32]), text(label, 22)]}]
         rows += [{"id": oid, "name": name, "parent": "settings_options", "components": [
-                     rect([0.5, 0.5], [0, 252 - ROW_PITCH * k], [580, ROW_PITCH - 2])]},
+                     rect([0.5, 0.5], [0, tidy(252 - pitch * k)], [580, 36])]},
                  {"id": oid + "_title", "name": "Title", "parent": oid, "components": [
-                     rect([0, 0.5], [130, 0], [250, ROW_PITCH - 2]), text(title, 17, "MiddleLeft")]}]
+                     rect([0, 0.5], [130, 0], [250, 36]), text(title, 17, "MiddleLeft")]}]
         rows += step("down", -290, "<", "Stepdown")
         rows.append({"id": oid + "_value", "name": "Value", "parent": oid, "components": [
-                        rect([1, 0.5], [-170, 0], [180, ROW_PITCH - 2]), text("", 18, color=(0.98, 0.76, 0.12, 1))]})
+                        rect([1, 0.5], [-170, 0], [180, 36]), text("", 18, color=(0.98, 0.76, 0.12, 1))]})
         rows += step("up", -50, ">", "Stepup")
     for o in objs:
         if o.get("id") == "settings_options":
