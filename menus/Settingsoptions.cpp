@@ -51,6 +51,7 @@ const char* Settingsoptions::valueText(int setting, int value, char* buf, int si
         case Setting::Vsync:
         case Setting::Rumble:
         case Setting::Ghosts:
+        case Setting::Automaticdoors:
         case Setting::Rewind: return value ? "ON" : "OFF";
         case Setting::Count: break;
     }
