@@ -169,6 +169,12 @@ void bindInstanceAttributes(const GpuMesh& mesh, GLuint buffer, int floats) {
     for (int col = 0; col < 3; ++col) attrib(static_cast<GLuint>(6 + col), 3, 16 + col * 3);
     attrib(9, 4, 25);
     attrib(10, 3, 29);
+    if (floats > 32) {
+        // The point lights that reach the instance, packed into the bits of one word.
+        glEnableVertexAttribArray(13);
+        glVertexAttribIPointer(13, 1, GL_UNSIGNED_INT, stride, reinterpret_cast<void*>(32 * sizeof(float)));
+        glVertexAttribDivisor(13, 1);
+    }
 }
 
 
