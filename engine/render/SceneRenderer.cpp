@@ -162,6 +162,13 @@ Mat4 viewMatrix(const Vec3& right, const Vec3& up, const Vec3& forward, const Ve
     return view;
 }
 
+// The determinant of the upper-left 3x3: negative where the matrix mirrors.
+float det3(const Mat4& m) {
+    return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+           m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+           m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+}
+
 // Each primitive's half extents in its own space (box, cylinder, sphere, plane, capsule).
 const Vec3 kHalf[kPrimitiveCount] = {{0.5f, 0.5f, 0.5f}, {0.5f, 1, 0.5f}, {0.5f, 0.5f, 0.5f}, {5, 0, 5}, {0.5f, 1, 0.5f}};
 
@@ -374,6 +381,7 @@ void SceneRenderer::gather(const ViewSetup& v, const Mat4& viewProj, std::vector
                 continue;
         }
         const float depth = dot(centre - v.eye, v.forward);
+        const Faces faces = k == 3 && !model ? Faces::Both : (det3(world) < 0 ? Faces::FrontMirrored : Faces::Front);
         const uint32_t lights = packLightsReaching(centre, reach, points_, pointCount_);
         const size_t first = items_.size();
         auto noteCaster = [&] {
@@ -391,11 +399,11 @@ void SceneRenderer::gather(const ViewSetup& v, const Mat4& viewProj, std::vector
                                     : draw->topColor;
             const Color c{c0.r * r->color.r, c0.g * r->color.g, c0.b * r->color.b, 1};
             items_.push_back({&meshes_[0], world * Mat4::trs(boxCentre, Quat{}, half * 2.0f), c, r->emission, nullptr, 1,
-                              false, r->castShadows, 0, false, depth, lights});
+                              false, r->castShadows, 0, false, depth, lights, faces});
             noteCaster();
             continue;
         }
-        const SurfaceTexture* tex = r->texture.empty() || plain_ ? nullptr : textures_.find(r->texture.name);
+        const SurfaceTexture* tex = r->texture.empty() || plain_ || std::getenv("KB_X_NOTEX") ? nullptr : textures_.find(r->texture.name);
         float scale = r->textureScale > 0.01f ? r->textureScale : 0.01f;
         bool picture = false;
         for (int i = 0; i < kMaxPictures; ++i)
@@ -407,12 +415,13 @@ void SceneRenderer::gather(const ViewSetup& v, const Mat4& viewProj, std::vector
             for (const ModelPiece& p : draw->pieces) {
                 Color c{p.color.r * r->color.r, p.color.g * r->color.g, p.color.b * r->color.b, p.color.a * r->color.a};
                 Color e{p.emissive.r + r->emission.r, p.emissive.g + r->emission.g, p.emissive.b + r->emission.b, 1};
-                items_.push_back({p.mesh, world * p.pose, c, e, tex, scale, p.blend || c.a < 1, r->castShadows, 0, picture,
-                                  depth, lights});
+                const Mat4 w = world * p.pose;
+                items_.push_back({p.mesh, w, c, e, tex, scale, p.blend || c.a < 1, r->castShadows, 0, picture, depth, lights,
+                                  det3(w) < 0 ? Faces::FrontMirrored : Faces::Front});
             }
         } else {
             items_.push_back({&meshes_[k], world, r->color, r->emission, tex, scale, r->color.a < 1 && !picture,
-                              r->castShadows, 0, picture, depth, lights});
+                              r->castShadows, 0, picture, depth, lights, faces});
         }
         noteCaster();
     }
@@ -427,6 +436,7 @@ void SceneRenderer::gather(const ViewSetup& v, const Mat4& viewProj, std::vector
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.texture != b.texture) return a.texture < b.texture;
         if (a.textureScale != b.textureScale) return a.textureScale < b.textureScale;
+        if (a.faces != b.faces) return a.faces < b.faces;
         if (!a.blend && a.depth != b.depth) return a.depth < b.depth;
         return a.order < b.order;
     });
@@ -439,7 +449,8 @@ void SceneRenderer::orderRuns() {
         const Item& first = items_[from];
         size_t to = from + 1;
         while (to < items_.size() && items_[to].blend == first.blend && items_[to].mesh == first.mesh &&
-               items_[to].texture == first.texture && items_[to].textureScale == first.textureScale)
+               items_[to].texture == first.texture && items_[to].textureScale == first.textureScale &&
+               items_[to].faces == first.faces)
             ++to;
         runs_.push_back({from, to});
         from = to;
@@ -522,13 +533,33 @@ void SceneRenderer::drawShadows(const Vec3& sunDir, const Vec3& boxCentre) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(depthProgram_);
     glUniformMatrix4fv(dViewProj_, 1, GL_FALSE, lightViewProj_.m);
-    // Runs of one mesh, whatever their textures: depth has no colour.
+    // Runs of one mesh, whatever their textures: depth has no colour. Only the faces toward the
+    // sun: behind a closed mesh's lit side, its far side changes no depth in the map.
+    const bool mirrored = det3(view) < 0;
     for (size_t from = 0; from < items_.size();) {
         size_t to = from + 1;
-        while (to < items_.size() && items_[to].mesh == items_[from].mesh && !items_[to].blend) ++to;
-        if (!items_[from].blend) drawRun(from, to, true);
+        while (to < items_.size() && items_[to].mesh == items_[from].mesh && items_[to].faces == items_[from].faces &&
+               !items_[to].blend)
+            ++to;
+        if (!items_[from].blend) {
+            setFaces(items_[from].faces, mirrored);
+            drawRun(from, to, true);
+        }
         from = to;
     }
+    glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::setFaces(Faces f, bool mirroredView) {
+    if (f == Faces::Both) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Meshes wind their faces counter-clockwise seen from outside; a view or a transform that
+    // mirrors the world turns that over on the screen.
+    glFrontFace(mirroredView != (f == Faces::FrontMirrored) ? GL_CW : GL_CCW);
 }
 
 void SceneRenderer::drawSky(const ViewSetup& v, int width, int height, const Vec3& sunDir) {
@@ -539,6 +570,7 @@ void SceneRenderer::drawSky(const ViewSetup& v, int width, int height, const Vec
     // only the pixels nothing covers are shaded as sky.
     glDepthMask(GL_FALSE);
     glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
     glUseProgram(skyProgram_);
     glUniform3f(sRight_, v.right.x, v.right.y, v.right.z);
     glUniform3f(sUp_, v.up.x, v.up.y, v.up.z);
@@ -619,7 +651,7 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
         shadowNow_.mapSize = shadowSize_;
         const float texel = 2 * kShadowHalf / static_cast<float>(shadowSize_);
         const ShadowLimits limits{texel, 4.0f, 0.005f};
-        if (!shadowValid_ || shadowMapStale(shadowDrawnFor_, shadowNow_, limits)) {
+        if (!shadowValid_ || (!std::getenv("KB_X_NOPASS") && shadowMapStale(shadowDrawnFor_, shadowNow_, limits))) {
             drawShadows(sunDir, shadowNow_.boxCentre);
             std::swap(shadowDrawnFor_, shadowNow_);
             shadowValid_ = true;
@@ -649,7 +681,7 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
     }
     glUniform1i(uTex_, 0);
     glUniform1i(uShadow_, 1);
-    glUniform1i(uUseShadow_, shadows ? 1 : 0);
+    glUniform1i(uUseShadow_, shadows && !std::getenv("KB_X_NOSAMPLE") ? 1 : 0);
     if (shadows) {
         glUniformMatrix4fv(uLightViewProj_, 1, GL_FALSE, lightViewProj_.m);
         glActiveTexture(GL_TEXTURE1);
@@ -661,8 +693,11 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
     glUniform1i(uUseTex_, 0);
     int texMode = 0;  // 0 plain colour, 1 a surface texture, 2 a camera's picture
     // Runs of one mesh, texture and scale, solid ones (nearest first) and then see-through ones.
+    const bool mirroredView = det3(view) < 0;
     for (const Run& run : runs_) {
         const Item& first = items_[run.from];
+        // See-through meshes show both sides (a window seen from inside the bus).
+        setFaces(first.blend ? Faces::Both : first.faces, mirroredView);
         if (first.blend && !skyDrawn) {
             drawSky(v, width, height, sunDir);
             skyDrawn = true;
@@ -683,11 +718,13 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
         }
         drawRun(run.from, run.to, false);
     }
-    if (!skyDrawn) drawSky(v, width, height, sunDir);
+    if (!skyDrawn && !std::getenv("KB_X_NOSKY")) drawSky(v, width, height, sunDir);
     if (blending) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     if (!v.orthographic) drawCalls_ += particles_.draw(viewProj, v.right, v.up, v.cullingMask);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);

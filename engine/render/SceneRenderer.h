@@ -76,6 +76,11 @@ public:
     void clearPictures();
 
 private:
+    // Which faces of a solid mesh are drawn: those that face the eye (the faces turning away are
+    // hidden behind them, and a software rasteriser pays for each triangle it sets up), the same
+    // for a mesh mirrored by its transform (its winding turned over), or both sides (a plane).
+    enum class Faces : uint8_t { Front, FrontMirrored, Both };
+    void setFaces(Faces f, bool mirroredView);
     // One mesh to draw, gathered once a frame and used by the shadow and colour passes.
     struct Item {
         const GpuMesh* mesh;
@@ -88,6 +93,7 @@ private:
         bool picture;  // `texture` is a camera's picture, mapped on the mesh's face and unlit
         float depth;     // of its centre along the view, for drawing the nearest first
         uint32_t lights; // the point lights that reach it (packLightsReaching)
+        Faces faces;
     };
     // One instanced draw of the colour pass: items[from, to).
     struct Run {
