@@ -12,7 +12,7 @@
 // KB_BENCH_QUALITY=0|1|2 one quality only (low, medium, high); KB_BENCH_LOOK=plain|art one look;
 // KB_BENCH_SCENE=FILE draws that scene file; KB_BENCH_TRAFFIC=N puts N AI cars on the level's
 // routes; KB_BENCH_SHADOWS=0 leaves the shadows out, KB_BENCH_SHADOWMAP=N sets their map's size;
-// KB_BENCH_CAB=1 looks from the first-person cab (its mirrors drawn too);
+// KB_BENCH_MIRRORS=N draws at most N mirrors; KB_BENCH_CAB=1 looks from the first-person cab (its mirrors drawn too);
 // KB_BENCH_SCREENSHOT=PREFIX saves each case's last frame as PREFIX-L<level>-<quality>-<look>.png.
 // Counters: draw calls a frame (3D and UI), triangles of the main view's colour pass, objects
 // drawn and left out by the main view, and the share of frames that drew the shadow map anew.
@@ -96,6 +96,7 @@ void setLook(kb::render::Display& d, int quality, bool plain) {
     kb::render::RenderQuality q = kb::render::renderQualityFor(quality);
     q.shadows = q.shadows && envInt("KB_BENCH_SHADOWS", 1) != 0;
     q.shadowMapSize = envInt("KB_BENCH_SHADOWMAP", q.shadowMapSize);
+    q.mirrors = envInt("KB_BENCH_MIRRORS", q.mirrors);
     d.scene().setQuality(q);
     d.scene().setPlainLook(plain);
 }
