@@ -1,6 +1,8 @@
-// A level loaded again, as a retry loads it, draws what its first load drew: the same draw calls
-// and the same meshes in the main view, half a second in. Run under Xvfb with software GL.
-//   reload_draws CONTENT_DIR
+// What the renderer draws of a level: loaded again, as a retry loads it, the level draws what its
+// first load drew (the same draw calls and meshes in the main view, half a second in); and a
+// frame of a standing scene draws no shadow map (the last one still holds). Run under Xvfb
+// with software GL.
+//   scene_draws CONTENT_DIR
 #include <cstdio>
 #include <string>
 
@@ -27,7 +29,7 @@ Drawn playAndDraw(kb::render::Display& d) {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: reload_draws CONTENT_DIR\n");
+        std::fprintf(stderr, "usage: scene_draws CONTENT_DIR\n");
         return 2;
     }
     kb::render::Display d;
@@ -35,7 +37,7 @@ int main(int argc, char** argv) {
     o.vsync = false;
     o.hidden = true;
     if (!d.open(o)) {
-        std::fprintf(stderr, "reload_draws: no display\n");
+        std::fprintf(stderr, "scene_draws: no display\n");
         return 1;
     }
     kb::Engine& e = kb::Engine::get();
@@ -50,5 +52,13 @@ int main(int argc, char** argv) {
     const Drawn again = playAndDraw(d);
     std::printf("first load: %d draw calls, %d meshes; reloaded: %d draw calls, %d meshes\n", first.calls, first.meshes,
                 again.calls, again.meshes);
-    return first.calls == again.calls && first.meshes == again.meshes && first.calls > 0 ? 0 : 1;
+    bool ok = first.calls == again.calls && first.meshes == again.meshes && first.calls > 0;
+    // The same moment drawn again: nothing moved, so the shadow map stands.
+    const bool drewShadows = d.scene().lastShadowMapDrawn();
+    d.render();
+    d.present();
+    std::printf("shadow map drawn in the first frame after the reload: %s; in the same frame drawn again: %s\n",
+                drewShadows ? "yes" : "no", d.scene().lastShadowMapDrawn() ? "yes" : "no");
+    ok = ok && drewShadows && !d.scene().lastShadowMapDrawn();
+    return ok ? 0 : 1;
 }
