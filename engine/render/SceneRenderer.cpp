@@ -27,7 +27,9 @@ layout(location = 11) in vec3 aColor;     // per vertex (a model's materials), e
 layout(location = 12) in vec3 aEmissive;  // per vertex, else none
 layout(location = 13) in uint iLights;    // the point lights that reach this instance
 uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
 flat out uint vLights;
+out vec3 vShadow;  // where the point lies in the sun's shadow map (its box is orthographic)
 out vec3 vLocal;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -41,6 +43,9 @@ void main() {
     vColor = iColor * vec4(aColor, 1.0);
     vEmissive = iEmissive + aEmissive;
     vLights = iLights;
+    // Once a vertex rather than once a pixel: across a face the map position is linear. A little
+    // off the surface, so a face does not shadow itself.
+    vShadow = (uLightViewProj * vec4(vWorld + normalize(vNormal) * 0.08, 1.0)).xyz * 0.5 + 0.5;
     gl_Position = uViewProj * w;
 })";
 
@@ -51,6 +56,7 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec3 vEmissive;
 flat in uint vLights;
+in vec3 vShadow;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -65,13 +71,11 @@ uniform int uUseTex;
 uniform float uTexScale;
 uniform sampler2DShadow uShadow;
 uniform int uUseShadow;
-uniform mat4 uLightViewProj;
 out vec4 fragColor;
 
 float sunVisible(vec3 n) {
     if (uUseShadow == 0) return 1.0;
-    vec4 l = uLightViewProj * vec4(vWorld + n * 0.08, 1.0);
-    vec3 p = l.xyz / l.w * 0.5 + 0.5;
+    vec3 p = vShadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // One filtered compare: the sampler weighs the four nearest texels' tests (2x2 PCF), which
     // a software rasteriser does at a quarter of the cost of four taps.
@@ -205,9 +209,12 @@ bool sphereVisible(const float planes[6][4], const Vec3& c, float radius) {
 
 RenderQuality renderQualityFor(int level) {
     // Low: no shadows, a nearer horizon, one mirror and the 3D view at 60% of the window's
-    // pixels; medium: coarser shadows, two mirrors, 85%; high: the renderer's best.
-    static constexpr RenderQuality kLevels[] = {
-        {false, 1024, 220, 1, 0.6f}, {true, 1024, 300, 2, 0.85f}, {true, 2048, 400, 3, 1.0f}};
+    // pixels; medium: coarser shadows, two mirrors, 85%; high: the renderer's best. Below high a
+    // texture reads one mipmap level a pixel, not two blended: half the texture reads of a
+    // software rasteriser, for a seam where the level changes that the distance hides.
+    static constexpr RenderQuality kLevels[] = {{false, 1024, 220, 1, 0.6f, false},
+                                                {true, 1024, 300, 2, 0.85f, false},
+                                                {true, 2048, 400, 3, 1.0f, true}};
     RenderQuality q = kLevels[std::clamp(level, 0, 2)];
     q.mirrors = Screen::mirrorsFor(level);  // the game leaves out the mirrors beyond these
     return q;
@@ -634,6 +641,7 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
     pointCount_ = points;
 
     bool shadows = quality_.shadows && !plain_ && !v.orthographic && sunIntensity > 0.05f && ensureShadowMap();
+    textures_.setSmooth(quality_.smoothTextures);
     gather(v, viewProj, shadows ? &shadowNow_.casters : nullptr);
 
     GLint fbo = 0, viewport[4];

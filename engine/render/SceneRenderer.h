@@ -41,6 +41,7 @@ struct RenderQuality {
     float drawDistance = 400;  // metres; fog closes in before it
     int mirrors = 3;           // camera pictures drawn onto meshes a frame, at most
     float resolutionScale = 1; // the 3D view's pixels per window pixel, scaled up to the window
+    bool smoothTextures = true; // surface textures blend between their mipmap levels (trilinear)
 };
 
 // The graphics-quality setting's levels (0 low, 1 medium, 2 high; others clamped).
