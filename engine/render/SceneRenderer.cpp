@@ -100,7 +100,9 @@ void main() {
         albedo *= texture(uTex, uv / uTexScale).rgb;
     }
     // Sky light from above, less from below, plus the sun where it is not shadowed.
-    vec3 light = uAmbient * (0.75 + 0.25 * n.y) + uSunColor * max(dot(n, -uSunDir), 0.0) * sunVisible(n);
+    // The map is read only where the sun falls: a face turned away has nothing to shadow.
+    float sunFacing = max(dot(n, -uSunDir), 0.0);
+    vec3 light = uAmbient * (0.75 + 0.25 * n.y) + uSunColor * (sunFacing > 0.0 ? sunFacing * sunVisible(n) : 0.0);
     // Only the lights that reach this draw: their count, then their indices, 3 bits each. A
     // pixel costs a loop turn for each light it is handed, so a far lamp costs it nothing.
     uint lights = vLights & 15u;
@@ -410,7 +412,7 @@ void SceneRenderer::gather(const ViewSetup& v, const Mat4& viewProj, std::vector
             noteCaster();
             continue;
         }
-        const SurfaceTexture* tex = r->texture.empty() || plain_ || std::getenv("KB_X_NOTEX") ? nullptr : textures_.find(r->texture.name);
+        const SurfaceTexture* tex = r->texture.empty() || plain_ ? nullptr : textures_.find(r->texture.name);
         float scale = r->textureScale > 0.01f ? r->textureScale : 0.01f;
         bool picture = false;
         for (int i = 0; i < kMaxPictures; ++i)
@@ -659,7 +661,7 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
         shadowNow_.mapSize = shadowSize_;
         const float texel = 2 * kShadowHalf / static_cast<float>(shadowSize_);
         const ShadowLimits limits{texel, 4.0f, 0.005f};
-        if (!shadowValid_ || (!std::getenv("KB_X_NOPASS") && shadowMapStale(shadowDrawnFor_, shadowNow_, limits))) {
+        if (!shadowValid_ || shadowMapStale(shadowDrawnFor_, shadowNow_, limits)) {
             drawShadows(sunDir, shadowNow_.boxCentre);
             std::swap(shadowDrawnFor_, shadowNow_);
             shadowValid_ = true;
@@ -689,7 +691,7 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
     }
     glUniform1i(uTex_, 0);
     glUniform1i(uShadow_, 1);
-    glUniform1i(uUseShadow_, shadows && !std::getenv("KB_X_NOSAMPLE") ? 1 : 0);
+    glUniform1i(uUseShadow_, shadows ? 1 : 0);
     if (shadows) {
         glUniformMatrix4fv(uLightViewProj_, 1, GL_FALSE, lightViewProj_.m);
         glActiveTexture(GL_TEXTURE1);
@@ -726,7 +728,7 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
         }
         drawRun(run.from, run.to, false);
     }
-    if (!skyDrawn && !std::getenv("KB_X_NOSKY")) drawSky(v, width, height, sunDir);
+    if (!skyDrawn) drawSky(v, width, height, sunDir);
     if (blending) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
