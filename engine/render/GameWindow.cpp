@@ -655,7 +655,7 @@ int WindowLoop::run() {
 
     using clock = std::chrono::steady_clock;
     auto last = clock::now(), began = last;
-    double frames = 0, simMs = 0, drawMs = 0, played = 0;
+    double frames = 0, simMs = 0, drawMs = 0, swapMs = 0, played = 0;
     // Game time played since `began`, the start of the pacing at the present speed.
     double paced = 0, pacedSpeed = opt_.speed > 0 ? opt_.speed : 1.0;
     bool first = true;
@@ -743,12 +743,18 @@ int WindowLoop::run() {
             }
             break;
         }
+        // The swap is part of drawing: software GL finishes the frame's pixels there, and a
+        // synchronised swap waits for the screen.
+        const auto t3 = clock::now();
         display_.present();
+        const double swap = std::chrono::duration<double, std::milli>(clock::now() - t3).count();
+        swapMs += swap;
+        drawMs += swap;
         holdToFrameCap(frameStart);
     }
     if (frames > 0)
-        log::info("window: {} frames, simulation {:.2f} ms, rendering {:.2f} ms per frame", frames, simMs / frames,
-                  drawMs / frames);
+        log::info("window: {} frames, simulation {:.2f} ms, rendering {:.2f} ms per frame (the swap {:.2f} ms of it)",
+                  frames, simMs / frames, drawMs / frames, swapMs / frames);
     if (opt_.beforeExit) opt_.beforeExit();
     if (audioOpen_) {
         setAudioBackend(nullptr);
