@@ -49,6 +49,7 @@ struct ColliderState {
     int layerSeen = -1;  // own object's layer at the last step
     bool trigger = false;
     uint32_t serial = 0;
+    size_t slot = 0;  // in the world's colliders
     std::unique_ptr<btCollisionShape> shape;
     // Own collision object: static colliders, and triggers riding on a body.
     std::unique_ptr<btCollisionObject> object;
@@ -73,6 +74,7 @@ struct WheelState {
     GameObject* go = nullptr;  // w's object, whose layer is taken every step
     int layer = 0;  // the wheel object's layer, taken with the wheel's inputs each step
     uint32_t serial = 0;
+    size_t slot = 0;  // in the world's wheels
     BodyState* body = nullptr;
     int index = -1;  // in the body's vehicle
     Ref<Collider> ground;  // what the wheel's ray met at the last step
@@ -106,6 +108,12 @@ struct BodyState {
     // a body that did not turn skips the matrix to quaternion conversion.
     btMatrix3x3 lastBasis;
     bool basisKnown = false;
+    // The world's step count when the body last entered the world: until a step runs, none of
+    // its pairs has a collision algorithm, so its shape may change in place.
+    uint64_t enteredAt = ~uint64_t(0);
+    // In Bullet's list of moving bodies (a body that entered the world kinematic is not; one
+    // switched to kinematic in place stays, which Bullet's passes skip).
+    bool listedMoving = false;
     btTransform comOffset() const { return btTransform(btQuaternion::getIdentity(), toBt(com)); }
 };
 
@@ -162,26 +170,48 @@ void eraseOwned(std::vector<std::unique_ptr<T>>& list, const T* p) {
     if (it != list.end()) list.erase(it);
 }
 
+// Drops the entry owning p, whose `slot` is its place in the list, in constant time: the last
+// entry takes the place. For lists whose order nothing reads (a thousand cars' wheels switched
+// off one by one would otherwise search the list each time).
+template <class T>
+void eraseSlotted(std::vector<std::unique_ptr<T>>& list, const T* p) {
+    const size_t k = p->slot;
+    if (k >= list.size() || list[k].get() != p) return eraseOwned(list, p);
+    if (k + 1 != list.size()) {
+        list[k] = std::move(list.back());
+        list[k]->slot = k;
+    }
+    list.pop_back();
+}
+
 // Drops every occurrence of p from a list of borrowed pointers.
 template <class T>
 void eraseValue(std::vector<T*>& list, const T* p) {
     list.erase(std::remove(list.begin(), list.end(), p), list.end());
 }
 
+// Bullet's world with a way to list a body as moving without taking it out of the world (which
+// makes the pair cache scan all its pairs twice).
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void listMoving(btRigidBody* b) { m_nonStaticRigidBodies.push_back(b); }
+};
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     btRaycastVehicle::btVehicleTuning tuning;
 
     std::vector<std::unique_ptr<BodyState>> bodies;  // creation order
-    std::vector<std::unique_ptr<ColliderState>> colliders;
+    std::vector<std::unique_ptr<ColliderState>> colliders;  // any order (eraseSlotted)
     std::vector<ColliderState*> statics;  // own objects posed from their transforms
     std::vector<ColliderState*> fresh;    // statics added since the last step
-    std::vector<std::unique_ptr<WheelState>> wheels;
+    std::vector<std::unique_ptr<WheelState>> wheels;  // any order (eraseSlotted)
     uint32_t nextSerial = 1;
 
     std::vector<Contact> prev, cur;
@@ -226,7 +256,14 @@ struct PhysicsWorld::Impl {
     void applyWheelInputs(BodyState& b, float dt);
     void refreshStaleBounds();
     void relayer(btCollisionObject& o, int& seen, int layer);
-    void reinsert(btCollisionObject& o);
+    // addRigidBody and removeRigidBody, keeping the body's record of what Bullet did.
+    void enterWorld(BodyState& b);
+    void leaveWorld(BodyState& b);
+    // Every pair the filter allows between o and what its bounds overlap, added to the cache
+    // (the ones it has stay): for an object the filter now lets meet more than before.
+    void findPairsOf(btCollisionObject& o);
+    // The same for every overlapping pair of the world.
+    void findAllPairs();
     // The enabled body the object moves with: its own, else the nearest ancestor's.
     Rigidbody* nearestBody(GameObject* go) const;
 };
