@@ -136,9 +136,27 @@ struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// What of the moving objects' tree a wheel's ray could meet: most of that tree is traffic, whose
+// wheels pass through the other cars' layer, so a wheel whose ray enters none of the few objects
+// it could meet there walks only the resting tree. Taken once a step for each wheel layer, when
+// that layer's first ray is cast (nothing enters, leaves or moves in the tree during the rays).
+struct WheelRayGate {
+    static constexpr size_t kMost = 64;  // more than this: every ray walks the tree, as before
+    struct Layer {
+        uint64_t builtFor = ~uint64_t(0);
+        bool overflow = false;
+        std::vector<const btDbvtProxy*> proxies;  // solids of colliding layers (bodies, statics)
+    };
+    Layer layers[32];
+    // The list for wheels on `layer` in the step under way (`step`, the world's step count).
+    const Layer& forLayer(btDbvtBroadphase& broadphase, int layer, uint64_t step);
+};
+
 // Bullet casts the wheels' rays in wheel order once per step; each ray takes its wheel's layer.
 struct PerVehicleRaycaster : btVehicleRaycaster {
     btDiscreteDynamicsWorld* world = nullptr;
+    WheelRayGate* gate = nullptr;
+    const uint64_t* step = nullptr;  // the world's step count
     const BodyState* body = nullptr;
     size_t next = 0;  // the wheel whose ray comes next; reset before each step
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
@@ -206,6 +224,7 @@ struct PhysicsWorld::Impl {
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     btRaycastVehicle::btVehicleTuning tuning;
+    WheelRayGate wheelGate;
 
     std::vector<std::unique_ptr<BodyState>> bodies;  // creation order
     std::vector<std::unique_ptr<ColliderState>> colliders;  // any order (eraseSlotted)
