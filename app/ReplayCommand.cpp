@@ -16,6 +16,7 @@
 #include "engine/ui/Scrollbar.h"
 #include "level/Autopilot.h"
 #include "level/UIcontrol.h"
+#include "traffic/CreateAIplayers.h"
 #include "traffic/TrafficRandom.h"
 
 #ifdef KB_HAVE_WINDOW
@@ -37,6 +38,7 @@ bool setUpRun(const RunRecord& r) {
     Autopilot::Engaged = r.autopilot;
     Input::reset();
     traffic::reseed(r.trafficSeed);
+    CreateAIplayers::TrafficOverride = r.traffic;
     Engine& e = Engine::get();
     bool loaded = r.scene.empty() ? e.loadScene(0) : e.loadScene(r.scene);
     if (!loaded) std::fprintf(stderr, "replay: the scene \"%s\" could not be loaded\n", clipForMessage(r.scene).c_str());

@@ -10,6 +10,8 @@
 //   bus <n>                              UIcontrol.Selectedbus
 //   autopilot <0|1>
 //   seed traffic <n>                     the traffic's random stream
+//   traffic <n>                          the cars `play --traffic N` spread along the routes
+//                                        (absent: the level's own traffic)
 //   frame <hex float>                    seconds of every frame (the run's fixed frame step)
 //   pref i <key> <int>                   the profile as the run started; key and string
 //   pref s <key> <string>                  values percent-encoded (%20 for a space)
@@ -49,6 +51,7 @@ inline constexpr int kRunRecordVersion = 1;
 inline constexpr double kMaxRecordedSeconds = 4 * 3600.0;  // four hours of frames
 inline constexpr int kMaxCameraSwitches = 64;               // presses waiting for the camera
 inline constexpr int kMaxEventsPerFrame = 64;               // UI presses and drags in one frame
+inline constexpr int kMaxTrafficCars = 3000;                // play --traffic N
 // Frames of kMaxRecordedSeconds at that frame length.
 int64_t maxRecordedFrames(float frameSeconds);
 
@@ -83,6 +86,7 @@ struct RunRecord {
     int level = 1, bus = 1;
     bool autopilot = false;
     uint32_t trafficSeed = 0;
+    int traffic = -1;  // play --traffic N; -1 the level's own traffic
     float frameSeconds = 1.0f / 60.0f;
     std::vector<PlayerPrefs::Entry> prefs;
     std::vector<RecordedInput> inputs;  // changes only, in frame order

@@ -13,6 +13,7 @@
 #include "level/Charactermove.h"
 #include "level/CheckTrigger.h"
 #include "level/UIcontrol.h"
+#include "traffic/CreateAIplayers.h"
 #include "traffic/TrafficRandom.h"
 
 namespace kb::app {
@@ -74,6 +75,7 @@ void RunWatch::begin(const std::string& scene, int level, int bus, bool autopilo
     record_.bus = scene.empty() ? UIcontrol::Selectedbus : bus;
     record_.autopilot = autopilot;
     record_.trafficSeed = traffic::randomStream().seed;
+    record_.traffic = CreateAIplayers::TrafficOverride >= 0 ? CreateAIplayers::TrafficOverride : -1;
     // The stream may have been drawn from already in this process; a run starts it afresh.
     traffic::reseed(record_.trafficSeed);
     record_.prefs = PlayerPrefs::all();

@@ -10,6 +10,7 @@
 
 #include "app/Commands.h"
 #include "app/ContentLocation.h"
+#include "app/RunRecord.h"
 #include "app/Version.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/UserFolders.h"
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
     playCmd->add_option("--fail", play.fail, "testing aid: drive the run into a fail (time|wreck|crash)")
         ->check(CLI::IsMember({"time", "wreck", "crash"}));
     playCmd->add_option("--traffic", play.traffic, "testing aid: N AI cars spread along the level's AI routes")
-        ->check(CLI::Range(0, 2000));
+        ->check(CLI::Range(0, kb::app::kMaxTrafficCars));
     playCmd->add_option("--screenshot", play.screenshot, "save a PNG after --after seconds of game time, then exit");
     playCmd->add_option("--after", play.after, "game seconds before the screenshot")->check(secondsUpTo(3600));
     auto* secondsOption = playCmd->add_option("--seconds", play.seconds,

@@ -35,6 +35,7 @@ RunRecord sample() {
     r.bus = 2;
     r.autopilot = true;
     r.trafficSeed = 4000000000u;
+    r.traffic = 3000;
     r.prefs = {{"Totalcash", true, -7, ""}, {"Name 100%", false, 0, "a b\nc/d[1]"}};
     kb::InputState s;
     s.drive = {0.1f, 0.0f, -0.0f, true};
@@ -59,6 +60,7 @@ TEST(RunRecord, ReadsBackExactly) {
     ASSERT_TRUE(kb::app::parseRunRecord(kb::app::formatRunRecord(r), back, error)) << error;
     EXPECT_EQ(back.scene, r.scene);
     EXPECT_EQ(back.trafficSeed, r.trafficSeed);
+    EXPECT_EQ(back.traffic, 3000);
     ASSERT_EQ(back.prefs.size(), 2u);
     EXPECT_EQ(back.prefs[1].key, "Name 100%");
     EXPECT_EQ(back.prefs[1].stringValue, "a b\nc/d[1]");
@@ -75,6 +77,22 @@ TEST(RunRecord, ReadsBackExactly) {
     EXPECT_EQ(back.hashes[0].hash, 0xffffffffffffffffull);
     EXPECT_EQ(back.frames, 6);
     EXPECT_EQ(back.outcome, r.outcome);
+}
+
+// A run with the level's own traffic writes no traffic line, so its record (and every record
+// written before the line existed) reads back as the level's own traffic.
+TEST(RunRecord, TrafficCountOnlyWhenTheRunSetOne) {
+    RunRecord r = sample();
+    r.traffic = -1;
+    const std::string text = kb::app::formatRunRecord(r);
+    EXPECT_EQ(text.find("\ntraffic "), std::string::npos);
+    RunRecord back;
+    back.traffic = 7;
+    std::string error;
+    ASSERT_TRUE(kb::app::parseRunRecord(text, back, error)) << error;
+    EXPECT_EQ(back.traffic, -1);
+    r.traffic = 0;
+    EXPECT_NE(kb::app::formatRunRecord(r).find("\ntraffic 0\n"), std::string::npos) << "no cars at all is a count";
 }
 
 TEST(RunRecord, RefusesMalformedLinesByLine) {
@@ -106,6 +124,9 @@ TEST(RunRecord, RefusesMalformedLinesByLine) {
         {"input 0 0p+0 0p+0 0p+0 0 0 80000000 0\noutcome 9 none 0 0 0 0 0\n", "keys"},
         {"scroll 1 Menu/Bar nan\noutcome 9 none 0 0 0 0 0\n", "bad scroll value"},
         {"hash 1 0000000000000001\nframe 1p-6\noutcome 9 none 0 0 0 0 0\n", "before the timeline"},
+        {"traffic 3001\noutcome 9 none 0 0 0 0 0\n", "bad traffic count"},
+        {"traffic -1\noutcome 9 none 0 0 0 0 0\n", "bad traffic count"},
+        {"traffic many\noutcome 9 none 0 0 0 0 0\n", "bad traffic count"},
     };
     for (const Case& c : cases) {
         RunRecord r;
