@@ -274,6 +274,7 @@ struct PhysicsWorld::Impl {
     void refilterPairs();
     void applyWheelInputs(BodyState& b, float dt);
     void refreshStaleBounds();
+    void refreshBodyBounds(btRigidBody& body);
     void relayer(btCollisionObject& o, int& seen, int layer);
     // addRigidBody and removeRigidBody, keeping the body's record of what Bullet did.
     void enterWorld(BodyState& b);

@@ -186,12 +186,34 @@ void PhysicsWorld::Impl::syncOut() {
     boundsStale = true;
 }
 
+namespace {
+
+bool sameBits(const btTransform& a, const btTransform& b) {
+    return sameBits(a.getBasis(), b.getBasis()) && std::memcmp(&a.getOrigin()[0], &b.getOrigin()[0], 3 * sizeof(btScalar)) == 0;
+}
+
+}  // namespace
+
+// Bullet bounds a moving body over its pose and its interpolation pose; after a step the two are
+// the same pose, so the box is taken once and handed to the broadphase as Bullet would.
+void PhysicsWorld::Impl::refreshBodyBounds(btRigidBody& body) {
+    if (!sameBits(body.getWorldTransform(), body.getInterpolationWorldTransform())) return world.updateSingleAabb(&body);
+    btVector3 lo, hi;
+    body.getCollisionShape()->getAabb(body.getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    // A box this large Bullet treats as a fault (the body leaves the simulation): its own call says so.
+    if (!((hi - lo).length2() < btScalar(1e12))) return world.updateSingleAabb(&body);
+    broadphase.setAabb(body.getBroadphaseHandle(), lo, hi, &dispatcher);
+}
+
 void PhysicsWorld::Impl::refreshStaleBounds() {
     boundsStale = false;
     for (auto& bp : bodies) {
         BodyState& b = *bp;
         if (b.kinematic || !b.body->isActive()) continue;
-        world.updateSingleAabb(b.body.get());
+        refreshBodyBounds(*b.body);
         for (ColliderState* cs : b.triggers) world.updateSingleAabb(cs->object.get());
     }
 }
