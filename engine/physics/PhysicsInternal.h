@@ -108,9 +108,6 @@ struct BodyState {
     // a body that did not turn skips the matrix to quaternion conversion.
     btMatrix3x3 lastBasis;
     bool basisKnown = false;
-    // The world's step count when the body last entered the world: until a step runs, none of
-    // its pairs has a collision algorithm, so its shape may change in place.
-    uint64_t enteredAt = ~uint64_t(0);
     // In Bullet's list of moving bodies (a body that entered the world kinematic is not; one
     // switched to kinematic in place stays, which Bullet's passes skip).
     bool listedMoving = false;

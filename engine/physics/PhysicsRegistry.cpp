@@ -294,7 +294,6 @@ void PhysicsWorld::Impl::enterWorld(BodyState& b) {
     world.addRigidBody(b.body.get());
     if (!b.gravity) b.body->setGravity(btVector3(0, 0, 0));
     b.listedMoving = !b.body->isStaticObject();
-    b.enteredAt = steps;
 }
 
 void PhysicsWorld::Impl::leaveWorld(BodyState& b) {

@@ -75,15 +75,6 @@ void PhysicsWorld::Impl::rebuildCompound(BodyState& b) {
     const bool single = b.solids.size() == 1 && b.solids[0]->local.getOrigin().isZero() &&
                         b.solids[0]->local.getBasis() == btMatrix3x3::getIdentity();
     btCollisionShape* shape = single ? b.solids[0]->shape.get() : static_cast<btCollisionShape*>(b.compound.get());
-    if (b.body->getBroadphaseHandle() && b.enteredAt == steps) {
-        // No step since the body entered the world, so none of its pairs holds a collision
-        // algorithm made for the old shape: the shape changes in place (a car of a creation batch
-        // gets its parts one by one), and the new bounds find the pairs they overlap.
-        b.body->setCollisionShape(shape);
-        setBodyMassProps(b);
-        world.updateSingleAabb(b.body.get());
-        return;
-    }
     leaveWorld(b);
     b.body->setCollisionShape(shape);
     setBodyMassProps(b);

@@ -58,7 +58,7 @@ void PhysicsWorld::Impl::syncIn(float dt) {
         refilterPairs();
     }
     for (ColliderState* cs : statics) {
-        relayer(*cs->object, cs->layerSeen, cs->c->gameObject()->layer);
+        relayer(*cs->object, cs->layerSeen, cs->go->layer);
         Transform& t = cs->c->gameObject()->transform();
         Vec3 p = t.position();
         Quat q = t.rotation();
@@ -78,7 +78,7 @@ void PhysicsWorld::Impl::syncIn(float dt) {
         if (rb.isKinematic != b.kinematic || rb.useGravity != b.gravity || rb.mass != b.mass) refreshBody(b);
         if (b.wheelsDirty) rebuildVehicle(b);
         relayer(*b.body, b.layerSeen, rb.gameObject()->layer);
-        for (ColliderState* cs : b.triggers) relayer(*cs->object, cs->layerSeen, cs->c->gameObject()->layer);
+        for (ColliderState* cs : b.triggers) relayer(*cs->object, cs->layerSeen, cs->go->layer);
         Transform& t = rb.gameObject()->transform();
         const bool root = !t.parent();
         if (!root || !b.versionKnown || t.version() != b.seenVersion) {
