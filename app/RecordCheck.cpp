@@ -21,6 +21,7 @@
 #include "level/Ghostbus.h"
 #include "level/UIcontrol.h"
 #include "profile/Runrecords.h"
+#include "traffic/CreateAIplayers.h"
 #include "traffic/TrafficRandom.h"
 
 namespace kb::app {
@@ -53,6 +54,7 @@ bool setUpRun(const RunRecord& r, std::string& problem) {
     Autopilot::Engaged = r.autopilot;
     Input::reset();
     traffic::reseed(r.trafficSeed);
+    CreateAIplayers::TrafficOverride = r.traffic;
     Engine& e = Engine::get();
     const bool loaded = r.scene.empty() ? e.loadScene(0) : e.loadScene(r.scene);
     if (!loaded) problem = "the scene \"" + clipForMessage(r.scene) + "\" could not be loaded";
