@@ -29,6 +29,9 @@ struct PlayOptions {
     std::string screenshot;       // --screenshot FILE
     float after = 3.0f;           // --after SECONDS (with --screenshot)
     float seconds = 10.0f;        // --seconds: how long the headless demo runs
+    // --seconds with a headless level run: the game seconds it runs at most (then a timeout), so
+    // a long level can be timed over its first stretch.
+    std::optional<double> levelSeconds;
     bool fullscreen = false;
     int width = 1280, height = 720;  // --size WxH: the window's size
     bool mute = false;

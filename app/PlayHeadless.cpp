@@ -241,7 +241,8 @@ int runPlayHeadless(const PlayOptions& o) {
     double outcomeAt = -1;
     bool failForced = o.fail.empty();
     // A run left paused would never use up its game time: real time ends it too.
-    while (Time::time() - start < kRunCapSeconds && Time::unscaledTime() - unscaledStart < 2 * kRunCapSeconds) {
+    const double cap = std::min(kRunCapSeconds, o.levelSeconds.value_or(kRunCapSeconds));
+    while (Time::time() - start < cap && Time::unscaledTime() - unscaledStart < 2 * kRunCapSeconds) {
         auto pressed = [&watch, &rewind](GameObject& b) {
             watch.pressed(b);
             rewind.pressed(b);

@@ -22,6 +22,7 @@
 #include "level/Levelsettings.h"
 #include "level/UIcontrol.h"
 #include "profile/Runrecords.h"
+#include "traffic/CreateAIplayers.h"
 #include "traffic/TrafficRandom.h"
 
 namespace kb::app {
@@ -56,6 +57,7 @@ bool setUpRun(const RunRecord& r, std::string& problem) {
     // The HUD shows or hides its on-screen controls by what the window found.
     Input::setTouchScreens(r.touchScreens);
     traffic::reseed(r.trafficSeed);
+    CreateAIplayers::TrafficOverride = r.traffic;
     Engine& e = Engine::get();
     const bool loaded = r.scene.empty() ? e.loadScene(0) : e.loadScene(r.scene);
     if (!loaded) problem = "the scene \"" + clipForMessage(r.scene) + "\" could not be loaded";

@@ -20,6 +20,7 @@
 #include "engine/ui/Scrollbar.h"
 #include "level/Autopilot.h"
 #include "level/UIcontrol.h"
+#include "traffic/CreateAIplayers.h"
 #include "traffic/TrafficRandom.h"
 
 #ifdef KB_HAVE_WINDOW

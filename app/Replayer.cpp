@@ -12,6 +12,7 @@
 #include "level/Autopilot.h"
 #include "level/Levelsettings.h"
 #include "level/UIcontrol.h"
+#include "traffic/CreateAIplayers.h"
 #include "traffic/TrafficRandom.h"
 
 namespace kb::app {
@@ -29,6 +30,7 @@ bool setUpRun(const RunRecord& r) {
     // The HUD shows or hides its on-screen controls by what the window found.
     Input::setTouchScreens(r.touchScreens);
     traffic::reseed(r.trafficSeed);
+    CreateAIplayers::TrafficOverride = r.traffic;
     Engine& e = Engine::get();
     bool loaded = r.scene.empty() ? e.loadScene(0) : e.loadScene(r.scene);
     if (!loaded) std::fprintf(stderr, "replay: the scene \"%s\" could not be loaded\n", clipForMessage(r.scene).c_str());

@@ -213,6 +213,7 @@ std::string formatRunRecord(const RunRecord& r) {
     o << "autopilot " << (r.autopilot ? 1 : 0) << "\n";
     o << "seed traffic " << r.trafficSeed << "\n";
     if (r.touchScreens >= 0) o << "touch " << r.touchScreens << "\n";
+    if (r.traffic >= 0) o << "traffic " << r.traffic << "\n";
     o << "frame " << hexFloat(r.frameSeconds) << "\n";
     for (const auto& p : r.prefs) {
         if (p.isInt) o << "pref i " << encode(p.key) << " " << p.intValue << "\n";
@@ -330,6 +331,9 @@ bool parseRunRecord(std::string_view text, RunRecord& out, std::string& error) {
             out.autopilot = w[1] == "1";
         } else if (k == "seed" && w.size() == 3 && w[1] == "traffic") {
             if (!number(w[2], out.trafficSeed)) return fail("bad traffic seed");
+        } else if (k == "traffic" && w.size() == 2) {
+            if (!number(w[1], out.traffic) || out.traffic < 0 || out.traffic > kMaxTrafficCars)
+                return fail("bad traffic count (0.." + std::to_string(kMaxTrafficCars) + ")");
         } else if (k == "frame" && w.size() == 2) {
             if (timelineStarted) return fail("the frame length must come before the timeline");
             if (!hexFloatWord(w[1], out.frameSeconds) || !(out.frameSeconds >= 1.0f / 240 && out.frameSeconds <= 0.1f))

@@ -12,6 +12,8 @@
 //   seed traffic <n>                     the traffic's random stream
 //   touch <n>                            touch screens the window found (the HUD hides its
 //                                        on-screen controls without one); absent: not known
+//   traffic <n>                          the cars `play --traffic N` spread along the routes
+//                                        (absent: the level's own traffic)
 //   frame <hex float>                    seconds of every frame (the run's fixed frame step)
 //   pref i <key> <int>                   the profile as the run started; key and string
 //   pref s <key> <string>                  values percent-encoded (%20 for a space)
@@ -54,6 +56,7 @@ inline constexpr double kMaxRecordedSeconds = 4 * 3600.0;  // four hours of fram
 inline constexpr int kMaxCameraSwitches = 64;               // presses waiting for the camera
 inline constexpr int kMaxEventsPerFrame = 64;               // UI presses and drags in one frame
 inline constexpr int kMaxTouchScreens = 64;                 // touch devices a window can report
+inline constexpr int kMaxTrafficCars = 3000;                // play --traffic N
 // Frames of kMaxRecordedSeconds at that frame length.
 int64_t maxRecordedFrames(float frameSeconds);
 
@@ -89,6 +92,7 @@ struct RunRecord {
     bool autopilot = false;
     uint32_t trafficSeed = 0;
     int touchScreens = -1;  // -1: not known (a headless run)
+    int traffic = -1;  // play --traffic N; -1 the level's own traffic
     float frameSeconds = 1.0f / 60.0f;
     std::vector<PlayerPrefs::Entry> prefs;
     std::vector<RecordedInput> inputs;  // changes only, in frame order

@@ -15,6 +15,7 @@
 #include "level/CheckTrigger.h"
 #include "level/Ghostbus.h"
 #include "level/UIcontrol.h"
+#include "traffic/CreateAIplayers.h"
 #include "traffic/TrafficRandom.h"
 
 namespace kb::app {
@@ -77,6 +78,7 @@ void RunWatch::begin(const std::string& scene, int level, int bus, bool autopilo
     record_.autopilot = autopilot;
     record_.trafficSeed = traffic::randomStream().seed;
     record_.touchScreens = Input::touchScreens();
+    record_.traffic = CreateAIplayers::TrafficOverride >= 0 ? CreateAIplayers::TrafficOverride : -1;
     // The stream may have been drawn from already in this process; a run starts it afresh.
     traffic::reseed(record_.trafficSeed);
     record_.prefs = PlayerPrefs::all();

@@ -11,6 +11,7 @@
 
 #include "app/Commands.h"
 #include "app/ContentLocation.h"
+#include "app/RunRecord.h"
 #include "app/Version.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/UserFolders.h"
@@ -64,10 +65,13 @@ int main(int argc, char** argv) {
     playCmd->add_option("--fail", play.fail, "testing aid: drive the run into a fail (time|wreck|crash)")
         ->check(CLI::IsMember({"time", "wreck", "crash"}));
     playCmd->add_option("--traffic", play.traffic, "testing aid: N AI cars spread along the level's AI routes")
-        ->check(CLI::Range(0, 2000));
+        ->check(CLI::Range(0, kb::app::kMaxTrafficCars));
     playCmd->add_option("--screenshot", play.screenshot, "save a PNG after --after seconds of game time, then exit");
     playCmd->add_option("--after", play.after, "game seconds before the screenshot")->check(secondsUpTo(3600));
-    playCmd->add_option("--seconds", play.seconds, "how long the headless demo runs")->check(secondsUpTo(86400));
+    auto* secondsOption = playCmd->add_option("--seconds", play.seconds,
+                                              "how long the headless demo runs; with a headless level run, "
+                                              "the game seconds it runs at most")
+                              ->check(secondsUpTo(86400));
     playCmd->add_flag("--fullscreen", play.fullscreen, "start in full screen");
     std::string size;
     playCmd->add_option("--size", size, "window size in pixels, WxH (default 1280x720)")
@@ -165,6 +169,7 @@ int main(int argc, char** argv) {
         play.record = file.string();
         std::fprintf(stderr, "play: recording the run into %s\n", play.record.c_str());
     }
+    if (secondsOption->count() > 0) play.levelSeconds = play.seconds;
     if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &play.width, &play.height);
 
     kb::app::initContent(content.folder);

@@ -2,9 +2,13 @@
 // it (Google Benchmark; build in Release):
 //   LevelFrame/N   one 1/60 s frame of level 1 with N AI cars spread along its routes and the
 //                  autopilot driving, after 5 s of play -> ms a frame, per car, times real time
+//   LevelStart/N   loading level 1 and its frames until the N cars stand on the road (the spawner
+//                  makes them in the scene's first frames) -> ms, and the time of the frame that
+//                  makes them
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -66,8 +70,53 @@ void LevelFrame(benchmark::State& state) {
     std::filesystem::remove(store);
 }
 
+void LevelStart(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    log::setSink(log::Sink::None);
+    const auto store = std::filesystem::temp_directory_path() / ("level_start_" + std::to_string(::getpid()) + ".sqlite3");
+    std::filesystem::remove(store);
+    PlayerPrefs::close();
+    PlayerPrefs::open(store);
+    Engine& e = Engine::get();
+    e.reset();
+    e.setContentDir(KB_CONTENT_DIR);
+    Input::reset();
+    UIcontrol::Selectedlevelnumber = 1;
+    UIcontrol::Selectedbus = 1;
+    Autopilot::Engaged = true;
+    CreateAIplayers::TrafficOverride = n;
+    using Clock = std::chrono::steady_clock;
+    double slowest = 0, total = 0;
+    for (auto _ : state) {
+        if (!e.loadScene("LEVEL1_R")) {
+            state.SkipWithError("the level scene could not be loaded");
+            break;
+        }
+        double worst = 0;
+        // The spawner spreads the cars after every object's first frame; their parts start on the
+        // frame after.
+        for (int k = 0; k < 4; ++k) {
+            const auto t0 = Clock::now();
+            e.frame(kFrame);
+            worst = std::max(worst, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        }
+        slowest += worst;
+        total += 1;
+        state.PauseTiming();
+        e.reset();
+        state.ResumeTiming();
+    }
+    state.counters["slowest_frame_ms"] = total > 0 ? slowest / total : 0;
+    CreateAIplayers::TrafficOverride = -1;
+    Autopilot::Engaged = false;
+    e.reset();
+    PlayerPrefs::close();
+    std::filesystem::remove(store);
+}
+
 }  // namespace
 
-BENCHMARK(LevelFrame)->Arg(10)->Arg(50)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(LevelStart)->Arg(100)->Arg(1000)->Arg(2000)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LevelFrame)->Arg(10)->Arg(50)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 BENCHMARK_MAIN();

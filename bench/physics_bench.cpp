@@ -1,21 +1,28 @@
 // Physics cost of AI traffic: our physics world against a bare Bullet program doing the same work.
 //
 // Each side drives N cars built like the AI vehicle templates (1200 kg, centre of mass raised
-// 0.3 m, the hull box on a child object, four raycast wheels under motor torque, the stop trigger
-// at the front, drag) in lanes on one long road, and after every step casts the six sensor rays
-// an AI driver casts (three short ones ahead from the front corners and centre, the light and the
-// queue rays ahead, the ground ray down). Both sides use the same ray algorithm (the broadphase's
-// candidates, exact box tests), the same pair filter (layers, parts of one body, something
-// dynamic on a solid pair), the same bounds settings (bounds of moved bodies refreshed before the
-// first ray) and the same trigger bookkeeping (contacts keyed, sorted and compared with the last
-// step). Ours goes through the engine: one frame of one fixed step, the rays from a component.
-// The ray algorithm is the engine's nearest-first broadphase walk over exact box tests, on both
-// sides.
+// 0.3 m, four raycast wheels under motor torque, the stop trigger at the front, drag; ours has the
+// body on a child object below the car's root, as the template does, and the hull box on a child
+// of that) in lanes on one long road, and after every step casts the six sensor rays an AI driver
+// casts at most (three short ones ahead from the front corners and centre, the light and the
+// queue rays ahead, the ground ray down). With contacts, every other row of cars brakes (through
+// the wheels, as the engine shares a brake out) and the row behind runs into it and pushes it, so
+// cars touch cars all along, as they do in queues. Both sides use the same ray tests (the
+// broadphase's candidates, exact box tests), the same pair filter (layers, parts of one body,
+// something dynamic on a solid pair), the same bounds settings (bounds of moved bodies refreshed
+// before the first ray) and the same trigger bookkeeping (contacts keyed, sorted and compared with
+// the last step). Ours goes through the engine: one frame of one fixed step, the rays from a
+// component. The bare side walks the broadphase two ways: the engine's nearest-first walk
+// (NearestRay.h), and Bullet's own btDbvtBroadphase::rayTest, which visits every box along the
+// whole ray.
 //
-//   Traffic/N        the two sides interleaved step by step; counters give each side's time per
-//                    step and their ratio. Before timing, both run the same steps from the same
-//                    start and must end with the same ray hits and the same car positions.
-//   physics_bench --only ours|bare --cars N --steps K
+//   Traffic/N/C      the three sides interleaved step by step (C = 1: with car-to-car contacts);
+//                    counters give each side's time per step and our time over each bare one.
+//                    Before timing, all run the same steps from the same start and must end with
+//                    the same ray hits (and, without contacts, the same car positions).
+//   StartUp/N        building the N cars and their first step: ours (one creation batch, as the
+//                    spawner makes them) against bare Bullet adding the same objects.
+//   physics_bench --only ours|bare|bullet --cars N --steps K [--contacts]
 //                    just K steps of one side (after a warm-up) for an instruction count:
 //                    valgrind --tool=callgrind --toggle-collect='*runSteps*' build/bench/physics_bench ...
 #include <benchmark/benchmark.h>
@@ -53,6 +60,7 @@ const Vec3 kTriggerSize{1.8f, 0.8f, 0.4f}, kTriggerPos{0, 1.0f, 2.2f};
 const Vec3 kWheelPos[4] = {{-0.8f, 0.6f, 1.3f}, {0.8f, 0.6f, 1.3f}, {-0.8f, 0.45f, -1.3f}, {0.8f, 0.45f, -1.3f}};
 constexpr float kWheelRadius = 0.4f, kSuspension = 0.2f;
 constexpr float kMotorTorque = 1500;  // Speedofvehicle 3 x 500
+constexpr float kBrakeTorque = 4000;  // a braked row's wheels, each
 constexpr float kDrag = 0.5f, kAngularDrag = 0.05f, kMaxAngular = 7;
 const Vec3 kRayOrigins[3] = {{0, 0.9f, 2.5f}, {-0.7f, 0.9f, 2.5f}, {0.7f, 0.9f, 2.5f}};  // centre, left, right
 constexpr float kCloseRay = 5, kSignalRay = 50, kQueueRay = 40, kGroundRay = 2;
@@ -64,8 +72,11 @@ constexpr float kDt = 0.02f;
 Vec3 carStart(int k) {
     return {static_cast<float>(k % kLanes) * kLaneGap, 0.1f, static_cast<float>(k / kLanes) * kCarGap};
 }
-const Vec3 kRoadSize{kLanes * kLaneGap + 20, 1, 3000};
-const Vec3 kRoadCentre{(kLanes - 1) * kLaneGap / 2, -0.5f, 1400};
+// With contacts, every other row brakes and is pushed by the row behind it.
+bool braked(int k, bool contacts) { return contacts && (k / kLanes) % 2 == 1; }
+// Long enough for 3,000 cars in ten lanes and their run.
+const Vec3 kRoadSize{kLanes * kLaneGap + 20, 1, 5000};
+const Vec3 kRoadCentre{(kLanes - 1) * kLaneGap / 2, -0.5f, 2400};
 
 void setLayers() {
     Physics::resetLayerCollisions();
@@ -101,7 +112,7 @@ GameObject* child(GameObject* parent, const char* name, const Vec3& local, int l
     return g;
 }
 
-std::vector<Transform*> buildOurs(int n) {
+std::vector<Transform*> buildOurs(int n, bool contacts) {
     log::setMinimumLevel(log::Level::Warn);
     Engine& e = Engine::get();
     e.reset();
@@ -114,9 +125,10 @@ std::vector<Transform*> buildOurs(int n) {
     road->transform().setPosition(kRoadCentre);
     road->addComponent<BoxCollider>()->size = kRoadSize;
     for (int k = 0; k < n; ++k) {
-        GameObject* car = GameObject::create("car");
-        car->layer = kCarLayer;
-        car->transform().setPosition(carStart(k));
+        // The template's shape: a root placed by the spawner, the body on its child.
+        GameObject* root = GameObject::create("vehicle");
+        root->transform().setPosition(carStart(k));
+        GameObject* car = child(root, "car", {}, kCarLayer);
         auto* rb = car->addComponent<Rigidbody>();
         rb->mass = kMass;
         rb->centerOfMass = kCom;
@@ -133,7 +145,8 @@ std::vector<Transform*> buildOurs(int n) {
             auto* wc = child(car, "wheel", w, kWheelLayer)->addComponent<WheelCollider>();
             wc->radius = kWheelRadius;
             wc->suspensionDistance = kSuspension;
-            wc->motorTorque = kMotorTorque;
+            wc->motorTorque = braked(k, contacts) ? 0 : kMotorTorque;
+            wc->brakeTorque = braked(k, contacts) ? kBrakeTorque : 0;
         }
         auto* s = car->addComponent<SensorRays>();
         for (int r = 0; r < 3; ++r) s->origins[r] = &child(car, "ray", kRayOrigins[r], kCarLayer)->transform();
@@ -259,10 +272,17 @@ struct BareRay : btBroadphaseRayCallback {
     bool process(const btBroadphaseProxy* proxy) override;
 };
 
+// The broadphase walk: the engine's nearest-first one, or Bullet's own.
+void walk(btDbvtBroadphase& broadphase, const btVector3& from, BareRay& q, bool bulletWalk) {
+    if (!bulletWalk) return nearestRayTest(broadphase, from, q);
+    broadphase.rayTest(from, from + q.dir * q.length, q);
+}
+
 struct BareCaster : btVehicleRaycaster {
     btDiscreteDynamicsWorld* world = nullptr;
     const std::vector<std::unique_ptr<BareCar>>* cars = nullptr;
     int body = -1;
+    bool bulletWalk = false;
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         BareRay q;
         q.cars = cars;
@@ -270,7 +290,7 @@ struct BareCaster : btVehicleRaycaster {
         q.solidsOnly = true;
         q.skipBody = body;
         q.rayLayer = kWheelLayer;
-        nearestRayTest(*static_cast<btDbvtBroadphase*>(world->getBroadphase()), from, q);
+        walk(*static_cast<btDbvtBroadphase*>(world->getBroadphase()), from, q, bulletWalk);
         if (!q.hit || q.length <= 0) return nullptr;
         result.m_hitPointInWorld = from + q.dir * q.hitT;
         result.m_hitNormalInWorld = q.hitNormal.normalized();
@@ -292,6 +312,7 @@ struct BareCar {
     btCollisionObject trigger;
     BareCaster caster;
     std::unique_ptr<btRaycastVehicle> vehicle;
+    bool braked = false;
 };
 
 bool BareRay::process(const btBroadphaseProxy* proxy) {
@@ -325,8 +346,9 @@ struct BareWorld {
     };
     std::vector<Key> prev, cur;
     long hits = 0, enters = 0;
+    bool bulletWalk = false;
 
-    explicit BareWorld(int n) {
+    BareWorld(int n, bool contacts, bool bulletWalk_) : bulletWalk(bulletWalk_) {
         setLayers();
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         world.setForceUpdateAllAabbs(false);
@@ -375,6 +397,8 @@ struct BareWorld {
             c->caster.world = &world;
             c->caster.cars = &cars;
             c->caster.body = k;
+            c->caster.bulletWalk = bulletWalk;
+            c->braked = braked(k, contacts);
             c->vehicle = std::make_unique<btRaycastVehicle>(tuning, c->body.get(), &c->caster);
             c->vehicle->setCoordinateSystem(0, 1, 2);
             for (const Vec3& w : kWheelPos) {
@@ -410,7 +434,7 @@ struct BareWorld {
         BareRay q;
         q.cars = &cars;
         q.prepareUnit(from, d, len);
-        nearestRayTest(broadphase, from, q);
+        walk(broadphase, from, q, bulletWalk);
         if (q.hit) ++hits;
     }
 
@@ -422,10 +446,21 @@ struct BareWorld {
             if (!b.isActive()) continue;
             b.setLinearVelocity(b.getLinearVelocity() * (1 / (1 + btScalar(kDt) * kDrag)));
             b.setAngularVelocity(b.getAngularVelocity() * (1 / (1 + btScalar(kDt) * kAngularDrag)));
+            // A braked car's wheels share the stopping impulse out, as the engine's do.
+            const btScalar mass = 1 / b.getInvMass();
+            const btScalar along = btFabs(b.getLinearVelocity().dot(b.getWorldTransform().getBasis().getColumn(2)));
             for (int w = 0; w < 4; ++w) {
                 c.vehicle->setSteeringValue(0, w);
-                c.vehicle->applyEngineForce(kMotorTorque / kWheelRadius, w);
-                c.vehicle->setBrake(0, w);
+                c.vehicle->getWheelInfo(w).m_frictionSlip = 1.6f;
+                if (c.braked) {
+                    const btScalar want = btScalar(kBrakeTorque) / kWheelRadius * kDt;
+                    const btScalar share = mass * btMax(along, btScalar(0.2f * 9.81f * kDt)) / btScalar(4);
+                    c.vehicle->applyEngineForce(0, w);
+                    c.vehicle->setBrake(btMin(want, share), w);
+                } else {
+                    c.vehicle->applyEngineForce(kMotorTorque / kWheelRadius, w);
+                    c.vehicle->setBrake(0, w);
+                }
             }
         }
         world.stepSimulation(kDt, 0, kDt);
@@ -485,74 +520,124 @@ struct BareWorld {
     for (int i = 0; i < k; ++i) w.step();
 }
 
-// Equal work: from the same start, the same steps give the same hits and positions.
-bool sameWork(int n, int steps, std::string& why) {
-    std::vector<Transform*> ours = buildOurs(n);
-    BareWorld bare(n);
+// Equal work: from the same start, the same steps give the same hits (and, without contacts,
+// positions: pushed cars part the ways a solver's order of contacts leads them).
+bool sameWork(int n, bool contacts, int steps, std::string& why) {
+    std::vector<Transform*> ours = buildOurs(n, contacts);
+    BareWorld bare(n, contacts, false), bullet(n, contacts, true);
     runStepsOurs(steps);
     runStepsBare(bare, steps);
-    float worst = 0;
-    for (size_t k = 0; k < ours.size(); ++k) worst = std::max(worst, distance(ours[k]->position(), bare.position(k)));
+    runStepsBare(bullet, steps);
+    float worst = 0, worstBullet = 0;
+    for (size_t k = 0; k < ours.size(); ++k) {
+        worst = std::max(worst, distance(ours[k]->position(), bare.position(k)));
+        worstBullet = std::max(worstBullet, distance(bullet.position(k), bare.position(k)));
+    }
     const float moved = distance(ours[0]->position(), carStart(0));
-    char buf[200];
-    std::snprintf(buf, sizeof buf, "hits ours %ld bare %ld; positions differ by %.6f m at most (car 0 moved %.1f m)",
-                  gOurHits, bare.hits, worst, moved);
+    char buf[240];
+    std::snprintf(buf, sizeof buf,
+                  "hits ours %ld bare %ld bullet-walk %ld; positions differ by %.6f m (%.6f) at most; car 0 moved %.1f m; "
+                  "%ld contacts began",
+                  gOurHits, bare.hits, bullet.hits, worst, worstBullet, moved, bare.enters);
     why = buf;
     Engine::get().reset();
-    return gOurHits == bare.hits && worst < 1e-3f && moved > 1;
+    const bool samePlaces = contacts || (worst < 1e-3f && worstBullet < 1e-3f);
+    // (Ten cars make one row, which has no row ahead to run into.)
+    const bool touched = !contacts || n <= kLanes || bare.enters > 0;
+    return gOurHits == bare.hits && bullet.hits == bare.hits && samePlaces && moved > 1 && touched;
 }
 
 void Traffic(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    const bool contacts = state.range(1) != 0;
     std::string why;
-    if (!sameWork(n, 100, why)) {
+    if (!sameWork(n, contacts, 100, why)) {
         state.SkipWithError(("not the same work: " + why).c_str());
         return;
     }
-    buildOurs(n);
-    BareWorld bare(n);
+    buildOurs(n, contacts);
+    BareWorld bare(n, contacts, false), bullet(n, contacts, true);
     for (int i = 0; i < 20; ++i) {  // settle on the suspension; buffers grow
         Engine::get().frame(Time::fixedDeltaTime());
         bare.step();
+        bullet.step();
     }
     using Clock = std::chrono::steady_clock;
-    double ours = 0, theirs = 0;
-    bool oursFirst = true;
+    double took[3] = {0, 0, 0};  // ours, bare, bare with Bullet's walk
+    int first = 0;
     for (auto _ : state) {
-        // Alternate which side goes first, so neither always finds the caches warm.
-        for (int side = 0; side < 2; ++side) {
-            const bool runOurs = (side == 0) == oursFirst;
+        // Rotate which side goes first, so none always finds the caches warm.
+        for (int k = 0; k < 3; ++k) {
+            const int side = (first + k) % 3;
             const auto t0 = Clock::now();
-            if (runOurs) Engine::get().frame(Time::fixedDeltaTime());
-            else bare.step();
-            const double dt = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-            (runOurs ? ours : theirs) += dt;
+            if (side == 0) Engine::get().frame(Time::fixedDeltaTime());
+            else (side == 1 ? bare : bullet).step();
+            took[side] += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
         }
-        oursFirst = !oursFirst;
+        first = (first + 1) % 3;
     }
     const double steps = static_cast<double>(state.iterations());
-    state.counters["ours_us"] = ours / steps;
-    state.counters["bare_us"] = theirs / steps;
-    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    state.counters["ours_us"] = took[0] / steps;
+    state.counters["bare_us"] = took[1] / steps;
+    state.counters["bullet_walk_us"] = took[2] / steps;
+    state.counters["ratio"] = took[1] > 0 ? took[0] / took[1] : 0;
+    state.counters["ratio_bullet_walk"] = took[2] > 0 ? took[0] / took[2] : 0;
+    state.counters["per_car_us"] = took[0] / steps / std::max(n, 1);
     state.SetLabel(why);
     Engine::get().reset();
 }
 
+// Building the cars and the first step with them, each side from nothing.
+void StartUp(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    using Clock = std::chrono::steady_clock;
+    double ours = 0, bare = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        buildOurs(n, true);
+        Engine::get().frame(Time::fixedDeltaTime());
+        ours += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        state.PauseTiming();
+        Engine::get().reset();
+        state.ResumeTiming();
+        t0 = Clock::now();
+        {
+            BareWorld w(n, true, false);
+            w.step();
+            bare += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours / runs;
+    state.counters["bare_ms"] = bare / runs;
+    state.counters["ratio"] = bare > 0 ? ours / bare : 0;
+}
+
 }  // namespace
 
-BENCHMARK(Traffic)->Arg(10)->Arg(50)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(Traffic)
+    ->ArgsProduct({{10, 100, 300, 1000, 3000}, {0, 1}})
+    ->ArgNames({"cars", "contacts"})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(StartUp)->Arg(100)->Arg(1000)->Arg(3000)->ArgName("cars")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
-    // --only ours|bare --cars N --steps K: one side alone, for an instruction count.
+    // --only ours|bare|bullet --cars N --steps K [--contacts]: one side alone, for an instruction count.
     std::string only;
     int cars = 100, steps = 50;
-    for (int i = 1; i + 1 < argc; ++i) {
+    bool contacts = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--contacts")) contacts = true;
+        if (i + 1 >= argc) continue;
         if (!std::strcmp(argv[i], "--only")) only = argv[i + 1];
         else if (!std::strcmp(argv[i], "--cars")) cars = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--steps")) steps = std::atoi(argv[i + 1]);
     }
     if (only == "ours") {
-        buildOurs(cars);
+        buildOurs(cars, contacts);
         runStepsOurs(20);
         gOurHits = 0;
         runStepsOurs(steps);
@@ -560,12 +645,12 @@ int main(int argc, char** argv) {
         Engine::get().reset();
         return 0;
     }
-    if (only == "bare") {
-        BareWorld w(cars);
+    if (only == "bare" || only == "bullet") {
+        BareWorld w(cars, contacts, only == "bullet");
         runStepsBare(w, 20);
         w.hits = 0;
         runStepsBare(w, steps);
-        std::printf("bare: %d cars, %d steps, %ld hits\n", cars, steps, w.hits);
+        std::printf("%s: %d cars, %d steps, %ld hits\n", only.c_str(), cars, steps, w.hits);
         return 0;
     }
     benchmark::Initialize(&argc, argv);

@@ -24,6 +24,9 @@ void CreateAIplayers::reflect(kb::ClassBuilder<CreateAIplayers>& c) {
 }
 KB_COMPONENT(CreateAIplayers)
 
+// Called inside one creation batch: every car is placed before any of its parts comes alive, so
+// its colliders enter the physics world where the car stands. Entering at the template's origin,
+// every car of the batch would overlap every other for a step, a pair for each two of them.
 MovingAICar* CreateAIplayers::spawn(int templateNumber, const kb::Vec3& position, const kb::Quat& rotation,
                                     kb::GameObject* route) {
     const std::string name = "Prefabs/AI_Moving_Vehicle" + std::to_string(templateNumber);
@@ -57,12 +60,14 @@ void CreateAIplayers::Start() {
                        Allvehicles.size());
         return;
     }
+    kb::Engine::get().beginCreation();
     for (size_t i = 0; i < Allvehicles.size(); ++i) {
         kb::GameObject* marker = Allvehicles[i].get();
         if (!marker) continue;
         spawn(traffic::randomRange(1, kTemplateCount), marker->transform().position(), marker->transform().rotation(),
               Waypointscontainers.front().get());
     }
+    kb::Engine::get().endCreation();
 }
 
 void CreateAIplayers::countBusHit(traffic::ContactCause cause, const BusHit& hit) {
@@ -86,6 +91,7 @@ void CreateAIplayers::spreadStressTraffic() {
     // The route copies, one a file and route, made as the first car needs them.
     std::vector<std::vector<kb::GameObject*>> made(Waypointscontainers.size(),
                                                    std::vector<kb::GameObject*>(files.size(), nullptr));
+    kb::Engine::get().beginCreation();
     for (size_t i = 0; i < slots.size(); ++i) {
         const Slot& s = slots[i];
         kb::GameObject* route = Waypointscontainers[s.route].get();
@@ -95,6 +101,7 @@ void CreateAIplayers::spreadStressTraffic() {
         const int templ = static_cast<int>(i % kTemplateCount) + 1;
         if (MovingAICar* d = spawn(templ, s.position, s.rotation, copy)) d->currentWaypoint = s.nextWaypoint;
     }
+    kb::Engine::get().endCreation();
 }
 
 kb::GameObject* CreateAIplayers::fileRoute(kb::GameObject& route, const File& file) {

@@ -20,6 +20,8 @@
 
 namespace {
 constexpr float kRearRadiusOffset = 0.15f;
+// A signal ray's hit this near the close reach's end (metres) is checked with the close ray.
+constexpr float kCloseRayEdge = 1e-3f;
 constexpr float kCloseDragStep = 15;
 constexpr float kTriggerDrag = 10;
 
@@ -271,11 +273,32 @@ void MovingAICar::CheckRedSignal() {
     // The brake lamps follow the last rule below that switches them this frame.
     int lamps = -1;
 
+    // The centre ray ahead is the first stretch of the signal ray of B (the same origin and
+    // direction, and nothing moves between the casts), so the signal ray, cast first, answers it:
+    // its nearest hit within the close reach is the close ray's nearest hit, and none within is
+    // none. A hit right at the reach's end is cast again, so rounding at the edge cannot differ.
+    kb::GameObject* front = Raycastobj.get();
+    bool ahead = false;
+    kb::RaycastHit signalHit;
+    if (front) {
+        ahead = castFrom(Raycastobj, front->transform().forward(), kSignalRay);
+        signalHit = hit;
+    }
+
     // A: something close ahead, from the centre, then the left, then the right ray origin.
     bool close = false;
     for (const kb::Ref<kb::GameObject>* origin : {&Raycastobj, &RaycastobjLeft, &RaycastobjRight}) {
         kb::GameObject* o = origin->get();
-        if (o && castFrom(*origin, o->transform().forward(), kCloseRay)) {
+        if (!o) continue;
+        if (origin == &Raycastobj && std::fabs(signalHit.distance - kCloseRay) > kCloseRayEdge) {
+            hit = ahead && signalHit.distance <= kCloseRay ? signalHit : kb::RaycastHit{};
+            if (hit.collider) {
+                close = true;
+                break;
+            }
+            continue;
+        }
+        if (castFrom(*origin, o->transform().forward(), kCloseRay)) {
             close = true;
             break;
         }
@@ -295,17 +318,14 @@ void MovingAICar::CheckRedSignal() {
     }
 
     const int lampsA = lamps;
-    kb::GameObject* front = Raycastobj.get();
     if (!front) {
         if (lamps >= 0) setBrakelights(lamps == 1);
         return;
     }
-    const kb::Vec3 forward = front->transform().forward();
 
     // B: a red light facing this vehicle holds it; anything else ahead, or nothing, releases it;
     // a green or orange light's zone ahead puts the lamps out, lit or not.
-    const bool ahead = castFrom(Raycastobj, forward, kSignalRay);
-    const kb::RaycastHit signalHit = hit;
+    hit = signalHit;
     const uint64_t now = kb::Time::frameCount();
     bool held = false;
     uint64_t stamp = 0;

@@ -27,6 +27,10 @@ enum CallbackFlag : uint32_t {
     kHasLateUpdate = 1u << 1,
     kHasFixedUpdate = 1u << 2,
     kHasStart = 1u << 3,
+    // The reports of lasting contacts, which come every step for every touching pair: an object
+    // with no part that takes them is not told.
+    kHasTriggerStay = 1u << 4,
+    kHasCollisionStay = 1u << 5,
 };
 
 class Component : public Object {
@@ -130,9 +134,10 @@ struct ClassSlot {
 
 // Which per-frame callbacks T overrides. A callback T declares private (as Unity-style code
 // does) cannot be inspected from here, so it counts as overridden.
-#define KB_CALLBACK_FLAG(Name, Flag)                                                        \
+#define KB_CALLBACK_FLAG_OF(Name, Flag, ...)                                                \
     if constexpr (!requires { &T::Name; }) f |= Flag;                                       \
-    else if constexpr (!std::is_same_v<decltype(&T::Name), void (Component::*)()>) f |= Flag;
+    else if constexpr (!std::is_same_v<decltype(&T::Name), void (Component::*)(__VA_ARGS__)>) f |= Flag;
+#define KB_CALLBACK_FLAG(Name, Flag) KB_CALLBACK_FLAG_OF(Name, Flag)
 template <class T>
 constexpr uint32_t callbackFlagsOf() {
     uint32_t f = 0;
@@ -140,9 +145,12 @@ constexpr uint32_t callbackFlagsOf() {
     KB_CALLBACK_FLAG(LateUpdate, kHasLateUpdate)
     KB_CALLBACK_FLAG(FixedUpdate, kHasFixedUpdate)
     KB_CALLBACK_FLAG(Start, kHasStart)
+    KB_CALLBACK_FLAG_OF(OnTriggerStay, kHasTriggerStay, Collider&)
+    KB_CALLBACK_FLAG_OF(OnCollisionStay, kHasCollisionStay, Collision&)
     return f;
 }
 #undef KB_CALLBACK_FLAG
+#undef KB_CALLBACK_FLAG_OF
 
 namespace detail {
 // Per target type T: whether each registered class is a T (0 not asked yet, 1 yes, 2 no). Every

@@ -75,6 +75,7 @@ void GameObject::attach(std::unique_ptr<Component> c, uint32_t callbackFlags, co
     raw->callbacks_ = callbackFlags;
     raw->class_ = cls;
     raw->classIndex_ = cls ? cls->index : 0;
+    partCallbacks_ |= callbackFlags;
     components_.push_back(std::move(c));
     Engine::get().registerComponent(raw);
 }

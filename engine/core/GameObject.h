@@ -83,6 +83,10 @@ public:
             if (components_[i]) fn(*components_[i]);
     }
 
+    // The callbacks (CallbackFlag) some component this object has had overrides: the union, never
+    // narrowed when a component goes (a report then is sent for nothing, as before).
+    uint32_t partCallbacks() const { return partCallbacks_; }
+
     bool pendingDestroy() const { return pendingDestroy_; }
     ~GameObject() override;
 
@@ -96,6 +100,7 @@ private:
 
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    uint32_t partCallbacks_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool keepAlive_ = false;

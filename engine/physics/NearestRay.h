@@ -29,7 +29,9 @@ inline bool rayEntersBox(const btVector3& from, const btVector3& inverse, const 
     return true;
 }
 
-inline void nearestRayTest(btDbvtBroadphase& broadphase, const btVector3& from, btBroadphaseRayCallback& callback) {
+// `sets` picks the trees walked: bit 0 the moving objects' tree, bit 1 the resting ones'.
+inline void nearestRayTest(btDbvtBroadphase& broadphase, const btVector3& from, btBroadphaseRayCallback& callback,
+                           unsigned sets = 3u) {
     struct Entry {
         const btDbvtNode* node;
         btScalar enter = 0;
@@ -40,8 +42,9 @@ inline void nearestRayTest(btDbvtBroadphase& broadphase, const btVector3& from, 
     static std::vector<Entry> stack;
     if (stack.capacity() < 256) stack.reserve(256);
     const btVector3& inv = callback.m_rayDirectionInverse;
-    for (btDbvt& set : broadphase.m_sets) {
-        const btDbvtNode* root = set.m_root;
+    for (unsigned k = 0; k < 2; ++k) {
+        if (!(sets & (1u << k))) continue;
+        const btDbvtNode* root = broadphase.m_sets[k].m_root;
         btScalar enter = 0;
         if (!root || !rayEntersBox(from, inv, root->volume.Mins(), root->volume.Maxs(), callback.m_lambda_max, enter))
             continue;

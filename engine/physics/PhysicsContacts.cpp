@@ -99,6 +99,16 @@ Vec3 velocityAt(Collider* c, const Vec3& p) {
 void send(EventKind kind, Collider& self, Collider& other, const Vec3& point, const Vec3& normal) {
     GameObject* objs[2] = {self.gameObject(), nullptr};
     if (Rigidbody* rb = self.attachedRigidbody(); rb && rb->gameObject() != self.gameObject()) objs[1] = rb->gameObject();
+    // Lasting contacts come every step for every touching pair (cars in a queue, a car's trigger
+    // over the road's zones): told only to objects with a part that takes them.
+    uint32_t wanted = 0;
+    if (kind == EventKind::TriggerStay) wanted = kHasTriggerStay;
+    if (kind == EventKind::CollisionStay) wanted = kHasCollisionStay;
+    if (wanted) {
+        for (GameObject*& g : objs)
+            if (g && !(g->partCallbacks() & wanted)) g = nullptr;
+        if (!objs[0] && !objs[1]) return;
+    }
     Collision col;
     if (kind == EventKind::CollisionEnter || kind == EventKind::CollisionStay) {
         col.collider = &other;

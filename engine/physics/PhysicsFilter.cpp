@@ -89,17 +89,14 @@ struct PairCleaner : btOverlapCallback {
 
 }  // namespace
 
-// The layer switches changed: every cached pair they now forbid goes.
+// The layer switches changed: every cached pair they now forbid goes, and the pairs they now
+// allow are found in one walk of the trees (not by taking every object out and back in, each
+// of which would scan every pair).
 void PhysicsWorld::Impl::refilterPairs() {
     PairCleaner cleaner;
     broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&cleaner, &dispatcher);
-    // Pairs a switch now allows are found only by looking again.
-    for (ColliderState* cs : statics) reinsert(*cs->object);
-    for (auto& b : bodies) {
-        reinsert(*b->body);
-        b->body->activate(true);
-        for (ColliderState* cs : b->triggers) reinsert(*cs->object);
-    }
+    findAllPairs();
+    for (auto& b : bodies) b->body->activate(true);
 }
 
 // An object moved to another layer: its cached pairs are dropped, so the broadphase finds them
@@ -112,21 +109,46 @@ void PhysicsWorld::Impl::relayer(btCollisionObject& o, int& seen, int layer) {
         cleaner.only = proxy;
         broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&cleaner, &dispatcher);
     }
-    reinsert(o);
+    findPairsOf(o);
 }
 
-// Out of the world and back in: the broadphase looks for its pairs afresh, which it otherwise
-// does only for objects that move.
-void PhysicsWorld::Impl::reinsert(btCollisionObject& o) {
-    if (o.getUserIndex() == kOwnerBody) {
-        auto* b = static_cast<BodyState*>(o.getUserPointer());
-        world.removeRigidBody(b->body.get());
-        world.addRigidBody(b->body.get());
-        if (!b->gravity) b->body->setGravity(btVector3(0, 0, 0));
-    } else {
-        world.removeCollisionObject(&o);
-        world.addCollisionObject(&o);
+namespace {
+
+// Hands each overlapping pair of leaves to the pair cache, which keeps the ones the filter
+// allows and already has.
+struct PairAdder : btDbvt::ICollide {
+    btOverlappingPairCache* cache = nullptr;
+    btBroadphaseProxy* proxy = nullptr;  // the one object whose pairs are looked for
+    void Process(const btDbvtNode* leaf) override {
+        auto* other = static_cast<btBroadphaseProxy*>(leaf->data);
+        if (other != proxy) cache->addOverlappingPair(proxy, other);
     }
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+        if (a != b)
+            cache->addOverlappingPair(static_cast<btBroadphaseProxy*>(a->data), static_cast<btBroadphaseProxy*>(b->data));
+    }
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::findPairsOf(btCollisionObject& o) {
+    auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
+    if (!proxy || !proxy->leaf) return;
+    PairAdder add;
+    add.cache = broadphase.getOverlappingPairCache();
+    add.proxy = proxy;
+    for (btDbvt& set : broadphase.m_sets) set.collideTV(set.m_root, proxy->leaf->volume, add);
+}
+
+void PhysicsWorld::Impl::findAllPairs() {
+    PairAdder add;
+    add.cache = broadphase.getOverlappingPairCache();
+    btDbvt* sets = broadphase.m_sets;
+    // Moving against moving and against resting, and resting against resting: a held car and a
+    // light's zone both at rest may meet under the new switches.
+    sets[0].collideTTpersistentStack(sets[0].m_root, sets[0].m_root, add);
+    sets[0].collideTTpersistentStack(sets[0].m_root, sets[1].m_root, add);
+    sets[1].collideTTpersistentStack(sets[1].m_root, sets[1].m_root, add);
 }
 
 }  // namespace kb

@@ -50,6 +50,7 @@ struct ColliderState {
     int layerSeen = -1;  // own object's layer at the last step
     bool trigger = false;
     uint32_t serial = 0;
+    size_t slot = 0;  // in the world's colliders
     std::unique_ptr<btCollisionShape> shape;
     // Own collision object: static colliders, and triggers riding on a body.
     std::unique_ptr<btCollisionObject> object;
@@ -74,6 +75,7 @@ struct WheelState {
     GameObject* go = nullptr;  // w's object, whose layer is taken every step
     int layer = 0;  // the wheel object's layer, taken with the wheel's inputs each step
     uint32_t serial = 0;
+    size_t slot = 0;  // in the world's wheels
     BodyState* body = nullptr;
     int index = -1;  // in the body's vehicle
     Ref<Collider> ground;  // what the wheel's ray met at the last step
@@ -107,6 +109,9 @@ struct BodyState {
     // a body that did not turn skips the matrix to quaternion conversion.
     btMatrix3x3 lastBasis;
     bool basisKnown = false;
+    // In Bullet's list of moving bodies (a body that entered the world kinematic is not; one
+    // switched to kinematic in place stays, which Bullet's passes skip).
+    bool listedMoving = false;
     btTransform comOffset() const { return btTransform(btQuaternion::getIdentity(), toBt(com)); }
 };
 
@@ -137,9 +142,27 @@ struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// What of the moving objects' tree a wheel's ray could meet: most of that tree is traffic, whose
+// wheels pass through the other cars' layer, so a wheel whose ray enters none of the few objects
+// it could meet there walks only the resting tree. Taken once a step for each wheel layer, when
+// that layer's first ray is cast (nothing enters, leaves or moves in the tree during the rays).
+struct WheelRayGate {
+    static constexpr size_t kMost = 64;  // more than this: every ray walks the tree, as before
+    struct Layer {
+        uint64_t builtFor = ~uint64_t(0);
+        bool overflow = false;
+        std::vector<const btDbvtProxy*> proxies;  // solids of colliding layers (bodies, statics)
+    };
+    Layer layers[32];
+    // The list for wheels on `layer` in the step under way (`step`, the world's step count).
+    const Layer& forLayer(btDbvtBroadphase& broadphase, int layer, uint64_t step);
+};
+
 // Bullet casts the wheels' rays in wheel order once per step; each ray takes its wheel's layer.
 struct PerVehicleRaycaster : btVehicleRaycaster {
     btDiscreteDynamicsWorld* world = nullptr;
+    WheelRayGate* gate = nullptr;
+    const uint64_t* step = nullptr;  // the world's step count
     const BodyState* body = nullptr;
     size_t next = 0;  // the wheel whose ray comes next; reset before each step
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
@@ -171,26 +194,49 @@ void eraseOwned(std::vector<std::unique_ptr<T>>& list, const T* p) {
     if (it != list.end()) list.erase(it);
 }
 
+// Drops the entry owning p, whose `slot` is its place in the list, in constant time: the last
+// entry takes the place. For lists whose order nothing reads (a thousand cars' wheels switched
+// off one by one would otherwise search the list each time).
+template <class T>
+void eraseSlotted(std::vector<std::unique_ptr<T>>& list, const T* p) {
+    const size_t k = p->slot;
+    if (k >= list.size() || list[k].get() != p) return eraseOwned(list, p);
+    if (k + 1 != list.size()) {
+        list[k] = std::move(list.back());
+        list[k]->slot = k;
+    }
+    list.pop_back();
+}
+
 // Drops every occurrence of p from a list of borrowed pointers.
 template <class T>
 void eraseValue(std::vector<T*>& list, const T* p) {
     list.erase(std::remove(list.begin(), list.end(), p), list.end());
 }
 
+// Bullet's world with a way to list a body as moving without taking it out of the world (which
+// makes the pair cache scan all its pairs twice).
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void listMoving(btRigidBody* b) { m_nonStaticRigidBodies.push_back(b); }
+};
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     btRaycastVehicle::btVehicleTuning tuning;
+    WheelRayGate wheelGate;
 
     std::vector<std::unique_ptr<BodyState>> bodies;  // creation order
-    std::vector<std::unique_ptr<ColliderState>> colliders;
+    std::vector<std::unique_ptr<ColliderState>> colliders;  // any order (eraseSlotted)
     std::vector<ColliderState*> statics;  // own objects posed from their transforms
     std::vector<ColliderState*> fresh;    // statics added since the last step
-    std::vector<std::unique_ptr<WheelState>> wheels;
+    std::vector<std::unique_ptr<WheelState>> wheels;  // any order (eraseSlotted)
     std::vector<std::unique_ptr<JointState>> joints;
     bool jointsDirty = false;  // a joint may take hold
     uint32_t nextSerial = 1;
@@ -236,13 +282,21 @@ struct PhysicsWorld::Impl {
     void refilterPairs();
     void applyWheelInputs(BodyState& b, float dt);
     void refreshStaleBounds();
+    void refreshBodyBounds(btRigidBody& body);
     void holdJoints();
     void letGo(JointState& js);
     // Joints holding body b let go (it leaves the world).
     void releaseJointsOf(const BodyState& b);
     void readJoints();
     void relayer(btCollisionObject& o, int& seen, int layer);
-    void reinsert(btCollisionObject& o);
+    // addRigidBody and removeRigidBody, keeping the body's record of what Bullet did.
+    void enterWorld(BodyState& b);
+    void leaveWorld(BodyState& b);
+    // Every pair the filter allows between o and what its bounds overlap, added to the cache
+    // (the ones it has stay): for an object the filter now lets meet more than before.
+    void findPairsOf(btCollisionObject& o);
+    // The same for every overlapping pair of the world.
+    void findAllPairs();
     // The enabled body the object moves with: its own, else the nearest ancestor's.
     Rigidbody* nearestBody(GameObject* go) const;
 };

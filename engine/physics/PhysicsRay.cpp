@@ -171,6 +171,57 @@ struct RayQuery : btBroadphaseRayCallback {
 
 }  // namespace
 
+const WheelRayGate::Layer& WheelRayGate::forLayer(btDbvtBroadphase& broadphase, int layer, uint64_t step) {
+    Layer& l = layers[layer];
+    if (l.builtFor == step) return l;
+    l.builtFor = step;
+    l.overflow = false;
+    l.proxies.clear();
+    // A wheel's ray takes solids whose layer collides with the wheel's (never layer 2).
+    auto meets = [layer](const ColliderState* cs) {
+        const int other = cs->go->layer;
+        return !cs->trigger && other != kIgnoreRaycastLayer && (other < 0 || other > 31 || Physics::layersCollide(layer, other));
+    };
+    for (int stage = 0; stage < btDbvtBroadphase::STAGECOUNT && !l.overflow; ++stage) {
+        for (const btDbvtProxy* p = broadphase.m_stageRoots[stage]; p; p = p->links[1]) {
+            auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+            bool wanted = false;
+            if (o->getUserIndex() == kOwnerBody) {
+                for (const ColliderState* cs : static_cast<const BodyState*>(o->getUserPointer())->solids)
+                    wanted = wanted || meets(cs);
+            } else {
+                wanted = meets(static_cast<const ColliderState*>(o->getUserPointer()));
+            }
+            if (!wanted) continue;
+            if (l.proxies.size() == kMost) {
+                l.overflow = true;
+                break;
+            }
+            l.proxies.push_back(p);
+        }
+    }
+    return l;
+}
+
+namespace {
+
+// Whether the ray enters the bounds of an object of the list (its own body's aside) within its
+// length: only those could give it a hit in the moving objects' tree, whose walk visits exactly
+// the objects whose bounds the ray enters.
+bool mayMeetAny(const WheelRayGate::Layer& l, const RayQuery& q) {
+    if (l.overflow) return true;
+    for (const btDbvtProxy* p : l.proxies) {
+        auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        if (o->getUserIndex() == kOwnerBody && static_cast<const BodyState*>(o->getUserPointer()) == q.skipBody) continue;
+        btScalar enter = 0;
+        if (rayEntersBox(q.from, q.m_rayDirectionInverse, p->leaf->volume.Mins(), p->leaf->volume.Maxs(), q.length, enter))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 // Bullet casts the wheels' rays in wheel order once per step; each ray takes its wheel's layer.
 void* PerVehicleRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
     RayQuery q;
@@ -180,7 +231,11 @@ void* PerVehicleRaycaster::castRay(const btVector3& from, const btVector3& to, b
     const size_t n = body->wheels.size();
     WheelState* wheel = n ? body->wheels[next++ % n] : nullptr;
     q.rayLayer = wheel ? wheel->layer : body->rb->gameObject()->layer;
-    nearestRayTest(*static_cast<btDbvtBroadphase*>(world->getBroadphase()), from, q);
+    auto& broadphase = *static_cast<btDbvtBroadphase*>(world->getBroadphase());
+    unsigned sets = 3u;
+    if (gate && step && q.rayLayer >= 0 && q.rayLayer <= 31 && !mayMeetAny(gate->forLayer(broadphase, q.rayLayer, *step), q))
+        sets = 2u;
+    nearestRayTest(broadphase, from, q, sets);
     if (wheel) wheel->ground = q.hit && q.length > 0 ? q.hit->c : nullptr;
     if (!q.hit || q.length <= 0) return nullptr;
     result.m_hitPointInWorld = from + q.dir * q.hitT;

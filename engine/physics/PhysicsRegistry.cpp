@@ -129,8 +129,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     rb.state_ = &b;
     m.bodies.push_back(std::move(owned));
     m.setBodyMassProps(b);
-    m.world.addRigidBody(b.body.get());
-    if (!b.gravity) b.body->setGravity(btVector3(0, 0, 0));
+    m.enterWorld(b);
 
     // Colliders and wheels below that were static (or on an outer body) now belong here.
     m.scratchColliders.clear();
@@ -176,13 +175,13 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     moved.insert(moved.end(), b->triggers.begin(), b->triggers.end());
     for (ColliderState* cs : moved) m.detachCollider(*cs);
     m.releaseJointsOf(*b);
-    m.world.removeRigidBody(b->body.get());
+    m.leaveWorld(*b);
     rb.state_ = nullptr;
     for (ColliderState* cs : moved) {
         GameObject* g = cs->c->gameObject();
         if (!g->activeInHierarchy() || g->pendingDestroy() || !cs->c->enabled()) {
             cs->c->state_ = nullptr;
-            eraseOwned(m.colliders, cs);
+            eraseSlotted(m.colliders, cs);
             continue;
         }
         Rigidbody* outer = m.nearestBody(g);
@@ -200,6 +199,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     cs.go = c.gameObject();
     cs.serial = m.nextSerial++;
     c.state_ = &cs;
+    cs.slot = m.colliders.size();
     m.colliders.push_back(std::move(owned));
     m.buildShape(cs);
     Rigidbody* rb = m.nearestBody(c.gameObject());
@@ -212,7 +212,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     if (!cs) return;
     m.detachCollider(*cs);
     c.state_ = nullptr;
-    eraseOwned(m.colliders, cs);
+    eraseSlotted(m.colliders, cs);
 }
 
 void PhysicsWorld::addWheel(WheelCollider& w) {
@@ -224,6 +224,7 @@ void PhysicsWorld::addWheel(WheelCollider& w) {
     ws.go = w.gameObject();
     ws.serial = m.nextSerial++;
     w.state_ = &ws;
+    ws.slot = m.wheels.size();
     m.wheels.push_back(std::move(owned));
     if (Rigidbody* rb = m.nearestBody(w.gameObject())) {
         ws.body = rb->state_;
@@ -243,7 +244,7 @@ void PhysicsWorld::removeWheel(WheelCollider& w) {
         m.dirtyBodies = true;
     }
     w.state_ = nullptr;
-    eraseOwned(m.wheels, ws);
+    eraseSlotted(m.wheels, ws);
 }
 
 void PhysicsWorld::refreshBody(Rigidbody& rb) {
@@ -256,7 +257,9 @@ void PhysicsWorld::Impl::refreshBody(BodyState& bs) {
     btRigidBody& body = *b->body;
     bool kin = rb.isKinematic, grav = rb.useGravity;
     if (kin == b->kinematic && grav == b->gravity && rb.mass == b->mass) return;
-    world.removeRigidBody(&body);
+    // Switched in place: out of the world and back in, the pair cache would scan every pair of
+    // the world twice, and held cars switch at every red light.
+    const bool freed = b->kinematic && !kin;
     if (kin != b->kinematic) {
         b->kinematic = kin;
         body.setLinearVelocity(btVector3(0, 0, 0));
@@ -278,9 +281,26 @@ void PhysicsWorld::Impl::refreshBody(BodyState& bs) {
     b->gravity = grav;
     body.setFlags(grav ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     setBodyMassProps(*b);
-    world.addRigidBody(&body);
-    if (!grav) body.setGravity(btVector3(0, 0, 0));
+    if (!b->kinematic && !b->listedMoving && body.getBroadphaseHandle()) {
+        world.listMoving(&body);
+        b->listedMoving = true;
+    }
+    body.setGravity(grav ? world.getGravity() : btVector3(0, 0, 0));
+    // Pairs the filter refused while the body was held (with the road, with other held cars)
+    // are wanted now; the ones it has stay, and the filter skips those it no longer allows.
+    if (freed) findPairsOf(body);
     body.activate(true);
+}
+
+void PhysicsWorld::Impl::enterWorld(BodyState& b) {
+    world.addRigidBody(b.body.get());
+    if (!b.gravity) b.body->setGravity(btVector3(0, 0, 0));
+    b.listedMoving = !b.body->isStaticObject();
+}
+
+void PhysicsWorld::Impl::leaveWorld(BodyState& b) {
+    world.removeRigidBody(b.body.get());
+    b.listedMoving = false;
 }
 
 void PhysicsWorld::refreshBounds(Rigidbody& rb) {

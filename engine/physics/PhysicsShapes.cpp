@@ -70,15 +70,15 @@ void PhysicsWorld::Impl::rebuildCompound(BodyState& b) {
         b.compound->addChildShape(b.solids[k]->local, b.solids[k]->shape.get());
     }
     b.compound->recalculateLocalAabb();
-    world.removeRigidBody(b.body.get());
     // One shape at the centre of mass needs no compound around it; Bullet's compound pairs cost
     // more than plain ones.
     const bool single = b.solids.size() == 1 && b.solids[0]->local.getOrigin().isZero() &&
                         b.solids[0]->local.getBasis() == btMatrix3x3::getIdentity();
-    b.body->setCollisionShape(single ? b.solids[0]->shape.get() : static_cast<btCollisionShape*>(b.compound.get()));
+    btCollisionShape* shape = single ? b.solids[0]->shape.get() : static_cast<btCollisionShape*>(b.compound.get());
+    leaveWorld(b);
+    b.body->setCollisionShape(shape);
     setBodyMassProps(b);
-    world.addRigidBody(b.body.get());
-    if (!b.gravity) b.body->setGravity(btVector3(0, 0, 0));
+    enterWorld(b);
 }
 
 }  // namespace kb

@@ -58,7 +58,7 @@ void PhysicsWorld::Impl::syncIn(float dt) {
         refilterPairs();
     }
     for (ColliderState* cs : statics) {
-        relayer(*cs->object, cs->layerSeen, cs->c->gameObject()->layer);
+        relayer(*cs->object, cs->layerSeen, cs->go->layer);
         Transform& t = cs->c->gameObject()->transform();
         Vec3 p = t.position();
         Quat q = t.rotation();
@@ -78,7 +78,7 @@ void PhysicsWorld::Impl::syncIn(float dt) {
         if (rb.isKinematic != b.kinematic || rb.useGravity != b.gravity || rb.mass != b.mass) refreshBody(b);
         if (b.wheelsDirty) rebuildVehicle(b);
         relayer(*b.body, b.layerSeen, rb.gameObject()->layer);
-        for (ColliderState* cs : b.triggers) relayer(*cs->object, cs->layerSeen, cs->c->gameObject()->layer);
+        for (ColliderState* cs : b.triggers) relayer(*cs->object, cs->layerSeen, cs->go->layer);
         Transform& t = rb.gameObject()->transform();
         const bool root = !t.parent();
         if (!root || !b.versionKnown || t.version() != b.seenVersion) {
@@ -188,12 +188,34 @@ void PhysicsWorld::Impl::syncOut() {
     boundsStale = true;
 }
 
+namespace {
+
+bool sameBits(const btTransform& a, const btTransform& b) {
+    return sameBits(a.getBasis(), b.getBasis()) && std::memcmp(&a.getOrigin()[0], &b.getOrigin()[0], 3 * sizeof(btScalar)) == 0;
+}
+
+}  // namespace
+
+// Bullet bounds a moving body over its pose and its interpolation pose; after a step the two are
+// the same pose, so the box is taken once and handed to the broadphase as Bullet would.
+void PhysicsWorld::Impl::refreshBodyBounds(btRigidBody& body) {
+    if (!sameBits(body.getWorldTransform(), body.getInterpolationWorldTransform())) return world.updateSingleAabb(&body);
+    btVector3 lo, hi;
+    body.getCollisionShape()->getAabb(body.getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    // A box this large Bullet treats as a fault (the body leaves the simulation): its own call says so.
+    if (!((hi - lo).length2() < btScalar(1e12))) return world.updateSingleAabb(&body);
+    broadphase.setAabb(body.getBroadphaseHandle(), lo, hi, &dispatcher);
+}
+
 void PhysicsWorld::Impl::refreshStaleBounds() {
     boundsStale = false;
     for (auto& bp : bodies) {
         BodyState& b = *bp;
         if (b.kinematic || !b.body->isActive()) continue;
-        world.updateSingleAabb(b.body.get());
+        refreshBodyBounds(*b.body);
         for (ColliderState* cs : b.triggers) world.updateSingleAabb(cs->object.get());
     }
 }

@@ -21,6 +21,8 @@ void PhysicsWorld::Impl::rebuildVehicle(BodyState& b) {
     if (!b.raycaster) {
         auto caster = std::make_unique<PerVehicleRaycaster>();
         caster->world = &world;
+        caster->gate = &wheelGate;
+        caster->step = &steps;
         caster->body = &b;
         b.raycaster = std::move(caster);
     }

@@ -20,10 +20,16 @@ std::vector<MeshRenderer*>& live() {
 const std::vector<MeshRenderer*>& MeshRenderer::all() { return live(); }
 
 void MeshRenderer::OnEnable() {
-    if (std::find(live().begin(), live().end(), this) == live().end()) live().push_back(this);
+    if (listed_) return;
+    listed_ = true;
+    live().push_back(this);
 }
 
-void MeshRenderer::OnDisable() { live().erase(std::remove(live().begin(), live().end(), this), live().end()); }
+void MeshRenderer::OnDisable() {
+    if (!listed_) return;
+    listed_ = false;
+    live().erase(std::remove(live().begin(), live().end(), this), live().end());
+}
 
 void MeshRenderer::reflect(ClassBuilder<MeshRenderer>& c) {
     c.field("mesh", &MeshRenderer::mesh).field("color", &MeshRenderer::color).field("castShadows", &MeshRenderer::castShadows)

@@ -37,6 +37,11 @@ public:
     void OnDisable() override;
 
     static void reflect(ClassBuilder<MeshRenderer>& c);
+
+private:
+    // In all(): a thousand cars' renderers come alive in one batch, and a search of the list
+    // for each would cost the square of their number.
+    bool listed_ = false;
 };
 
 }  // namespace kb

@@ -1,8 +1,9 @@
 // A steady-state frame allocates nothing: every malloc, calloc and realloc is counted (operator
 // new goes through malloc; Bullet and the C libraries call malloc directly) while the flag is on,
-// over 1,000 frames of a scene with frame callbacks, delayed calls and routines, and over frames
-// of the shipped level with fifty AI cars queueing at its lights, and over a level driven with the
-// rewind keeping its input.
+// over 1,000 frames of a scene with frame callbacks, delayed calls and routines, over frames
+// of the shipped level with fifty AI cars queueing at its lights, over a level driven with the
+// rewind keeping its input, and over a whole level driven by the autopilot, its stops and its
+// outcome included.
 // (Under AddressSanitizer every malloc is counted through its hook instead.)
 #include <unistd.h>
 
@@ -307,6 +308,76 @@ TEST_F(CrossingSteadyFrame, PedestriansCrossingAllocateNothing) {
     gCounting = false;
     EXPECT_GT(walking, 0) << "pedestrians cross";
     EXPECT_EQ(gAllocations, 0u);
+}
+
+// The first level driven by the autopilot from its start to ten seconds past its outcome, with
+// the level's own traffic: a frame allocates only where something happens once (a sound played
+// for the first time, a stop served, passengers boarding, the outcome stored), never frame after
+// frame, and the profile is read in a few frames only (the level taking the player's settings on
+// its HUD's first frame, the first stop, the outcome). Once the complete screen has been up a
+// second, its frames allocate and read nothing.
+class AutopilotLevelFrames : public LevelSteadyFrame {
+protected:
+    void SetUp() override {
+        LevelSteadyFrame::SetUp();
+        UIcontrol::Selectedlevelnumber = 1;
+        CreateAIplayers::TrafficOverride = -1;
+        Autopilot::Engaged = true;
+    }
+    void TearDown() override {
+        Autopilot::Engaged = false;
+        LevelSteadyFrame::TearDown();
+    }
+};
+
+TEST_F(AutopilotLevelFrames, AWholeRunAllocatesAndReadsTheProfileOnlyAtItsEvents) {
+    Engine& e = Engine::get();
+    ASSERT_TRUE(e.loadScene("LEVEL1_R"));
+    for (int k = 0; k < 60; ++k) e.frame(1 / 60.0f);  // the scene's first second: traffic spawned
+    constexpr int kMostFrames = 60 * 600;
+    constexpr int kAfterOutcome = 60 * 10;
+    // Events: the first play of each sound, two stops served with their boarding, the outcome.
+    constexpr int kMostAllocatingFrames = 40;
+    std::string allocating, reading;
+    int allocatingFrames = 0, readingFrames = 0, outcomeAt = -1, frames = 0;
+    size_t afterOutcome = 0;
+    long readsAfterOutcome = 0;
+    int stops = 0;
+    for (int k = 0; k < kMostFrames; ++k) {
+        const long reads = PlayerPrefs::readCount();
+        gAllocations = 0;
+        gCounting = true;
+        e.frame(1 / 60.0f);
+        gCounting = false;
+        ++frames;
+        const long read = PlayerPrefs::readCount() - reads;
+        UIcontrol* ui = UIcontrol::Obj.get();
+        ASSERT_TRUE(ui);
+        stops = ui->Noofstopsreached;
+        const kb::GameObject* screen = ui->Levelcompletobj.get();
+        if (outcomeAt < 0 && screen && screen->activeSelf()) outcomeAt = k;
+        if (gAllocations) {
+            ++allocatingFrames;
+            allocating += " " + std::to_string(k) + ":" + std::to_string(gAllocations);
+        }
+        if (read) {
+            ++readingFrames;
+            reading += " " + std::to_string(k) + ":" + std::to_string(read);
+        }
+        if (outcomeAt >= 0 && k - outcomeAt > 60) {
+            afterOutcome += gAllocations;
+            readsAfterOutcome += read;
+            if (gAllocations) allocating += "(after the screen)";
+        }
+        if (outcomeAt >= 0 && k - outcomeAt >= kAfterOutcome) break;
+    }
+    ASSERT_GE(outcomeAt, 0) << "the autopilot completes the level";
+    EXPECT_EQ(stops, 2);
+    EXPECT_LE(allocatingFrames, kMostAllocatingFrames)
+        << "of " << frames << " frames (frame:allocations)" << allocating.substr(0, 600);
+    EXPECT_LE(readingFrames, 4) << "(frame:reads)" << reading.substr(0, 400);
+    EXPECT_EQ(afterOutcome, 0u) << "the complete screen's frames:" << allocating.substr(0, 600);
+    EXPECT_EQ(readsAfterOutcome, 0);
 }
 
 }  // namespace

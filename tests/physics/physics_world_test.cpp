@@ -587,6 +587,34 @@ TEST_F(PhysicsTest, RotationsGivenToANonTurningBodyAreFollowedAndKept) {
     EXPECT_TRUE(rb->transform().rotation() == q0);
 }
 
+// Held, a body meets nothing solid (the pair filter refuses a kinematic body and the ground), and
+// its bounds do not move; set free where it stands, it must find the ground at once and rest on
+// it, and meet the other held body once that is set free too.
+TEST_F(PhysicsTest, BodyFreedWhereItWasHeldStandsOnTheGroundAndPushes) {
+    staticBox("ground", {0, -0.5f, 0}, {40, 1, 40});
+    // Made in one batch, so each body enters the world held and never had a pair with the ground.
+    Engine::get().beginCreation();
+    Rigidbody* freed = longBox("freed", {0, 0.5f, 0}, true);
+    Rigidbody* held = longBox("held", {0, 0.5f, 4.0f}, true);
+    Engine::get().endCreation();
+    steps(10);
+    EXPECT_NEAR(freed->transform().position().y, 0.5f, 1e-5);
+    freed->setKinematic(false);
+    // Falling, it would find the ground only once it left its bounds' margin: lower than it stands.
+    float lowest = 1;
+    for (int k = 0; k < 50; ++k) {
+        steps(1);
+        lowest = std::min(lowest, freed->transform().position().y);
+    }
+    EXPECT_GT(lowest, 0.49f) << "stands on the ground from the first step";
+    EXPECT_NEAR(freed->transform().position().y, 0.5f, 0.01f);
+    held->setKinematic(false);
+    freed->setVelocity({0, 0, 3});
+    steps(25);
+    EXPECT_GT(held->transform().position().z, 4.2f) << "the first pushed the second";
+    EXPECT_NEAR(held->transform().position().y, 0.5f, 0.02f);
+}
+
 // A held (kinematic) body teleported behind another held body sees it with its next ray: the
 // teleport and the kinematic switches keep both bodies' bounds where the bodies are.
 TEST_F(PhysicsTest, TeleportedHeldBodySeesTheHeldBodyAhead) {

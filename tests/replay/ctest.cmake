@@ -32,6 +32,11 @@ foreach(level RANGE 1 ${kb_levels})
     set_tests_properties(replay/autopilot_level${level} PROPERTIES LABELS no-sanitize)
   endif()
 endforeach()
+# A stress run (--traffic N) keeps its car count in the record, and its replay spreads as many.
+add_test(NAME replay/traffic
+         COMMAND ${CMAKE_COMMAND} -DKERBSIDE=$<TARGET_FILE:kerbside> -DMODE=traffic -DLEVEL=1
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/replay-work/traffic
+                 -P ${CMAKE_CURRENT_LIST_DIR}/record_replay.cmake)
 # The articulated bus, two bodies and a joint, repeats its run as exactly.
 add_test(NAME replay/autopilot_level4_bus7
          COMMAND ${CMAKE_COMMAND} -DKERBSIDE=$<TARGET_FILE:kerbside> -DMODE=autopilot -DLEVEL=4 -DBUS=7

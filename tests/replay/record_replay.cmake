@@ -1,5 +1,5 @@
 # One recorded-run test (see ctest.cmake). MODE autopilot: record level LEVEL driven by the
-# autopilot, replay it. MODE human: record the INPUTS timeline, replay it, and check the replay
+# autopilot, replay it; MODE traffic: the same with 40 stress cars (--traffic). MODE human: record the INPUTS timeline, replay it, and check the replay
 # left the player's profile alone. MODE broken: damaged, cut and old records fail clearly.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -57,6 +57,20 @@ endif()
 
 if(MODE STREQUAL "autopilot")
   expect_replay_ok(${record})
+elseif(MODE STREQUAL "traffic")
+  run(play --headless --level ${LEVEL} --bus 1 --autopilot --traffic 40 --json --record ${record})
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "\"aiCars\": 40")
+    message(FATAL_ERROR "the recorded run with 40 cars failed (exit ${rc}):\n${out}\n${err}")
+  endif()
+  file(STRINGS ${record} count REGEX "^traffic ")
+  if(NOT count STREQUAL "traffic 40")
+    message(FATAL_ERROR "the record keeps no car count (\"${count}\")")
+  endif()
+  expect_replay_ok(${record})
+  run(verify ${record})
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "VERIFIED")
+    message(FATAL_ERROR "verify of the 40-car record did not repeat it (exit ${rc}):\n${out}\n${err}")
+  endif()
 elseif(MODE STREQUAL "human")
   run(play --headless --level ${LEVEL} --bus 1 --prefs ${WORK}/player.sqlite3 --inputs ${INPUTS} --record ${record})
   if(NOT (rc EQUAL 0 OR rc EQUAL 3) OR NOT EXISTS ${record})

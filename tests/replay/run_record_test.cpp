@@ -36,6 +36,7 @@ RunRecord sample() {
     r.autopilot = true;
     r.trafficSeed = 4000000000u;
     r.touchScreens = 0;
+    r.traffic = 3000;
     r.prefs = {{"Totalcash", true, -7, ""}, {"Name 100%", false, 0, "a b\nc/d[1]"}};
     kb::InputState s;
     s.drive = {0.1f, 0.0f, -0.0f, true};
@@ -62,6 +63,7 @@ TEST(RunRecord, ReadsBackExactly) {
     EXPECT_EQ(back.scene, r.scene);
     EXPECT_EQ(back.trafficSeed, r.trafficSeed);
     EXPECT_EQ(back.touchScreens, 0);
+    EXPECT_EQ(back.traffic, 3000);
     ASSERT_EQ(back.prefs.size(), 2u);
     EXPECT_EQ(back.prefs[1].key, "Name 100%");
     EXPECT_EQ(back.prefs[1].stringValue, "a b\nc/d[1]");
@@ -79,6 +81,22 @@ TEST(RunRecord, ReadsBackExactly) {
     EXPECT_EQ(back.rewinds, r.rewinds);
     EXPECT_EQ(back.frames, 6);
     EXPECT_EQ(back.outcome, r.outcome);
+}
+
+// A run with the level's own traffic writes no traffic line, so its record (and every record
+// written before the line existed) reads back as the level's own traffic.
+TEST(RunRecord, TrafficCountOnlyWhenTheRunSetOne) {
+    RunRecord r = sample();
+    r.traffic = -1;
+    const std::string text = kb::app::formatRunRecord(r);
+    EXPECT_EQ(text.find("\ntraffic "), std::string::npos);
+    RunRecord back;
+    back.traffic = 7;
+    std::string error;
+    ASSERT_TRUE(kb::app::parseRunRecord(text, back, error)) << error;
+    EXPECT_EQ(back.traffic, -1);
+    r.traffic = 0;
+    EXPECT_NE(kb::app::formatRunRecord(r).find("\ntraffic 0\n"), std::string::npos) << "no cars at all is a count";
 }
 
 TEST(RunRecord, RefusesMalformedLinesByLine) {
@@ -117,6 +135,9 @@ TEST(RunRecord, RefusesMalformedLinesByLine) {
         {"touch -1\noutcome 9 none 0 0 0 0 0\n", "line 4: bad touch"},
         {"touch 100000\noutcome 9 none 0 0 0 0 0\n", "line 4: bad touch"},
         {"hash 1 0000000000000001\nrewind 1\noutcome 9 none 0 0 0 0 0\n", "line 5: bad rewind"},
+        {"traffic 3001\noutcome 9 none 0 0 0 0 0\n", "bad traffic count"},
+        {"traffic -1\noutcome 9 none 0 0 0 0 0\n", "bad traffic count"},
+        {"traffic many\noutcome 9 none 0 0 0 0 0\n", "bad traffic count"},
     };
     for (const Case& c : cases) {
         RunRecord r;
