@@ -154,6 +154,8 @@ void Levelcards::Opennextlevel() {
         menu->Playlevelselectionsound();
     }
     if (kb::GameObject* page = Levelspage.get()) page->setActive(true);
+    // The picked card's page is the one that opens.
+    if (Selectedlevel > 0) levels->Showpageof(Selectedlevel);
     levels->LevelUp();
     Refresh();
 }
