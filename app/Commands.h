@@ -14,8 +14,9 @@ void initContent(const std::filesystem::path& contentDir);
 // kerbside script FILE [--prefs PATH]  (app/harness)
 int runScript(const std::string& file, const std::optional<std::string>& prefsPath);
 
-// kerbside validate [FILES...]  (every scene and template of content/ when none is given)
-int runValidate(const std::vector<std::string>& files);
+// kerbside validate [FILES...]  (every scene and template of content/ when none is given);
+// with --tables, the level and bus tables against the content made from them as well
+int runValidate(const std::vector<std::string>& files, bool tables = false);
 
 struct PlayOptions {
     bool headless = false;        // --headless: never open a window

@@ -50,6 +50,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> files;
     auto* validate = cli.add_subcommand("validate", "check scene and template files; exit 1 on any fault");
     validate->add_option("FILES", files, "files to check (default: every scene and template in content/)");
+    bool validateTables = false;
+    validate->add_flag("--tables", validateTables,
+                       "also check levels.json and buses.json against the scenes and templates made from them");
 
     kb::app::PlayOptions play;
     auto* playCmd = cli.add_subcommand("play", "play the game (a window when a display is there, else headless)");
@@ -149,7 +152,7 @@ int main(int argc, char** argv) {
     };
     auto run = [&]() -> int {
         if (*script) return usableStore("script", prefs) ? kb::app::runScript(scriptFile, prefs) : 2;
-        if (*validate) return kb::app::runValidate(files);
+        if (*validate) return kb::app::runValidate(files, validateTables);
         if (*replayCmd) return kb::app::runReplay(replay);
         if (*mapCmd) return kb::app::runMapCommand(mapLevel, mapFile);
         if (!play.record.empty() && !play.fail.empty()) {

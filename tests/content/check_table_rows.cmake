@@ -1,7 +1,8 @@
 # A level and a bus added through the tables alone: a scratch copy of the tools and content gets
-# one row more in each table (add_table_rows.py), the table generators run (tools/regen.py
-# --tables), and the copy must validate, drive the new level on the new bus to the finish with the
-# autopilot, and show both in the menu (table_rows.kbs).
+# one row more in each table (add_table_rows.py); validate --tables names what the rows lack
+# until the table generators run (tools/regen.py --tables), and nothing after; then the copy must
+# drive the new level on the new bus to the finish with the autopilot and show both in the menu
+# (table_rows.kbs).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(COPY ${SRC}/tools ${SRC}/content DESTINATION ${WORK} PATTERN __pycache__ EXCLUDE)
@@ -13,8 +14,20 @@ function(run what)
   set(out "${out}" PARENT_SCOPE)
 endfunction()
 run("adding the rows" python3 ${CMAKE_CURRENT_LIST_DIR}/add_table_rows.py ${WORK}/content)
+# Rows the generators have not been run for: validate --tables names what each lacks.
+execute_process(COMMAND ${KERBSIDE} --content ${WORK}/content validate --tables RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+foreach(want "levels.json: level 16: no card Level16 in scenes/Menupage.json"
+             "levels.json: level 16: no card picture sprites/levelmap16.png"
+             "levels.json: level 16: no object Playerpos16 in scenes/LEVEL1_R.json"
+             "buses.json: bus 14 (HARBOUR HOPPER): templates/TRUCK_14.json does not drive with its torque and mass"
+             "buses.json: bus 14 (HARBOUR HOPPER): no garage slot bus13 in scenes/Menupage.json")
+  string(FIND "${out}" "${want}" at)
+  if(rc EQUAL 0 OR at EQUAL -1)
+    message(FATAL_ERROR "validate --tables before regenerating: exit ${rc}, wanted 1 and \"${want}\"\n${out}")
+  endif()
+endforeach()
 run("tools/regen.py --tables" python3 ${WORK}/tools/regen.py --tables)
-run("validate" ${KERBSIDE} --content ${WORK}/content validate)
+run("validate --tables" ${KERBSIDE} --content ${WORK}/content validate --tables)
 run("level 16 on bus 14" ${KERBSIDE} --content ${WORK}/content play --headless --level 16 --bus 14 --autopilot --json)
 string(JSON level GET "${out}" level)
 string(JSON bus GET "${out}" bus)

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -73,6 +74,36 @@ TEST(SceneValidateCommand, UnreadableInputsAreFaults) {
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.code, c.code);
     }
+}
+
+// A picture a scene names must be there: a card whose sprite was never drawn (or is not a picture)
+// fails validate, not the player's first look at the level list. An empty sprite is a plain
+// rectangle and is fine.
+TEST(SceneValidateCommand, EverySpriteASceneNamesIsChecked) {
+    namespace fs = std::filesystem;
+    const fs::path content = fs::path(testing::TempDir()) / "kb-validate-sprites";
+    fs::remove_all(content);
+    fs::create_directories(content / "scenes");
+    fs::create_directories(content / "sprites");
+    fs::copy_file(fs::path(KB_CONTENT_DIR) / "sprites" / "panel.png", content / "sprites" / "panel.png");
+    std::ofstream(content / "sprites" / "levelmap2.png") << "not a picture, but long enough to be one";
+    std::ofstream(content / "build.json") << R"({ "scenes": [ { "name": "Cards", "file": "scenes/Cards.json" } ] })";
+    std::ofstream(content / "scenes" / "Cards.json") << R"({ "name": "Cards", "objects": [
+        { "name": "Panel", "components": [ { "type": "RectTransform" }, { "type": "Image", "sprite": "panel" } ] },
+        { "name": "Plain", "components": [ { "type": "RectTransform" }, { "type": "Image", "sprite": "" } ] },
+        { "name": "Level16", "components": [ { "type": "RectTransform" }, { "type": "Image", "sprite": "levelmap16" } ] },
+        { "name": "Level2", "components": [ { "type": "RectTransform" }, { "type": "Image", "sprite": "levelmap2" } ] },
+        { "name": "Odd", "components": [ { "type": "RectTransform" }, { "type": "Image", "sprite": "../panel" } ] } ] })";
+    CommandRun r = kerbside("--content '" + content.string() + "' validate");
+    const std::string file = (content / "scenes" / "Cards.json").string();
+    EXPECT_EQ(r.out, file + ": object \"Level16\": Image.sprite: sprite \"levelmap16\": no such file " +
+                         (content / "sprites" / "levelmap16.png").string() + "\n" +
+                         file + ": object \"Level2\": Image.sprite: sprite \"levelmap2\": not a PNG picture: " +
+                         (content / "sprites" / "levelmap2.png").string() + "\n" +
+                         file + ": object \"Odd\": Image.sprite: sprite \"../panel\": bad name (letters, digits, _ and - only)\n"
+                         "validate: 1 file checked, 3 faults\n");
+    EXPECT_EQ(r.code, 1);
+    fs::remove_all(content);
 }
 
 }  // namespace
