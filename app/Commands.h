@@ -18,6 +18,10 @@ int runScript(const std::string& file, const std::optional<std::string>& prefsPa
 // with --tables, the level and bus tables against the content made from them as well
 int runValidate(const std::vector<std::string>& files, bool tables = false);
 
+// kerbside balance --level N [--traffic-max M]: the level driven by the autopilot on a spread of
+// buses and in growing traffic (up to M cars), with the time limit the tuning rule gives
+int runBalance(int level, int trafficMost = 300);
+
 struct PlayOptions {
     bool headless = false;        // --headless: never open a window
     std::optional<int> level;     // --level N (1-based)

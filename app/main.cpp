@@ -106,6 +106,14 @@ int main(int argc, char** argv) {
     mapCmd->add_option("--level", mapLevel, "level number (1-based)")->required();
     mapCmd->add_option("FILE", mapFile, "the PNG to write")->required();
 
+    int balanceLevel = 1;
+    auto* balanceCmd = cli.add_subcommand(
+        "balance", "drive a level with the autopilot on a spread of buses and in growing traffic; print its times");
+    balanceCmd->add_option("--level", balanceLevel, "level number (1-based)")->required();
+    int balanceTraffic = 300;
+    balanceCmd->add_option("--traffic-max", balanceTraffic, "the most AI cars the traffic sweep tries (default 300)")
+        ->check(CLI::Range(0, 2000));
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -155,6 +163,7 @@ int main(int argc, char** argv) {
         if (*validate) return kb::app::runValidate(files, validateTables);
         if (*replayCmd) return kb::app::runReplay(replay);
         if (*mapCmd) return kb::app::runMapCommand(mapLevel, mapFile);
+        if (*balanceCmd) return kb::app::runBalance(balanceLevel, balanceTraffic);
         if (!play.record.empty() && !play.fail.empty()) {
             // The forced fail changes the world behind the input's back, so no replay could repeat it.
             std::fprintf(stderr, "play: --record cannot be used with --fail\n");
