@@ -26,13 +26,13 @@ struct Spinner : Component {
     void Tick() { angle += 1; }
     static void reflect(ClassBuilder<Spinner>& c) { c.op("Tick", &Spinner::Tick); }
 };
-KB_COMPONENT_NAMED(Spinner, BenchSpinner)
+KB_COMPONENT_NAMED(Spinner, BenchSpinner);
 
 struct Idle : Component {
     void Tick() {}
     static void reflect(ClassBuilder<Idle>& c) { c.op("Tick", &Idle::Tick); }
 };
-KB_COMPONENT_NAMED(Idle, BenchIdle)
+KB_COMPONENT_NAMED(Idle, BenchIdle);
 
 void FrameDispatch(benchmark::State& state) {
     Engine& e = Engine::get();

@@ -91,7 +91,7 @@ struct SensorRays : Component {
     }
     static void reflect(ClassBuilder<SensorRays>&) {}
 };
-KB_COMPONENT_NAMED(SensorRays, BenchSensorRays)
+KB_COMPONENT_NAMED(SensorRays, BenchSensorRays);
 
 GameObject* child(GameObject* parent, const char* name, const Vec3& local, int layer) {
     GameObject* g = GameObject::create(name);

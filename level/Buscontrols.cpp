@@ -21,7 +21,7 @@ void Buscontrols::reflect(kb::ClassBuilder<Buscontrols>& c) {
         .op("Rightindicator", &Buscontrols::Rightindicator)
         .op("Hazards", &Buscontrols::Hazards);
 }
-KB_COMPONENT(Buscontrols)
+KB_COMPONENT(Buscontrols);
 
 kb::BusLamps* Buscontrols::lamps() {
     CheckTrigger* bus = CheckTrigger::Obj.get();

@@ -8,7 +8,7 @@ void CharactersHandler::reflect(kb::ClassBuilder<CharactersHandler>& c) {
         .staticField("CheckCharacterLevel", &CharactersHandler::CheckCharacterLevel)
         .op("MoveCharactersIntoBhogie", &CharactersHandler::MoveCharactersIntoBhogie);
 }
-KB_COMPONENT(CharactersHandler)
+KB_COMPONENT(CharactersHandler);
 
 void CharactersHandler::Start() {
     Obj = this;

@@ -24,7 +24,7 @@ void Levelrecords::reflect(kb::ClassBuilder<Levelrecords>& c) {
         .op("Nextlevelchosen", &Levelrecords::Nextlevelchosen)
         .op("Retrychosen", &Levelrecords::Retrychosen);
 }
-KB_COMPONENT(Levelrecords)
+KB_COMPONENT(Levelrecords);
 
 void Levelrecords::Start() {
     std::vector<kb::GameObject*> found;

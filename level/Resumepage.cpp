@@ -21,7 +21,7 @@ void Resumepage::reflect(kb::ClassBuilder<Resumepage>& c) {
         .op("Resumenow", &Resumepage::Resumenow)
         .op("WatchvideoRewardclicked", &Resumepage::WatchvideoRewardclicked);
 }
-KB_COMPONENT(Resumepage)
+KB_COMPONENT(Resumepage);
 
 // The page's object is active in the scene data so that this runs at load; the page then starts
 // hidden in every level.

@@ -4,7 +4,7 @@
 #include "level/CheckTrigger.h"
 
 void StopHint::reflect(kb::ClassBuilder<StopHint>& c) { c.field("Hinttext", &StopHint::Hinttext); }
-KB_COMPONENT(StopHint)
+KB_COMPONENT(StopHint);
 
 void StopHint::LateUpdate() {
     const CheckTrigger* bus = CheckTrigger::Obj.get();

@@ -18,7 +18,7 @@ void Leaderboardpage::reflect(kb::ClassBuilder<Leaderboardpage>& c) {
         .op("Prevlevel", &Leaderboardpage::Prevlevel)
         .op("Refresh", &Leaderboardpage::Refresh);
 }
-KB_COMPONENT(Leaderboardpage)
+KB_COMPONENT(Leaderboardpage);
 
 void Leaderboardpage::Awake() {
     if (kb::GameObject* p = Page.get()) p->setActive(false);

@@ -22,7 +22,7 @@ void Levelcards::reflect(kb::ClassBuilder<Levelcards>& c) {
         .op("Opennextlevel", &Levelcards::Opennextlevel)
         .op("Lockedclicked", &Levelcards::Lockedclicked);
 }
-KB_COMPONENT(Levelcards)
+KB_COMPONENT(Levelcards);
 
 namespace {
 constexpr int kStars = 4;

@@ -41,7 +41,7 @@ void Levelselection::reflect(kb::ClassBuilder<Levelselection>& c) {
         .op("Prevpage", &Levelselection::Prevpage)
         .op("Showpageof", &Levelselection::Showpageof);
 }
-KB_COMPONENT(Levelselection)
+KB_COMPONENT(Levelselection);
 
 void Levelselection::Awake() { Obj = this; }
 

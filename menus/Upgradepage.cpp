@@ -47,7 +47,7 @@ void Upgradepage::reflect(kb::ClassBuilder<Upgradepage>& c) {
         .op("ShowLevelsPage", &Upgradepage::ShowLevelsPage)
         .op("Skipbuttonclicked", &Upgradepage::Skipbuttonclicked);
 }
-KB_COMPONENT(Upgradepage)
+KB_COMPONENT(Upgradepage);
 
 namespace {
 

@@ -10,7 +10,7 @@
 void GAmeplayScript::reflect(kb::ClassBuilder<GAmeplayScript>& c) {
     c.field("mbSignal", &GAmeplayScript::mbSignal).op("Signalfunction", &GAmeplayScript::Signalfunction);
 }
-KB_COMPONENT(GAmeplayScript)
+KB_COMPONENT(GAmeplayScript);
 
 void GAmeplayScript::followLight(kb::Collider& other) {
     // The volume belongs to the nearest light above it; a volume with no light is left alone.

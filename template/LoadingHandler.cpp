@@ -11,7 +11,7 @@ void LoadingHandler::reflect(kb::ClassBuilder<LoadingHandler>& c) {
         .field("Loadseconds", &LoadingHandler::Loadseconds)
         .op("Loadnow", &LoadingHandler::Loadnow);
 }
-KB_COMPONENT(LoadingHandler)
+KB_COMPONENT(LoadingHandler);
 
 void LoadingHandler::Start() {
     shown_ = 0;

@@ -104,7 +104,7 @@ void UI_handlerScript::reflect(kb::ClassBuilder<UI_handlerScript>& c) {
         .op("SoundOnbutton", &U::SoundOnbutton)
         .op("OnMoreClick", &U::openStoreSearch);
 }
-KB_COMPONENT(UI_handlerScript)
+KB_COMPONENT(UI_handlerScript);
 
 void UI_handlerScript::Start() {
     Instance = this;

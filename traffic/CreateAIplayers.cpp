@@ -22,7 +22,7 @@ void CreateAIplayers::reflect(kb::ClassBuilder<CreateAIplayers>& c) {
         .staticField("TrafficOverride", &CreateAIplayers::TrafficOverride)
         .op("spreadStressTraffic", &CreateAIplayers::spreadStressTraffic);
 }
-KB_COMPONENT(CreateAIplayers)
+KB_COMPONENT(CreateAIplayers);
 
 MovingAICar* CreateAIplayers::spawn(int templateNumber, const kb::Vec3& position, const kb::Quat& rotation,
                                     kb::GameObject* route) {

@@ -101,7 +101,7 @@ void MovingAICar::reflect(kb::ClassBuilder<MovingAICar>& c) {
         .op("Downforce", &MovingAICar::Downforce)
         .op("checkPlayerDistance", &MovingAICar::checkPlayerDistance);
 }
-KB_COMPONENT(MovingAICar)
+KB_COMPONENT(MovingAICar);
 
 void MovingAICar::Start() {
     pickBodyPaint();

@@ -32,7 +32,7 @@ public:
 
 }  // namespace
 
-KB_COMPONENT_NAMED(IkProbe, AnimTestIkProbe)
+KB_COMPONENT_NAMED(IkProbe, AnimTestIkProbe);
 
 namespace {
 

@@ -118,7 +118,7 @@ struct Busy : Component {
         c.op("Tick", &Busy::Tick).op("Rearm", &Busy::Rearm).op("Countdown", &Busy::Countdown);
     }
 };
-KB_COMPONENT_NAMED(Busy, CoreAllocBusy)
+KB_COMPONENT_NAMED(Busy, CoreAllocBusy);
 
 struct Blink : Component {
     int flips = 0;

@@ -1,7 +1,7 @@
 // Callback order: creation, Start, activation, enabled flags, and the order within one frame.
 #include "tests/engine/core_test_support.h"
 
-KB_COMPONENT_NAMED(kbtest::CoreProbe, CoreProbe)
+KB_COMPONENT_NAMED(kbtest::CoreProbe, CoreProbe);
 
 using namespace kb;
 using kbtest::CoreProbe;
@@ -22,7 +22,7 @@ struct Staged : CoreProbe {
     }
     static void reflect(ClassBuilder<Staged>& c) { c.base<CoreProbe>(); }
 };
-KB_COMPONENT_NAMED(Staged, CoreStaged)
+KB_COMPONENT_NAMED(Staged, CoreStaged);
 
 class Callbacks : public kbtest::EngineTest {};
 

@@ -21,7 +21,7 @@ struct ReflectBase : Component {
         c.field("baseCount", &ReflectBase::baseCount).staticField("Shared", &ReflectBase::Shared).op("Bump", &ReflectBase::Bump);
     }
 };
-KB_COMPONENT_NAMED(ReflectBase, CoreReflectBase)
+KB_COMPONENT_NAMED(ReflectBase, CoreReflectBase);
 
 struct Sample : ReflectBase {
     int count = 0;
@@ -96,7 +96,7 @@ struct Sample : ReflectBase {
     }
 };
 int Sample::Calls = 0;
-KB_COMPONENT_NAMED(Sample, CoreReflected)
+KB_COMPONENT_NAMED(Sample, CoreReflected);
 
 Value list(std::initializer_list<Value> xs) {
     Value v;

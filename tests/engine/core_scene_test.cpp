@@ -27,7 +27,7 @@ struct SceneSwitcher : Component {
     }
     static void reflect(ClassBuilder<SceneSwitcher>& c) { c.field("target", &SceneSwitcher::target); }
 };
-KB_COMPONENT_NAMED(SceneSwitcher, CoreSceneSwitcher)
+KB_COMPONENT_NAMED(SceneSwitcher, CoreSceneSwitcher);
 
 // Counts routine resumes in a static, so the count outlives the component.
 struct Ticker : Component {
@@ -41,7 +41,7 @@ struct Ticker : Component {
     void Start() override { StartCoroutine(Loop()); }
     static void reflect(ClassBuilder<Ticker>&) {}
 };
-KB_COMPONENT_NAMED(Ticker, CoreTicker)
+KB_COMPONENT_NAMED(Ticker, CoreTicker);
 
 const char* kSceneA = R"({ "name": "A", "objects": [
   { "id": "a1", "name": "a1", "components": [ { "type": "CoreProbe", "value": 1 } ] },

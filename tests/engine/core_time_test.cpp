@@ -49,13 +49,13 @@ struct Counter : Component {
     void Takes(int) {}
     void Unlisted() {}
 };
-KB_COMPONENT_NAMED(Counter, CoreCounter)
+KB_COMPONENT_NAMED(Counter, CoreCounter);
 
 // Registers nothing of its own: its delayed calls are its base class's operations.
 struct SubCounter : Counter {
     static void reflect(ClassBuilder<SubCounter>& c) { c.base<Counter>(); }
 };
-KB_COMPONENT_NAMED(SubCounter, CoreSubCounter)
+KB_COMPONENT_NAMED(SubCounter, CoreSubCounter);
 
 class GameTime : public kbtest::EngineTest {
 protected:

@@ -10,9 +10,9 @@
 
 #include "tests/engine/scene_test_support.h"
 
-KB_COMPONENT(SceneTestLabel)
-KB_COMPONENT(SceneTestProbe)
-KB_COMPONENT(SceneTestButton)
+KB_COMPONENT(SceneTestLabel);
+KB_COMPONENT(SceneTestProbe);
+KB_COMPONENT(SceneTestButton);
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "tests/physics/physics_test_support.h"
 
-KB_COMPONENT_NAMED(kbtest::ContactProbe, PhysicsContactProbe)
+KB_COMPONENT_NAMED(kbtest::ContactProbe, PhysicsContactProbe);
 
 using namespace kb;
 using kbtest::physicsEvents;
@@ -240,7 +240,7 @@ public:
     int enters = 0;
     static void reflect(ClassBuilder<Destroyer>&) {}
 };
-KB_COMPONENT_NAMED(Destroyer, PhysicsDestroyer)
+KB_COMPONENT_NAMED(Destroyer, PhysicsDestroyer);
 
 TEST_F(PhysicsTest, DestroyingInsideAReportIsSafe) {
     Physics::gravity = {};
@@ -455,7 +455,7 @@ public:
     }
     static void reflect(ClassBuilder<Clearer>&) {}
 };
-KB_COMPONENT_NAMED(Clearer, PhysicsClearer)
+KB_COMPONENT_NAMED(Clearer, PhysicsClearer);
 
 TEST_F(PhysicsTest, EmptiedByItsOwnReportTheWorldGoesAfterTheStep) {
     Physics::gravity = {};

@@ -18,7 +18,7 @@ public:
     void Take(float v) { got.push_back(v); }
     static void reflect(kb::ClassBuilder<TweenProbe>& c) { c.op("Take", &TweenProbe::Take); }
 };
-KB_COMPONENT(TweenProbe)
+KB_COMPONENT(TweenProbe);
 
 class TweenTest : public ::testing::Test {
 protected:

@@ -31,7 +31,7 @@ public:
 
 }  // namespace
 
-KB_COMPONENT_NAMED(UiTestTarget, UiTestTarget)
+KB_COMPONENT_NAMED(UiTestTarget, UiTestTarget);
 
 namespace {
 
