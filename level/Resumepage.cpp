@@ -34,7 +34,7 @@ void Resumepage::OnEnable() {
     Timervalue = kPageSeconds;
     Resumeopened = true;
     rewardPaid_ = false;
-    if (UIcontrol* hud = UIcontrol::Obj.get()) hud->CancelInvoke("CheckTimervalue");
+    if (UIcontrol* hud = UIcontrol::Obj.get()) hud->CancelInvoke(&UIcontrol::CheckTimervalue);
 }
 
 void Resumepage::OnDisable() { Resumeopened = false; }
@@ -73,8 +73,8 @@ void Resumepage::Resumenow() {
             hud->Timervalue = 120;
         }
         // Cancelled first so that a resume while the tick still runs cannot double it.
-        hud->CancelInvoke("CheckTimervalue");
-        hud->InvokeRepeating("CheckTimervalue", 1, 1);
+        hud->CancelInvoke(&UIcontrol::CheckTimervalue);
+        hud->InvokeRepeating(&UIcontrol::CheckTimervalue, 1, 1);
         if (bus)
             if (kb::Rigidbody* body = bus->gameObject()->getComponent<kb::Rigidbody>()) body->drag = 0;
     }

@@ -32,7 +32,7 @@ void GAmeplayScript::OnTriggerStay(kb::Collider& other) {
 }
 
 void GAmeplayScript::OnTriggerExit(kb::Collider& other) {
-    if (other.gameObject()->compareTag("SignalTrigger")) Invoke("Signalfunction", 0.1f);
+    if (other.gameObject()->compareTag("SignalTrigger")) Invoke(&GAmeplayScript::Signalfunction, 0.1f);
 }
 
 void GAmeplayScript::Signalfunction() {

@@ -16,7 +16,7 @@ KB_COMPONENT(LoadingHandler);
 void LoadingHandler::Start() {
     shown_ = 0;
     if (kb::Image* bar = Loadingbar.get()) bar->fillAmount = 0;
-    Invoke("Loadnow", Loadseconds);
+    Invoke(&LoadingHandler::Loadnow, Loadseconds);
 }
 
 void LoadingHandler::Update() {
