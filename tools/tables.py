@@ -8,7 +8,16 @@ import json
 import os
 import sys
 
-import jsonschema
+try:
+    import jsonschema
+except ImportError:
+    # scripts/install-deps.sh installs Debian's python3-jsonschema, which only the system's own
+    # interpreter sees; a python3 from a version manager may stand first on PATH without it.
+    sys.path.append("/usr/lib/python3/dist-packages")
+    try:
+        import jsonschema
+    except ImportError:
+        sys.exit("tools/tables.py: the table checker needs jsonschema (Debian: apt-get install python3-jsonschema)")
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(HERE)
