@@ -9,11 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/model/Model.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/TableFile.h"
 #include "engine/view/MeshRenderer.h"
 
 namespace fs = std::filesystem;
@@ -39,7 +42,7 @@ protected:
 };
 
 TEST_F(ModelTest, ShippedVehiclesHaveTheirPartsOnTheRightSides) {
-    int vehicles = 0;
+    std::set<std::string> vehicles;
     for (const auto& e : fs::directory_iterator(fs::path(KB_CONTENT_DIR) / "models")) {
         std::string name = e.path().stem().string();
         SCOPED_TRACE(name);
@@ -48,7 +51,7 @@ TEST_F(ModelTest, ShippedVehiclesHaveTheirPartsOnTheRightSides) {
         ASSERT_NE(m, nullptr) << why;
         EXPECT_GE(m->findNode("body"), 0);
         if (name.rfind("bus_", 0) != 0 && name.rfind("car_", 0) != 0) continue;
-        ++vehicles;
+        vehicles.insert(name);
         // The game's +X is right and +Z forward: the front-left wheel is left of and ahead of the centre.
         int fl = m->findNode("wheel_FL"), rr = m->findNode("wheel_RR");
         ASSERT_GE(fl, 0);
@@ -62,7 +65,17 @@ TEST_F(ModelTest, ShippedVehiclesHaveTheirPartsOnTheRightSides) {
         EXPECT_NEAR(m->boundsMin.y, 0, 0.05);
         EXPECT_GT(m->boundsMax.z - m->boundsMin.z, m->boundsMax.x - m->boundsMin.x);
     }
-    EXPECT_EQ(vehicles, 13 + 11);  // the garage's buses and the AI vehicles
+    // Among them every bus of the table and a car model for each AI vehicle template.
+    std::vector<kb::Value> models;
+    ASSERT_TRUE(kb::readTableColumn(fs::path(KB_CONTENT_DIR) / "buses.json", "buses", "model", models));
+    ASSERT_FALSE(models.empty());
+    for (const kb::Value& m : models) EXPECT_TRUE(vehicles.count("bus_" + m.s)) << "bus model " << m.s;
+    size_t aiTemplates = 0, carModels = 0;
+    for (const auto& e : fs::directory_iterator(fs::path(KB_CONTENT_DIR) / "templates" / "Prefabs"))
+        aiTemplates += e.path().stem().string().rfind("AI_Moving_Vehicle", 0) == 0;
+    for (const std::string& v : vehicles) carModels += v.rfind("car_", 0) == 0;
+    EXPECT_GT(aiTemplates, 0u);
+    EXPECT_EQ(carModels, aiTemplates);
 }
 
 // A bus's flanks are its paint: no single dark trim panel on the outside of a flank is larger
