@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -61,6 +62,23 @@ const json* entry(const SceneFacts& s, const std::string& type, const std::strin
     auto f = c->second.find(field);
     if (f == c->second.end() || !f->is_array() || k >= f->size()) return nullptr;
     return &(*f)[k];
+}
+
+// Every body's mass a template sets, in an override ("Rigidbody": {"mass": m}) or a component.
+double bodyMass(const json& j) {
+    double sum = 0;
+    if (j.is_object()) {
+        if (j.value("type", "") == "Rigidbody" && j.contains("mass") && j["mass"].is_number())
+            sum += j["mass"].get<double>();
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it.key() == "Rigidbody" && it->is_object() && it->contains("mass") && (*it)["mass"].is_number())
+                sum += (*it)["mass"].get<double>();
+            else sum += bodyMass(*it);
+        }
+    } else if (j.is_array()) {
+        for (const json& x : j) sum += bodyMass(x);
+    }
+    return sum;
 }
 
 }  // namespace
@@ -125,11 +143,12 @@ std::vector<std::string> tableFaults(const fs::path& content) {
                 faults.push_back(fmt::format("{}: no template templates/TRUCK_{}.json", where, n));
             } else {
                 // The template drives with its row's figures (a slot written before the row was
-                // added repeats another bus).
+                // added repeats another bus); a bus of several bodies shares the row's mass out.
                 const json t = readJson(truck, faults);
                 const json bus = t.value("/objects/0/overrides/bus"_json_pointer, json::object());
+                const double mass = bodyMass(t);
                 if (bus.value("/BusController/maxMotorTorque"_json_pointer, json()) != row.value("torque", json()) ||
-                    bus.value("/Rigidbody/mass"_json_pointer, json()) != row.value("mass", json()))
+                    !row.contains("mass") || !row["mass"].is_number() || std::abs(mass - row["mass"].get<double>()) > 0.5)
                     faults.push_back(fmt::format("{}: templates/TRUCK_{}.json does not drive with its torque and mass",
                                                  where, n));
             }
