@@ -49,7 +49,8 @@ const char* Settingsoptions::valueText(int setting, int value, char* buf, int si
         case Setting::Autocentre:
         case Setting::Largetext:
         case Setting::Vsync:
-        case Setting::Rumble: return value ? "ON" : "OFF";
+        case Setting::Rumble:
+        case Setting::Ghosts: return value ? "ON" : "OFF";
         case Setting::Count: break;
     }
     return "";
