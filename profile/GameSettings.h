@@ -25,6 +25,7 @@ enum class Setting {
     Fullscreensize,    // 0 the desktop's own size, else kFullScreenSizes[value] (full screen only)
     Rumble,            // 1 a controller that can rumbles on hits and crashes
     Ghosts,            // 1 a level shows the best run's ghost bus and the gap to it at each stop
+    Automaticdoors,    // 1 the doors open and close by themselves at stops, 0 the driver works them
     Count
 };
 
@@ -43,7 +44,7 @@ inline constexpr SettingInfo kSettingInfo[] = {
     {"Cameradistance", 0, 2, 1},   {"Units", 0, 1, 0},           {"Onscreencontrols", 0, 2, 0},
     {"Largetext", 0, 1, 0},        {"Timeassist", 0, 1, 0},      {"Vsync", 0, 1, 1},
     {"Framecap", 0, 4, 0},         {"Fullscreensize", 0, 4, 0},  {"Rumble", 0, 1, 1},
-    {"Ghosts", 0, 1, 1},
+    {"Ghosts", 0, 1, 1},          {"Automaticdoors", 0, 1, 1},
 };
 
 // Frames a second for each Framecap value (0: none) and pixels for each Fullscreensize value
