@@ -143,4 +143,4 @@ void AdAdapter::reflect(kb::ClassBuilder<AdAdapter>& c) {
         .op("Hidebanner", &AdAdapter::Hidebanner);
 }
 
-KB_COMPONENT(AdAdapter)
+KB_COMPONENT(AdAdapter);

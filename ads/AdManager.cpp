@@ -114,4 +114,4 @@ void AdManager::reflect(kb::ClassBuilder<AdManager>& c) {
         .op("MoreGames", &AdManager::MoreGames);
 }
 
-KB_COMPONENT(AdManager)
+KB_COMPONENT(AdManager);

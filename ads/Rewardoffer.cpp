@@ -14,7 +14,7 @@ void Rewardoffer::reflect(kb::ClassBuilder<Rewardoffer>& c) {
         .field("Paid", &Rewardoffer::Paid)
         .op("Watchnow", &Rewardoffer::Watchnow);
 }
-KB_COMPONENT(Rewardoffer)
+KB_COMPONENT(Rewardoffer);
 
 void Rewardoffer::Awake() {
     if (kb::Text* t = Statustext.get()) t->gameObject()->setActive(false);

@@ -14,8 +14,13 @@ void initContent(const std::filesystem::path& contentDir);
 // kerbside script FILE [--prefs PATH]  (app/harness)
 int runScript(const std::string& file, const std::optional<std::string>& prefsPath);
 
-// kerbside validate [FILES...]  (every scene and template of content/ when none is given)
-int runValidate(const std::vector<std::string>& files);
+// kerbside validate [FILES...]  (every scene and template of content/ when none is given);
+// with --tables, the level and bus tables against the content made from them as well
+int runValidate(const std::vector<std::string>& files, bool tables = false);
+
+// kerbside balance --level N [--traffic-max M]: the level driven by the autopilot on a spread of
+// buses and in growing traffic (up to M cars), with the time limit the tuning rule gives
+int runBalance(int level, int trafficMost = 300);
 
 struct PlayOptions {
     bool headless = false;        // --headless: never open a window

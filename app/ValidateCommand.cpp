@@ -1,5 +1,6 @@
-// kerbside validate [FILES...]: checks scene and template files the way loading does, prints
-// every fault on its own line and exits 1 when there is any.
+// kerbside validate [FILES...] [--tables]: checks scene and template files the way loading does
+// (and with --tables the tables against them), prints every fault on its own line and exits 1
+// when there is any. Checking the whole content folder also checks the typeface Text is drawn in.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -8,8 +9,10 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/TableCheck.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/UiFont.h"
 
 namespace kb::app {
 
@@ -49,7 +52,7 @@ std::vector<std::string> expand(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int runValidate(const std::vector<std::string>& files) {
+int runValidate(const std::vector<std::string>& files, bool tables) {
     const Engine& engine = Engine::get();
     std::vector<std::string> todo = files.empty() ? contentFiles(engine.contentDir()) : expand(files);
     std::vector<std::string> faults;
@@ -67,6 +70,10 @@ int runValidate(const std::vector<std::string>& files) {
     }
     for (const std::string& f : todo)
         for (const std::string& fault : validateSceneFile(f)) add(fault);
+    if (files.empty() && !installedUiFontFace())
+        add(std::string("text: no typeface for the UI (") + kUiFontFaces[0] + " and the others are missing: install fonts-dejavu-core)");
+    if (tables)
+        for (const std::string& fault : tableFaults(engine.contentDir())) add((engine.contentDir() / fault).string());
     for (const std::string& f : faults) std::printf("%s\n", f.c_str());
     std::printf("validate: %zu file%s checked, %zu fault%s\n", todo.size(), todo.size() == 1 ? "" : "s",
                 faults.size(), faults.size() == 1 ? "" : "s");

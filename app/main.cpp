@@ -52,6 +52,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> files;
     auto* validate = cli.add_subcommand("validate", "check scene and template files; exit 1 on any fault");
     validate->add_option("FILES", files, "files to check (default: every scene and template in content/)");
+    bool validateTables = false;
+    validate->add_flag("--tables", validateTables,
+                       "also check levels.json and buses.json against the scenes and templates made from them");
 
     kb::app::PlayOptions play;
     auto* playCmd = cli.add_subcommand("play", "play the game (a window when a display is there, else headless)");
@@ -140,6 +143,14 @@ int main(int argc, char** argv) {
     std::string mapGhost;
     mapCmd->add_option("--ghost", mapGhost, "a record of a run on that level: its path is drawn as a ghost (verified first)");
 
+    int balanceLevel = 1;
+    auto* balanceCmd = cli.add_subcommand(
+        "balance", "drive a level with the autopilot on a spread of buses and in growing traffic; print its times");
+    balanceCmd->add_option("--level", balanceLevel, "level number (1-based)")->required();
+    int balanceTraffic = 300;
+    balanceCmd->add_option("--traffic-max", balanceTraffic, "the most AI cars the traffic sweep tries (default 300)")
+        ->check(CLI::Range(0, 2000));
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -187,7 +198,7 @@ int main(int argc, char** argv) {
     };
     auto run = [&]() -> int {
         if (*script) return usableStore("script", prefs) ? kb::app::runScript(scriptFile, prefs) : 2;
-        if (*validate) return kb::app::runValidate(files);
+        if (*validate) return kb::app::runValidate(files, validateTables);
         if (*replayCmd) return kb::app::runReplay(replay);
         if (*verifyCmd) return kb::app::runVerify(verify);
         if (*importCmd) {
@@ -198,6 +209,7 @@ int main(int argc, char** argv) {
             return usableStore("import", import.prefsPath) ? kb::app::runImport(import) : 2;
         }
         if (*mapCmd) return kb::app::runMapCommand(mapLevel, mapFile, mapGhost);
+        if (*balanceCmd) return kb::app::runBalance(balanceLevel, balanceTraffic);
         if (!play.record.empty() && !play.fail.empty()) {
             // The forced fail changes the world behind the input's back, so no replay could repeat it.
             std::fprintf(stderr, "play: --record cannot be used with --fail\n");

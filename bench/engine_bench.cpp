@@ -26,13 +26,13 @@ struct Spinner : Component {
     void Tick() { angle += 1; }
     static void reflect(ClassBuilder<Spinner>& c) { c.op("Tick", &Spinner::Tick); }
 };
-KB_COMPONENT_NAMED(Spinner, BenchSpinner)
+KB_COMPONENT_NAMED(Spinner, BenchSpinner);
 
 struct Idle : Component {
     void Tick() {}
     static void reflect(ClassBuilder<Idle>& c) { c.op("Tick", &Idle::Tick); }
 };
-KB_COMPONENT_NAMED(Idle, BenchIdle)
+KB_COMPONENT_NAMED(Idle, BenchIdle);
 
 void FrameDispatch(benchmark::State& state) {
     Engine& e = Engine::get();
@@ -58,7 +58,7 @@ void PendingCalls(benchmark::State& state) {
     for (int k = 0; k < n / 10; ++k) owners.push_back(GameObject::create(name("c", k))->addComponent<Idle>());
     for (int k = 0; k < n; ++k) {
         float period = 1.0f + static_cast<float>(k % 100) * 0.01f;  // 1..2 s: ~1 due per 100 frames each
-        owners[static_cast<size_t>(k) % owners.size()]->InvokeRepeating("Tick", period * static_cast<float>(k % 7 + 1) / 7.0f, period);
+        owners[static_cast<size_t>(k) % owners.size()]->InvokeRepeating(&Idle::Tick, period * static_cast<float>(k % 7 + 1) / 7.0f, period);
     }
     for (int k = 0; k < 10; ++k) e.frame(1 / 60.0f);
     for (auto _ : state) e.frame(1 / 60.0f);
@@ -77,7 +77,7 @@ void PendingCallsNoneDue(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<Idle*> owners;
     for (int k = 0; k < n / 10; ++k) owners.push_back(GameObject::create(name("c", k))->addComponent<Idle>());
-    for (int k = 0; k < n; ++k) owners[static_cast<size_t>(k) % owners.size()]->Invoke("Tick", 1e6f + static_cast<float>(k));
+    for (int k = 0; k < n; ++k) owners[static_cast<size_t>(k) % owners.size()]->Invoke(&Idle::Tick, 1e6f + static_cast<float>(k));
     e.frame(1 / 60.0f);
     for (auto _ : state) e.frame(1 / 60.0f);
     state.counters["ns_per_pending_call"] =

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/RayBox.h"
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/NearestRay.h"
@@ -102,7 +103,7 @@ struct SensorRays : Component {
     }
     static void reflect(ClassBuilder<SensorRays>&) {}
 };
-KB_COMPONENT_NAMED(SensorRays, BenchSensorRays)
+KB_COMPONENT_NAMED(SensorRays, BenchSensorRays);
 
 GameObject* child(GameObject* parent, const char* name, const Vec3& local, int layer) {
     GameObject* g = GameObject::create(name);
@@ -191,40 +192,6 @@ struct BareDispatcher : btCollisionDispatcher {
         return bareAllowed(a, b);
     }
 };
-
-// The exact ray-box test the engine's ray casts use (entry distance, outward normal; a ray that
-// starts inside does not hit).
-bool rayBox(const btVector3& o, const btVector3& d, const Vec3& h, btScalar& t, btVector3& n) {
-    const btScalar half[3] = {h.x, h.y, h.z};
-    btScalar tmin = 0, tmax = BT_LARGE_FLOAT;
-    int axis = -1;
-    btScalar sign = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (btFabs(d[i]) < btScalar(1e-12)) {
-            if (btFabs(o[i]) > half[i]) return false;
-            continue;
-        }
-        btScalar inv = 1 / d[i];
-        btScalar t1 = (-half[i] - o[i]) * inv, t2 = (half[i] - o[i]) * inv;
-        btScalar s = -1;
-        if (t1 > t2) {
-            std::swap(t1, t2);
-            s = 1;
-        }
-        if (t1 > tmin) {
-            tmin = t1;
-            axis = i;
-            sign = s;
-        }
-        tmax = btMin(tmax, t2);
-        if (tmin > tmax) return false;
-    }
-    if (axis < 0) return false;
-    t = tmin;
-    n = btVector3(0, 0, 0);
-    n[axis] = sign;
-    return true;
-}
 
 struct BareCar;
 

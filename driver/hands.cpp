@@ -23,7 +23,7 @@ void hands::reflect(kb::ClassBuilder<hands>& c) {
         .field("Steeringobj", &hands::Steeringobj)
         .field("carController", &hands::carController);
 }
-KB_COMPONENT(hands)
+KB_COMPONENT(hands);
 
 namespace {
 

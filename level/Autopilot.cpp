@@ -65,7 +65,7 @@ void Autopilot::reflect(kb::ClassBuilder<Autopilot>& c) {
         .field("stopsTotal", &Autopilot::stopsTotal)
         .field("finished", &Autopilot::finished);
 }
-KB_COMPONENT(Autopilot)
+KB_COMPONENT(Autopilot);
 
 kb::GameObject* Autopilot::route() const {
     const int i = Vehicle.get() ? 0 : UIcontrol::Selectedlevelnumber - 1;

@@ -10,7 +10,7 @@ void BoardingSkip::reflect(kb::ClassBuilder<BoardingSkip>& c) {
         .field("Boardingtime", &BoardingSkip::Boardingtime)
         .op("Skipboardingview", &BoardingSkip::Skipboardingview);
 }
-KB_COMPONENT(BoardingSkip)
+KB_COMPONENT(BoardingSkip);
 
 void BoardingSkip::Update() {
     kb::GameObject* button = Skipbutton.get();

@@ -25,7 +25,7 @@ void Buscontrols::reflect(kb::ClassBuilder<Buscontrols>& c) {
         .op("Doors", &Buscontrols::Doors)
         .op("Kneel", &Buscontrols::Kneel);
 }
-KB_COMPONENT(Buscontrols)
+KB_COMPONENT(Buscontrols);
 
 kb::BusLamps* Buscontrols::lamps() {
     CheckTrigger* bus = CheckTrigger::Obj.get();

@@ -6,7 +6,7 @@
 void Busnamelabel::reflect(kb::ClassBuilder<Busnamelabel>& c) {
     c.field("Names", &Busnamelabel::Names).field("_Nametext", &Busnamelabel::_Nametext);
 }
-KB_COMPONENT(Busnamelabel)
+KB_COMPONENT(Busnamelabel);
 
 // A bus past the table keeps the text the scene data gives.
 void Busnamelabel::Awake() {

@@ -24,7 +24,7 @@ void CabDashboard::reflect(kb::ClassBuilder<CabDashboard>& c) {
         .field("Litsegments", &CabDashboard::Litsegments)
         .field("Needleangle", &CabDashboard::Needleangle);
 }
-KB_COMPONENT(CabDashboard)
+KB_COMPONENT(CabDashboard);
 
 namespace {
 // a b c d e f g as bits 0..6.

@@ -19,7 +19,7 @@ void CabMirrors::reflect(kb::ClassBuilder<CabMirrors>& c) {
         .field("Shown", &CabMirrors::Shown)
         .op("Fit", &CabMirrors::Fit);
 }
-KB_COMPONENT(CabMirrors)
+KB_COMPONENT(CabMirrors);
 
 namespace {
 

@@ -9,7 +9,7 @@ void Canvashandler::reflect(kb::ClassBuilder<Canvashandler>& c) {
         .field("Thiscanvasscaler", &Canvashandler::Thiscanvasscaler)
         .field("Thisgraphicraycaster", &Canvashandler::Thisgraphicraycaster);
 }
-KB_COMPONENT(Canvashandler)
+KB_COMPONENT(Canvashandler);
 
 namespace {
 template <class T>

@@ -41,7 +41,7 @@ void Charactermove::reflect(kb::ClassBuilder<Charactermove>& c) {
         .op("Walknow", &Charactermove::Walknow)
         .op("Sit", &Charactermove::Sit);
 }
-KB_COMPONENT(Charactermove)
+KB_COMPONENT(Charactermove);
 
 void Charactermove::Start() {
     if (auto* own = gameObject()->getComponent<kb::Animator>()) _Thisanim = own;

@@ -14,7 +14,7 @@ void CharactersHandler::reflect(kb::ClassBuilder<CharactersHandler>& c) {
         .field("Lastleftwaiting", &CharactersHandler::Lastleftwaiting)
         .op("MoveCharactersIntoBhogie", &CharactersHandler::MoveCharactersIntoBhogie);
 }
-KB_COMPONENT(CharactersHandler)
+KB_COMPONENT(CharactersHandler);
 
 void CharactersHandler::Start() {
     Obj = this;

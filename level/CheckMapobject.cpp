@@ -9,7 +9,7 @@ void CheckMapobject::reflect(kb::ClassBuilder<CheckMapobject>& c) {
         .field("playerpos", &CheckMapobject::playerpos)
         .field("newpos", &CheckMapobject::newpos);
 }
-KB_COMPONENT(CheckMapobject)
+KB_COMPONENT(CheckMapobject);
 
 void CheckMapobject::Start() {
     if (kb::GameObject* icon = Iconobj.get()) icon->transform().setPosition(transform().position());

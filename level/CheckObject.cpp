@@ -11,7 +11,7 @@ void CheckObject::reflect(kb::ClassBuilder<CheckObject>& c) {
         .field("deckOffset", &CheckObject::deckOffset)
         .op("GetParent", &CheckObject::GetParent);
 }
-KB_COMPONENT(CheckObject)
+KB_COMPONENT(CheckObject);
 
 void CheckObject::Awake() { Leveltarget::GoodsCount += 1; }
 

@@ -81,7 +81,7 @@ void CheckTrigger::reflect(kb::ClassBuilder<CheckTrigger>& c) {
         .op("ResetBus", &CheckTrigger::ResetBus)
         .op("Returntosavepose", &CheckTrigger::Returntosavepose);
 }
-KB_COMPONENT(CheckTrigger)
+KB_COMPONENT(CheckTrigger);
 
 void CheckTrigger::Awake() {
     Obj = this;

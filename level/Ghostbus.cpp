@@ -20,7 +20,7 @@ void Ghostbus::reflect(kb::ClassBuilder<Ghostbus>& c) {
         .field("Shown", &Ghostbus::Shown)
         .field("Lastgap", &Ghostbus::Lastgap);
 }
-KB_COMPONENT(Ghostbus)
+KB_COMPONENT(Ghostbus);
 
 namespace {
 constexpr float kAskEverySeconds = 0.5f;  // while the track is being made

@@ -18,7 +18,7 @@ void HitFeedback::reflect(kb::ClassBuilder<HitFeedback>& c) {
         .field("Shakemetres", &HitFeedback::Shakemetres)
         .field("Hits", &HitFeedback::Hits);
 }
-KB_COMPONENT(HitFeedback)
+KB_COMPONENT(HitFeedback);
 
 void HitFeedback::Start() {
     if (kb::Image* f = Flash.get()) f->color.a = 0;

@@ -7,7 +7,7 @@
 #include "profile/KeyBindings.h"
 
 void Keyshint::reflect(kb::ClassBuilder<Keyshint>& c) { c.field("Keystext", &Keyshint::Keystext); }
-KB_COMPONENT(Keyshint)
+KB_COMPONENT(Keyshint);
 
 namespace {
 std::string keyOf(std::string_view id) {

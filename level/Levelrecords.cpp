@@ -26,7 +26,7 @@ void Levelrecords::reflect(kb::ClassBuilder<Levelrecords>& c) {
         .op("Nextlevelchosen", &Levelrecords::Nextlevelchosen)
         .op("Retrychosen", &Levelrecords::Retrychosen);
 }
-KB_COMPONENT(Levelrecords)
+KB_COMPONENT(Levelrecords);
 
 namespace {
 constexpr int kSmoothRide = 90;  // comfort at the finish that earns the smooth-ride achievement

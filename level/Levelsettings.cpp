@@ -19,7 +19,7 @@ void Levelsettings::reflect(kb::ClassBuilder<Levelsettings>& c) {
         .staticField("Timeassisted", &Levelsettings::Timeassisted)
         .field("Controlshidden", &Levelsettings::Controlshidden);
 }
-KB_COMPONENT(Levelsettings)
+KB_COMPONENT(Levelsettings);
 
 namespace {
 void scaleTo(kb::GameObject* go, float s) {

@@ -18,7 +18,7 @@ void Leveltarget::reflect(kb::ClassBuilder<Leveltarget>& c) {
         .staticField("GoodsCount", &Leveltarget::GoodsCount)
         .field("isGameStart", &Leveltarget::isGameStart);
 }
-KB_COMPONENT(Leveltarget)
+KB_COMPONENT(Leveltarget);
 
 void Leveltarget::Awake() {
     // With nothing to follow, the camera falls back to the bus of the current level.

@@ -15,7 +15,7 @@ void Minimapview::reflect(kb::ClassBuilder<Minimapview>& c) {
         .field("Height", &Minimapview::Height)
         .field("Edgeinset", &Minimapview::Edgeinset);
 }
-KB_COMPONENT(Minimapview)
+KB_COMPONENT(Minimapview);
 
 // Only the selected level's group is active by the first frame, so its zones are the ones found.
 void Minimapview::Start() { zones_.collect(); }

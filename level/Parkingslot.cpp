@@ -13,7 +13,7 @@ void Parkingslot::reflect(kb::ClassBuilder<Parkingslot>& c) {
         .field("Baysize", &Parkingslot::Baysize)
         .op("Disablefinishpointanim", &Parkingslot::Disablefinishpointanim);
 }
-KB_COMPONENT(Parkingslot)
+KB_COMPONENT(Parkingslot);
 
 void Parkingslot::Disablefinishpointanim() {
     // Scaled away rather than deactivated: the marker stays active.

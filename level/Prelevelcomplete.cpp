@@ -8,7 +8,7 @@ void Prelevelcomplete::reflect(kb::ClassBuilder<Prelevelcomplete>& c) {
     c.field("Rewardtext", &Prelevelcomplete::Rewardtext)
         .op("Showlevelcompletenow", &Prelevelcomplete::Showlevelcompletenow);
 }
-KB_COMPONENT(Prelevelcomplete)
+KB_COMPONENT(Prelevelcomplete);
 
 // The panel always announces the same reward, whatever the level pays.
 void Prelevelcomplete::OnEnable() {

@@ -21,7 +21,7 @@ void Resumepage::reflect(kb::ClassBuilder<Resumepage>& c) {
         .op("Resumenow", &Resumepage::Resumenow)
         .op("WatchvideoRewardclicked", &Resumepage::WatchvideoRewardclicked);
 }
-KB_COMPONENT(Resumepage)
+KB_COMPONENT(Resumepage);
 
 // The page's object is active in the scene data so that this runs at load; the page then starts
 // hidden in every level.
@@ -34,7 +34,7 @@ void Resumepage::OnEnable() {
     Timervalue = kPageSeconds;
     Resumeopened = true;
     rewardPaid_ = false;
-    if (UIcontrol* hud = UIcontrol::Obj.get()) hud->CancelInvoke("CheckTimervalue");
+    if (UIcontrol* hud = UIcontrol::Obj.get()) hud->CancelInvoke(&UIcontrol::CheckTimervalue);
 }
 
 void Resumepage::OnDisable() { Resumeopened = false; }
@@ -73,8 +73,8 @@ void Resumepage::Resumenow() {
             hud->Timervalue = 120;
         }
         // Cancelled first so that a resume while the tick still runs cannot double it.
-        hud->CancelInvoke("CheckTimervalue");
-        hud->InvokeRepeating("CheckTimervalue", 1, 1);
+        hud->CancelInvoke(&UIcontrol::CheckTimervalue);
+        hud->InvokeRepeating(&UIcontrol::CheckTimervalue, 1, 1);
         if (bus) bus->setLinearDrag(0);
     }
     gameObject()->setActive(false);

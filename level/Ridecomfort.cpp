@@ -16,7 +16,7 @@ void Ridecomfort::reflect(kb::ClassBuilder<Ridecomfort>& c) {
         .field("Along", &Ridecomfort::Along)
         .field("Across", &Ridecomfort::Across);
 }
-KB_COMPONENT(Ridecomfort)
+KB_COMPONENT(Ridecomfort);
 
 namespace {
 bool anyoneRiding() {

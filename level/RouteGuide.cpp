@@ -28,7 +28,7 @@ void RouteGuide::reflect(kb::ClassBuilder<RouteGuide>& c) {
         .field("Bearing", &RouteGuide::Bearing)
         .field("Goalmissed", &RouteGuide::Goalmissed);
 }
-KB_COMPONENT(RouteGuide)
+KB_COMPONENT(RouteGuide);
 
 void RouteGuide::Start() {
     zones_.collect();

@@ -17,7 +17,7 @@ void Speedometer::reflect(kb::ClassBuilder<Speedometer>& c) {
         .field("Speed", &Speedometer::Speed)
         .field("Gear", &Speedometer::Gear);
 }
-KB_COMPONENT(Speedometer)
+KB_COMPONENT(Speedometer);
 
 void Speedometer::Start() {
     units_ = readSetting(Setting::Units);

@@ -6,7 +6,7 @@
 #include "profile/KeyBindings.h"
 
 void StopHint::reflect(kb::ClassBuilder<StopHint>& c) { c.field("Hinttext", &StopHint::Hinttext); }
-KB_COMPONENT(StopHint)
+KB_COMPONENT(StopHint);
 
 namespace {
 std::string keyOf(std::string_view id) {

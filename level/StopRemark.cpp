@@ -26,7 +26,7 @@ void StopRemark::reflect(kb::ClassBuilder<StopRemark>& c) {
         .field("Seated", &StopRemark::Seated)
         .field("Fare", &StopRemark::Fare);
 }
-KB_COMPONENT(StopRemark)
+KB_COMPONENT(StopRemark);
 
 int StopRemark::dueSeconds(int k, int n, int countdown) {
     if (n <= 0 || countdown <= 0) return 0;

@@ -3,7 +3,7 @@
 #include "engine/physics/Rigidbody.h"
 
 void TriggerEnter::reflect(kb::ClassBuilder<TriggerEnter>& c) { c.field("_rigidBody", &TriggerEnter::_rigidBody); }
-KB_COMPONENT(TriggerEnter)
+KB_COMPONENT(TriggerEnter);
 
 void TriggerEnter::Awake() { _rigidBody = gameObject()->getComponent<kb::Rigidbody>(); }
 

@@ -4,7 +4,7 @@
 #include "engine/physics/Rigidbody.h"
 
 void Tyrecheck::reflect(kb::ClassBuilder<Tyrecheck>&) {}
-KB_COMPONENT(Tyrecheck)
+KB_COMPONENT(Tyrecheck);
 
 void Tyrecheck::Start() {
     if (auto* body = gameObject()->getComponent<kb::Rigidbody>()) body->maxAngularVelocity = 50;

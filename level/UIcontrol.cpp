@@ -131,7 +131,7 @@ void UIcontrol::reflect(kb::ClassBuilder<UIcontrol>& c) {
         .op("PauseHomeClicked", &UIcontrol::PauseHomeClicked)
         .op("PauseRetryClicked", &UIcontrol::PauseRetryClicked);
 }
-KB_COMPONENT(UIcontrol)
+KB_COMPONENT(UIcontrol);
 
 namespace {
 

@@ -135,11 +135,12 @@ public:
     void PauseResumeClicked();
     void PauseHomeClicked();
     void PauseRetryClicked();
+    // The clock's once-a-second tick, which the resume page stops and restarts.
+    void CheckTimervalue();
 
     static void reflect(kb::ClassBuilder<UIcontrol>& c);
 
 private:
-    void CheckTimervalue();
     void CALL_LCAD();
     void CALL_LFAD();
 

@@ -6,7 +6,7 @@
 void Worldedge::reflect(kb::ClassBuilder<Worldedge>& c) {
     c.field("Worldmin", &Worldedge::Worldmin).field("Worldmax", &Worldedge::Worldmax).field("Returns", &Worldedge::Returns);
 }
-KB_COMPONENT(Worldedge)
+KB_COMPONENT(Worldedge);
 
 void Worldedge::FixedUpdate() {
     CheckTrigger* bus = CheckTrigger::Obj.get();

@@ -15,7 +15,7 @@ void Achievementspage::reflect(kb::ClassBuilder<Achievementspage>& c) {
         .op("Show", &Achievementspage::Show)
         .op("Hide", &Achievementspage::Hide);
 }
-KB_COMPONENT(Achievementspage)
+KB_COMPONENT(Achievementspage);
 
 void Achievementspage::Awake() {
     if (kb::GameObject* p = Page.get()) p->setActive(false);

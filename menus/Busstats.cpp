@@ -27,7 +27,7 @@ void Busstats::reflect(kb::ClassBuilder<Busstats>& c) {
         .field("Shownbus", &Busstats::Shownbus)
         .op("Refresh", &Busstats::Refresh);
 }
-KB_COMPONENT(Busstats)
+KB_COMPONENT(Busstats);
 
 namespace {
 

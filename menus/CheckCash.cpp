@@ -10,7 +10,7 @@ void CheckCash::reflect(kb::ClassBuilder<CheckCash>& c) {
         .field("_Cashtext", &CheckCash::_Cashtext)
         .op("Checkcashnow", &CheckCash::Checkcashnow);
 }
-KB_COMPONENT(CheckCash)
+KB_COMPONENT(CheckCash);
 
 void CheckCash::Awake() { Obj = this; }
 

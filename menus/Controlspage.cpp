@@ -18,7 +18,7 @@ void Controlspage::reflect(kb::ClassBuilder<Controlspage>& c) {
         .op("Resetdefaults", &Controlspage::Resetdefaults)
         .op("Refresh", &Controlspage::Refresh);
 }
-KB_COMPONENT(Controlspage)
+KB_COMPONENT(Controlspage);
 
 namespace {
 

@@ -20,7 +20,7 @@ void Leaderboardpage::reflect(kb::ClassBuilder<Leaderboardpage>& c) {
         .op("Prevlevel", &Leaderboardpage::Prevlevel)
         .op("Refresh", &Leaderboardpage::Refresh);
 }
-KB_COMPONENT(Leaderboardpage)
+KB_COMPONENT(Leaderboardpage);
 
 namespace {
 // The own five best and as many imported runs fit the page's table.

@@ -1,23 +1,22 @@
 #include "menus/LevelTable.h"
 
 #include "engine/core/Engine.h"
-#include "engine/reflect/Value.h"
-#include "engine/scene/SceneLoader.h"
-
-namespace {
-
-constexpr const char* kMenuScene = "Menupage";
-
-}  // namespace
+#include "engine/log/Log.h"
+#include "engine/scene/TableFile.h"
 
 std::vector<int> levelThemes() {
     std::vector<int> themes;
-    for (const kb::SceneEntry& e : kb::Engine::get().buildList()) {
-        if (e.name != kMenuScene) continue;
-        kb::Value v;
-        if (!kb::readSceneField(e.file, "Levelselection", "Themenumbers", v) || v.kind != kb::Kind::List) break;
-        for (const kb::Value& x : v.list) themes.push_back(static_cast<int>(x.asNumber()));
-        break;
+    std::vector<kb::Value> column;
+    std::string fault;
+    if (!kb::readTableColumn(kb::Engine::get().contentDir() / "levels.json", "levels", "theme", column, &fault)) {
+        kb::log::warn("level table: {}", fault);
+        return themes;
+    }
+    for (const kb::Value& v : column) {
+        // A row without a theme ends the table there: the levels after it could not be reached
+        // by number anyway.
+        if (!v.isNumber()) break;
+        themes.push_back(static_cast<int>(v.asNumber()));
     }
     return themes;
 }

@@ -1,8 +1,8 @@
 // The level table: which levels exist and the theme each one plays in. Level n plays in the
 // scene of theme levelTheme(n), named by levelScene(theme); the level list, the command line's
 // direct entrance and the window all go through these, so a level means the same scene
-// everywhere. The table is read from the level list's data (Levelselection.Themenumbers in the
-// menu scene), where the level page keeps it.
+// everywhere. The table is the level table itself, levels.json in the content folder (rows in
+// level order), so a level plays from the command line whatever state the menu scene is in.
 #pragma once
 
 #include <string>

@@ -22,7 +22,7 @@ void Levelcards::reflect(kb::ClassBuilder<Levelcards>& c) {
         .op("Opennextlevel", &Levelcards::Opennextlevel)
         .op("Lockedclicked", &Levelcards::Lockedclicked);
 }
-KB_COMPONENT(Levelcards)
+KB_COMPONENT(Levelcards);
 
 namespace {
 constexpr int kStars = 4;
@@ -154,6 +154,8 @@ void Levelcards::Opennextlevel() {
         menu->Playlevelselectionsound();
     }
     if (kb::GameObject* page = Levelspage.get()) page->setActive(true);
+    // The picked card's page is the one that opens.
+    if (Selectedlevel > 0) levels->Showpageof(Selectedlevel);
     levels->LevelUp();
     Refresh();
 }

@@ -1,5 +1,6 @@
 #include "menus/Levelselection.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -8,6 +9,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/Text.h"
 #include "level/UIcontrol.h"
 #include "menus/CheckCash.h"
 #include "menus/LevelTable.h"
@@ -25,13 +27,21 @@ void Levelselection::reflect(kb::ClassBuilder<Levelselection>& c) {
         .field("_Levelscrollbar", &Levelselection::_Levelscrollbar)
         .field("levelno", &Levelselection::levelno)
         .field("col", &Levelselection::col)
+        .field("Cardsperpage", &Levelselection::Cardsperpage)
+        .field("Prevpagebtn", &Levelselection::Prevpagebtn)
+        .field("Nextpagebtn", &Levelselection::Nextpagebtn)
+        .field("_Pagetext", &Levelselection::_Pagetext)
+        .field("Page", &Levelselection::Page)
         .op("LevelUp", &Levelselection::LevelUp)
         .op("LevelDown", &Levelselection::LevelDown)
         .op("CheckLevels", &Levelselection::CheckLevels)
         .op("ClikedOnLevel", &Levelselection::ClikedOnLevel)
-        .op("ShowUpgradeNow", &Levelselection::ShowUpgradeNow);
+        .op("ShowUpgradeNow", &Levelselection::ShowUpgradeNow)
+        .op("Nextpage", &Levelselection::Nextpage)
+        .op("Prevpage", &Levelselection::Prevpage)
+        .op("Showpageof", &Levelselection::Showpageof);
 }
-KB_COMPONENT(Levelselection)
+KB_COMPONENT(Levelselection);
 
 void Levelselection::Awake() { Obj = this; }
 
@@ -66,6 +76,44 @@ void Levelselection::CheckLevels() {
         }
     }
     if (kb::Scrollbar* bar = _Levelscrollbar.get()) bar->value = static_cast<float>(unlocked) / 20.0f;
+    showPage();
+}
+
+int Levelselection::Pagecount() const {
+    const int cards = static_cast<int>(Themeimages.size());
+    if (Cardsperpage <= 0 || cards <= Cardsperpage) return 1;
+    return (cards + Cardsperpage - 1) / Cardsperpage;
+}
+
+void Levelselection::showPage() {
+    const int pages = Pagecount();
+    Page = std::clamp(Page, 0, pages - 1);
+    for (size_t k = 0; k < Themeimages.size(); ++k)
+        if (kb::Image* picture = Themeimages[k].get())
+            picture->gameObject()->setActive(pages == 1 || static_cast<int>(k) / Cardsperpage == Page);
+    if (kb::GameObject* b = Prevpagebtn.get()) b->setActive(Page > 0);
+    if (kb::GameObject* b = Nextpagebtn.get()) b->setActive(Page < pages - 1);
+    if (kb::Text* t = _Pagetext.get()) {
+        t->gameObject()->setActive(pages > 1);
+        t->text = "PAGE " + std::to_string(Page + 1) + " OF " + std::to_string(pages);
+    }
+}
+
+void Levelselection::Nextpage() {
+    ++Page;
+    showPage();
+    if (Menupage* menu = Menupage::Obj.get()) menu->Playbuttonsound();
+}
+
+void Levelselection::Prevpage() {
+    --Page;
+    showPage();
+    if (Menupage* menu = Menupage::Obj.get()) menu->Playbuttonsound();
+}
+
+void Levelselection::Showpageof(int Levelnumber) {
+    if (Cardsperpage > 0 && Levelnumber >= 1) Page = (Levelnumber - 1) / Cardsperpage;
+    showPage();
 }
 
 void Levelselection::ClikedOnLevel(int Levelnumber) {

@@ -11,7 +11,7 @@ void Menucamanim::reflect(kb::ClassBuilder<Menucamanim>& c) {
         .field("rot", &Menucamanim::rot)
         .field("Newdir", &Menucamanim::Newdir);
 }
-KB_COMPONENT(Menucamanim)
+KB_COMPONENT(Menucamanim);
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/view/Screen.h"
 
 void Menumove::reflect(kb::ClassBuilder<Menumove>& c) { c.field("isstart", &Menumove::isstart); }
-KB_COMPONENT(Menumove)
+KB_COMPONENT(Menumove);
 
 void Menumove::Start() {
     kb::Screen::setSleepTimeout(kb::SleepTimeout::NeverSleep);

@@ -11,7 +11,7 @@ void Menumusicanim::reflect(kb::ClassBuilder<Menumusicanim>& c) {
         .field("Fullvolume", &Menumusicanim::Fullvolume)
         .field("Fadeseconds", &Menumusicanim::Fadeseconds);
 }
-KB_COMPONENT(Menumusicanim)
+KB_COMPONENT(Menumusicanim);
 
 void Menumusicanim::Update() {
     kb::Animator* a = Controller.get();

@@ -45,7 +45,7 @@ void Menupage::reflect(kb::ClassBuilder<Menupage>& c) {
         .op("ShowLeaderboard", &Menupage::ShowLeaderboard);
 }
 
-KB_COMPONENT(Menupage)
+KB_COMPONENT(Menupage);
 
 namespace {
 

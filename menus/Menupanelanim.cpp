@@ -6,7 +6,7 @@
 void Menupanelanim::reflect(kb::ClassBuilder<Menupanelanim>& c) {
     c.field("Controller", &Menupanelanim::Controller).field("Targets", &Menupanelanim::Targets);
 }
-KB_COMPONENT(Menupanelanim)
+KB_COMPONENT(Menupanelanim);
 
 void Menupanelanim::OnEnable() { Follow(); }
 

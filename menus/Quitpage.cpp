@@ -10,7 +10,7 @@ void Quitpage::reflect(kb::ClassBuilder<Quitpage>& c) {
         .op("Confirmquit", &Quitpage::Confirmquit)
         .op("Cancelquit", &Quitpage::Cancelquit);
 }
-KB_COMPONENT(Quitpage)
+KB_COMPONENT(Quitpage);
 
 void Quitpage::Awake() {
     if (kb::GameObject* d = Dialog.get()) d->setActive(false);

@@ -14,7 +14,7 @@ void Settingsoptions::reflect(kb::ClassBuilder<Settingsoptions>& c) {
         .op("Stepdown", &Settingsoptions::Stepdown)
         .op("Refresh", &Settingsoptions::Refresh);
 }
-KB_COMPONENT(Settingsoptions)
+KB_COMPONENT(Settingsoptions);
 
 namespace {
 bool valid(int setting) { return setting >= 0 && setting < static_cast<int>(Setting::Count); }

@@ -18,7 +18,7 @@ void Settingspage::reflect(kb::ClassBuilder<Settingspage>& c) {
         .op("UnMuteNow", &Settingspage::UnMuteNow)
         .op("Addvideobonus", &Settingspage::Addvideobonus);
 }
-KB_COMPONENT(Settingspage)
+KB_COMPONENT(Settingspage);
 
 void Settingspage::Awake() { Obj = this; }
 

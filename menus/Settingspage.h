@@ -1,10 +1,11 @@
-// The settings page and the run-wide mute flag. The flag starts clear at every launch and is
-// never stored; each audio source applies it itself.
+// The settings page, with the mute buttons for the run-wide mute (profile/GameSettings.h), which
+// the page names IsMute.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Reflect.h"
+#include "profile/GameSettings.h"
 
 namespace kb {
 class Animator;
@@ -14,7 +15,7 @@ class Settingspage : public kb::Component {
 public:
     static inline kb::Ref<Settingspage> Obj;
     kb::Ref<kb::Animator> _Thisanim;     // the settings panel: "Open", "Close"
-    static inline bool IsMute = false;
+    static inline bool& IsMute = Soundmuted;
     kb::Ref<kb::GameObject> MuteObj;     // shown while the flag is set
     kb::Ref<kb::GameObject> Unmuteobj;   // shown while the flag is clear
 

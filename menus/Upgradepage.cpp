@@ -47,7 +47,7 @@ void Upgradepage::reflect(kb::ClassBuilder<Upgradepage>& c) {
         .op("ShowLevelsPage", &Upgradepage::ShowLevelsPage)
         .op("Skipbuttonclicked", &Upgradepage::Skipbuttonclicked);
 }
-KB_COMPONENT(Upgradepage)
+KB_COMPONENT(Upgradepage);
 
 namespace {
 
@@ -83,22 +83,22 @@ void Upgradepage::FixedUpdate() {
     if (!IsShownallBuses && Movenow) {
         currentpos = grp->transform().position();
         currentpos.z += kSpeed;
-        if (currentpos.z >= kFarthest) Skipbuttonclicked();
-        currentpos.z = kb::clamp(currentpos.z, 0, kFarthest);
+        if (currentpos.z >= farthest()) Skipbuttonclicked();
+        currentpos.z = kb::clamp(currentpos.z, 0, farthest());
         grp->transform().setPosition(currentpos);
     }
     if (IsNextButtonClicked) {
         currentpos = grp->transform().position();
         currentpos.z += kSpeed;
         if (currentpos.z >= Desiredpos) IsNextButtonClicked = false;
-        currentpos.z = kb::clamp(currentpos.z, 0, kFarthest);
+        currentpos.z = kb::clamp(currentpos.z, 0, farthest());
         grp->transform().setPosition(currentpos);
     }
     if (IsPrevButtonClicked) {
         currentpos = grp->transform().position();
         currentpos.z -= kSpeed;
         if (currentpos.z <= Desiredpos) IsPrevButtonClicked = false;
-        currentpos.z = kb::clamp(currentpos.z, 0, kFarthest);
+        currentpos.z = kb::clamp(currentpos.z, 0, farthest());
         grp->transform().setPosition(currentpos);
     }
 }

@@ -23,7 +23,6 @@ class Upgradepage : public kb::Component {
 public:
     static constexpr float kStep = 20;       // carousel units per bus
     static constexpr float kSpeed = 0.5f;    // carousel units per physics step
-    static constexpr float kFarthest = 240;  // carousel z stays within 0..240
 
     static inline kb::Ref<Upgradepage> Obj;
     kb::Ref<kb::Animator> _Thisanim;
@@ -66,6 +65,8 @@ public:
 private:
     void CheckVehiclestatus();
     int lastIndex() const { return static_cast<int>(Allbuses.size()) - 1; }
+    // The carousel's z stays within 0 and the last bus's place, however many buses there are.
+    float farthest() const { return kStep * static_cast<float>(lastIndex() > 0 ? lastIndex() : 0); }
     void placeGroup();
 
     bool Movenow = false;  // the automatic pass over all buses; nothing in the game starts it

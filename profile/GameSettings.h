@@ -1,6 +1,7 @@
-// The player's settings beyond the run-wide mute: one table of preference keys with their ranges
-// and defaults. Every value is a small integer in the profile, so an out-of-range or missing value
-// (an older profile, a hand-edited file) reads as the nearest allowed value or the default.
+// The player's settings: one table of preference keys with their ranges and defaults, and the
+// run-wide mute. Every stored value is a small integer in the profile, so an out-of-range or
+// missing value (an older profile, a hand-edited file) reads as the nearest allowed value or the
+// default.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +34,10 @@ struct SettingInfo {
     std::string_view key;
     int min, max, fallback;
 };
+
+// The run-wide mute: clear at every launch and never stored (the settings page's mute buttons set
+// it); each audio source applies it itself.
+inline bool Soundmuted = false;
 
 inline constexpr SettingInfo kSettingInfo[] = {
     {"Musicvolume", 0, 10, 10},     {"Effectsvolume", 0, 10, 10}, {"Graphicsquality", 0, 2, 1},

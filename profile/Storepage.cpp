@@ -103,4 +103,4 @@ void Storepage::reflect(kb::ClassBuilder<Storepage>& c) {
         .staticOp("Isbusowned", &Storepage::Isbusowned);
 }
 
-KB_CLASS(Storepage)
+KB_CLASS(Storepage);

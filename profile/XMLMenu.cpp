@@ -14,4 +14,4 @@ void XMLMenu::reflect(kb::ClassBuilder<XMLMenu>& c) {
     c.field("splashimage", &XMLMenu::splashimage).field("loadingimage", &XMLMenu::loadingimage);
 }
 
-KB_COMPONENT(XMLMenu)
+KB_COMPONENT(XMLMenu);

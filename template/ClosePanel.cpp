@@ -3,7 +3,7 @@
 void ClosePanel::reflect(kb::ClassBuilder<ClosePanel>& c) {
     c.field("Panel", &ClosePanel::Panel).op("Closenow", &ClosePanel::Closenow);
 }
-KB_COMPONENT(ClosePanel)
+KB_COMPONENT(ClosePanel);
 
 void ClosePanel::Closenow() {
     kb::GameObject* g = Panel.get();

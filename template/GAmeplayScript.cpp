@@ -10,7 +10,7 @@
 void GAmeplayScript::reflect(kb::ClassBuilder<GAmeplayScript>& c) {
     c.field("mbSignal", &GAmeplayScript::mbSignal).op("Signalfunction", &GAmeplayScript::Signalfunction);
 }
-KB_COMPONENT(GAmeplayScript)
+KB_COMPONENT(GAmeplayScript);
 
 void GAmeplayScript::followLight(kb::Collider& other) {
     // The volume belongs to the nearest light above it; a volume with no light is left alone.
@@ -32,7 +32,7 @@ void GAmeplayScript::OnTriggerStay(kb::Collider& other) {
 }
 
 void GAmeplayScript::OnTriggerExit(kb::Collider& other) {
-    if (other.gameObject()->compareTag("SignalTrigger")) Invoke("Signalfunction", 0.1f);
+    if (other.gameObject()->compareTag("SignalTrigger")) Invoke(&GAmeplayScript::Signalfunction, 0.1f);
 }
 
 void GAmeplayScript::Signalfunction() {

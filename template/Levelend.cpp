@@ -10,7 +10,7 @@
 void Levelend::reflect(kb::ClassBuilder<Levelend>& c) {
     c.field("Score", &Levelend::Score).field("Reached", &Levelend::Reached);
 }
-KB_COMPONENT(Levelend)
+KB_COMPONENT(Levelend);
 
 void Levelend::OnTriggerEnter(kb::Collider& other) {
     if (Reached || StaticVAriables::mGameState != eGAME_STATE::GamePlay) return;

@@ -11,12 +11,12 @@ void LoadingHandler::reflect(kb::ClassBuilder<LoadingHandler>& c) {
         .field("Loadseconds", &LoadingHandler::Loadseconds)
         .op("Loadnow", &LoadingHandler::Loadnow);
 }
-KB_COMPONENT(LoadingHandler)
+KB_COMPONENT(LoadingHandler);
 
 void LoadingHandler::Start() {
     shown_ = 0;
     if (kb::Image* bar = Loadingbar.get()) bar->fillAmount = 0;
-    Invoke("Loadnow", Loadseconds);
+    Invoke(&LoadingHandler::Loadnow, Loadseconds);
 }
 
 void LoadingHandler::Update() {

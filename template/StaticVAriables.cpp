@@ -24,4 +24,4 @@ void StaticVAriables::reflect(kb::ClassBuilder<StaticVAriables>& c) {
         .staticField("carSelectioncount", &StaticVAriables::carSelectioncount)
         .staticField("sv_bsound", &StaticVAriables::sv_bsound);
 }
-KB_CLASS(StaticVAriables)
+KB_CLASS(StaticVAriables);

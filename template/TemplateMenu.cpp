@@ -11,7 +11,7 @@ void TemplateMenu::reflect(kb::ClassBuilder<TemplateMenu>& c) {
         .op("Playlevel", &TemplateMenu::Playlevel)
         .op("Busgame", &TemplateMenu::Busgame);
 }
-KB_COMPONENT(TemplateMenu)
+KB_COMPONENT(TemplateMenu);
 
 void TemplateMenu::Start() {
     if (kb::Text* t = Leveltext.get()) t->text = "LEVEL " + std::to_string(StaticVAriables::_iCurrentLevel);

@@ -104,12 +104,12 @@ void UI_handlerScript::reflect(kb::ClassBuilder<UI_handlerScript>& c) {
         .op("SoundOnbutton", &U::SoundOnbutton)
         .op("OnMoreClick", &U::openStoreSearch);
 }
-KB_COMPONENT(UI_handlerScript)
+KB_COMPONENT(UI_handlerScript);
 
 void UI_handlerScript::Start() {
     Instance = this;
     ChangingDrivedotton();
-    Invoke("OnShowInstruction", 0.2f);
+    Invoke(&UI_handlerScript::OnShowInstruction, 0.2f);
 }
 
 void UI_handlerScript::setCarControl(bool on) {
@@ -122,7 +122,7 @@ void UI_handlerScript::OnButtonclick(std::string name) {
     auto& state = StaticVAriables::mGameState;
     if (name == "Instruction") {
         state = State::None;
-        Invoke("OnShowInstruction", 0);
+        Invoke(&UI_handlerScript::OnShowInstruction, 0);
     }
     // Each row: a state, a button name, what it does.
     auto leave = [&](const char* op) {
@@ -148,7 +148,7 @@ void UI_handlerScript::OnButtonclick(std::string name) {
             break;
         case State::LevelComplete:
             if (name == "Retry") leave("OnRetryClick");
-            else if (name == "Next") Invoke("OnNextLevelClick", 0);
+            else if (name == "Next") Invoke(&UI_handlerScript::OnNextLevelClick, 0);
             else if (name == "Home") leave("OnMenuClick");
             break;
         case State::Pause:
@@ -228,23 +228,23 @@ void UI_handlerScript::OnShowInstruction() {
 void UI_handlerScript::CloseInstruction() {
     StaticVAriables::mGameState = State::None;
     if (!kb::PlayerPrefs::hasKey(kTutorialKey)) {
-        Invoke("ShowTutorial", 0.4f);
+        Invoke(&UI_handlerScript::ShowTutorial, 0.4f);
     } else {
-        Invoke("ChangeState", 0);
-        Invoke("EnableHUDcomponents", 0.2f);
+        Invoke(&UI_handlerScript::ChangeState, 0);
+        Invoke(&UI_handlerScript::EnableHUDcomponents, 0.2f);
     }
 }
 
 void UI_handlerScript::ShowTutorial() {
     StaticVAriables::mGameState = State::None;
     show(go_tutorial, true);
-    Invoke("EnableHUDcomponents", 0.2f);
+    Invoke(&UI_handlerScript::EnableHUDcomponents, 0.2f);
 }
 
 void UI_handlerScript::CloseTutorial() {
     kb::PlayerPrefs::setInt(kTutorialKey, 1);
     StaticVAriables::mGameState = State::None;
-    Invoke("ChangeState", 0);
+    Invoke(&UI_handlerScript::ChangeState, 0);
 }
 
 void UI_handlerScript::ChangeState() {
@@ -263,8 +263,8 @@ void UI_handlerScript::OnPauseClick() {
 
 void UI_handlerScript::OnResume() {
     StaticVAriables::mGameState = State::None;
-    Invoke("EnableHUDcomponents", 0);
-    Invoke("ChangeState", 0);
+    Invoke(&UI_handlerScript::EnableHUDcomponents, 0);
+    Invoke(&UI_handlerScript::ChangeState, 0);
 }
 
 void UI_handlerScript::OnclosePause() {}
@@ -286,7 +286,7 @@ void UI_handlerScript::deacivateSignal() {
 void UI_handlerScript::Call_AddLife() {
     kb::log::debug("AdLife");
     show(mg_LifeObj, true);
-    Invoke("StopTime", 0.5f);
+    Invoke(&UI_handlerScript::StopTime, 0.5f);
 }
 
 void UI_handlerScript::StopTime() { kb::Time::setTimeScale(0); }
@@ -313,7 +313,7 @@ void UI_handlerScript::ResetAfterVidoe() {
 void UI_handlerScript::ShowLevelFailed() {
     show(mg_LifeObj, false);
     if (StaticVAriables::mGameState == State::LevelFailed) return;
-    Invoke("CallAdd", 0.2f);
+    Invoke(&UI_handlerScript::CallAdd, 0.2f);
     StaticVAriables::mGameState = State::None;
     setCarControl(false);
     show(_goLevelfailed, true);
@@ -333,12 +333,12 @@ void UI_handlerScript::CallAdd() {}
 void UI_handlerScript::EnanbleLEvelCompleted() {
     StaticVAriables::mGameState = State::None;
     setCarControl(false);
-    Invoke("ShowLevelcompleted", 1);
+    Invoke(&UI_handlerScript::ShowLevelcompleted, 1);
 }
 
 void UI_handlerScript::ShowLevelcompleted() {
     show(go_Levelcompleted, true);
-    Invoke("CallAdd", 0.2f);
+    Invoke(&UI_handlerScript::CallAdd, 0.2f);
     DisableHUDcomponents();
     ShowScore();
     ShowStarAndScore();

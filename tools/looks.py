@@ -6,6 +6,7 @@ The models are made from the same rows (BUSES, CARS, PEOPLE): a bus template tak
 places, door and steering wheel from bus_layout(), so its wheel colliders sit in its model's
 arches."""
 import make_models as mm
+import tables
 
 WHITE = [1, 1, 1, 1]
 SHELL_LAYER = 21  # the first-person view leaves a bus's outside out, and sees its saloon
@@ -30,16 +31,43 @@ def r3(v):
 
 
 # ------------------------------------------------------------------ buses
-# Slots past the thirteen models repeat full-size ones (in a lighter tint).
-REPEATS = ["city", "electric", "night"]
+# A garage slot n is row n of the bus table (content/buses.json), which names its model. The
+# level spawns TRUCK_<slot>, so there are templates for at least MIN_SLOTS slots: slots past the
+# table repeat full-size models (in a lighter tint), each its own model whatever rows the table
+# gains before it, and none of them in the garage.
+MIN_SLOTS = 15
+REPEAT_SLOTS = {14: "city", 15: "electric"}
+_buses = []
+
+
+def bus_table():
+    if not _buses:
+        _buses.extend(tables.buses())
+    return _buses
+
+
+def bus_slots():
+    """How many bus templates there are: every row of the table, and the repeat slots."""
+    return max(MIN_SLOTS, len(bus_table()))
+
+
+def is_repeat_slot(n):
+    return n > len(bus_table())
+
+
+def bus_spec(n):
+    """Slot n's row of the bus table (1-based); a repeat slot takes the first row of its model."""
+    table = bus_table()
+    if n <= len(table):
+        return table[n - 1]
+    model = REPEAT_SLOTS.get(n, table[0]["model"])
+    return next(b for b in table if b["model"] == model)
 
 
 def bus_row(n):
-    """The garage's bus n (1-based)."""
-    if n <= len(mm.BUSES):
-        return mm.BUSES[n - 1]
-    name = REPEATS[(n - len(mm.BUSES) - 1) % len(REPEATS)]
-    return next(row for row in mm.BUSES if row[0] == name)
+    """Slot n's model row (tools/make_models.py)."""
+    model = bus_spec(n)["model"]
+    return next(row for row in mm.BUSES if row[0] == model)
 
 
 def bus_model_name(n):

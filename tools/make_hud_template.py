@@ -21,9 +21,7 @@ def dashboard_bus_name():
     """The dashboard's title names the driven bus, as the garage does (content/buses.json; the
     slots past the table repeat a model, and its row)."""
     import looks
-    table = tables.buses()
-    by_model = {b["model"]: b["name"] for b in table}
-    names = [by_model[looks.bus_row(n)[0]] for n in range(1, 16)]
+    names = [looks.bus_spec(n)["name"] for n in range(1, looks.bus_slots() + 1)]
     label_obj = next(o for o in objs if o["id"] == "dashboard_label")
     label_obj["components"][1]["fontSize"] = 16
     label_obj["components"].append({"type": "Busnamelabel", "Names": names, "_Nametext": "#dashboard_label:Text"})

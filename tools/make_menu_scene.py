@@ -10,6 +10,7 @@ python3 tools/make_menu_scene.py [OUTDIR]  (OUTDIR defaults to the repository th
 the scene is read from the repository). tools/regen.py runs this with the other generators."""
 import json
 import math
+import re
 import os
 import sys
 
@@ -28,6 +29,51 @@ BUS_TABLE = tables.buses()
 def clock_text(seconds):
     return f"{seconds // 60}:{seconds % 60:02d}"
 
+# The level list's cards: CARD_COLUMNS x CARD_ROWS a page, centred on the page's panel
+# (levels_bg); a table of more levels gets further pages, turned with arrows beside the panel.
+CARD_COLUMNS, CARD_ROWS = 5, 3
+CARDS_PER_PAGE = CARD_COLUMNS * CARD_ROWS
+CARD_SIZE = (180, 124)
+CARD_PITCH = (190, 132)
+CARD_ORIGIN = (-380, 120)  # the top left card's centre
+
+def card_place(k):
+    """Column and row of the k-th card (from 0) on its page."""
+    return (k % CARDS_PER_PAGE) % CARD_COLUMNS, (k % CARDS_PER_PAGE) // CARD_COLUMNS
+
+def card_rect(k):
+    col, row = card_place(k)
+    return (CARD_ORIGIN[0] + CARD_PITCH[0] * col, CARD_ORIGIN[1] - CARD_PITCH[1] * row) + CARD_SIZE
+
+def check_cards_in_panel(objs, levels):
+    """Every card within the page's panel, whatever the count: a card past it would sit under the
+    scroll bar or off the screen."""
+    panel = next(o for o in objs if o.get("id") == "levels_bg")
+    rt = next(c for c in panel["components"] if c["type"] == "RectTransform")
+    (px, py, _), (pw, ph, _) = rt["position"], rt["size"]
+    for k, lv in enumerate(levels):
+        x, y, w, h = card_rect(k)
+        assert (px - pw / 2 <= x - w / 2 and x + w / 2 <= px + pw / 2 and
+                py - ph / 2 <= y - h / 2 and y + h / 2 <= py + ph / 2), \
+            f"level {lv['number']}'s card at ({x}, {y}) is outside the level list's panel"
+
+def page_controls():
+    """The arrows either side of the cards' panel and the page line under the scroll bar; the
+    level list shows them only when there is more than one page."""
+    def arrow(oid, name, x, label, op):
+        return [{"id": oid, "name": name, "parent": "levels", "active": False, "components": [
+                    {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [x, -20, 0], "size": [80, 110, 0]},
+                    {"type": "Image", "color": [0.2, 0.45, 0.85, 1], "sprite": "button_round"},
+                    {"type": "Button", "onClick": [f"#levels:Levelselection.{op}"]}]},
+                {"id": oid + "_label", "name": "Text", "parent": oid, "components": [
+                    {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, 0, 0], "size": [80, 110, 0]},
+                    {"type": "Text", "text": label, "fontSize": 44, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}]}]
+    return (arrow("levels_pageprev", "Prevpage", -565, "<", "Prevpage") +
+            arrow("levels_pagenext", "Nextpage", 565, ">", "Nextpage") +
+            [{"id": "levels_pagetext", "name": "Pagetext", "parent": "levels", "active": False, "components": [
+                {"type": "RectTransform", "anchor": [0.5, 0, 0], "position": [0, 78, 0], "size": [400, 30, 0]},
+                {"type": "Text", "text": "", "fontSize": 22, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}]}])
+
 def level_card(k, lv):
     """One level's card: its map picture (tools/make_level_maps.py draws it with the theme's
     frame), its number on the dark strip, its theme on the top strip, its stops and time limit
@@ -36,14 +82,14 @@ def level_card(k, lv):
     locked level, and its second action has the level list say what opens it. From the top the
     card keeps room for the records band and the NEXT mark (menus/Levelcards.cpp adds them)."""
     n = lv["number"]
-    col, row = k % 5, k // 5
+    col, row = card_place(k)
     name = TABLE["themes"][str(lv["theme"])]["name"].upper()
     stops = len(lv["stops"])
     info = f"{stops} STOP{'S' if stops != 1 else ''} IN {clock_text(lv['time'])}"
     opens = f"OPENS AFTER LEVEL {n - 1}" if n > 1 else "LOCKED"
     return [
         {"id": f"level{n}", "name": f"Level{n}", "parent": "levels", "components": [
-            {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [-380 + 190 * col, 120 - 132 * row, 0], "size": [180, 124, 0]},
+            {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": list(card_rect(k)[:2]) + [0], "size": list(CARD_SIZE) + [0]},
             {"type": "Image", "color": [1, 1, 1, 1], "sprite": f"levelmap{n}"},
             {"type": "Button", "onClick": [["#levels:Levelselection.ClikedOnLevel", n], ["#canvas:Levelcards.Lockedclicked", n]]}]},
         {"id": f"level{n}_label", "name": "Text", "parent": f"level{n}", "components": [
@@ -73,7 +119,9 @@ def menu_levels(menu, levels):
     objs = menu["objects"]
     card_ids = set()
     for o in objs:
-        if o.get("parent") == "levels" and (o.get("id", "")[5:].isdigit() and o["id"].startswith("level") or o.get("id") == "levels_notice"):
+        if o.get("parent") == "levels" and (o.get("id", "")[5:].isdigit() and o["id"].startswith("level") or
+                                             o.get("id") in ("levels_notice", "levels_pageprev", "levels_pagenext",
+                                                             "levels_pagetext")):
             card_ids.add(o["id"])
     gone = set(card_ids)
     changed = True
@@ -94,6 +142,8 @@ def menu_levels(menu, levels):
               {"id": "levels_notice_text", "name": "Text", "parent": "levels_notice", "components": [
                   {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, 0, 0], "size": [760, 40, 0]},
                   {"type": "Text", "text": "", "fontSize": 24, "color": [1, 0.85, 0.3, 1], "alignment": "MiddleCenter"}]}]
+    cards += page_controls()
+    check_cards_in_panel(keep, levels)
     # Cards go where the old ones were, so the draw order of the page is kept.
     idx = next(i for i, o in enumerate(keep) if o.get("id") == "levelscroll")
     keep[idx:idx] = cards
@@ -109,6 +159,8 @@ def menu_levels(menu, levels):
                     c["Lockobj"] = [f"#lock{lv['number']}" for lv in levels]
                     c["Themeimages"] = [f"#level{lv['number']}:Image" for lv in levels]
                     c["Themenumbers"] = [lv["theme"] for lv in levels]
+                    c.update({"Cardsperpage": CARDS_PER_PAGE, "Prevpagebtn": "#levels_pageprev",
+                              "Nextpagebtn": "#levels_pagenext", "_Pagetext": "#levels_pagetext:Text"})
     menu["objects"] = keep
     return menu
 
@@ -160,7 +212,7 @@ def menu_effect_table(levels):
         "levels_back": [press, slide("Left", 600, 0.5, 0.45)],
     }
     for k, lv in enumerate(levels):
-        t[f"level{lv['number']}"] = [press, slide("Down", 800, 0.5, 0.45 + 0.03 * k)]
+        t[f"level{lv['number']}"] = [press, slide("Down", 800, 0.5, 0.45 + 0.03 * (k % CARDS_PER_PAGE))]
     return t
 
 def menu_effects(menu, levels):
@@ -178,6 +230,7 @@ def menu_effects(menu, levels):
 # ------------------------------------------------------------------ the garage's buses
 MENU_BUS_WHEELS = {"FL": "tyre_fl", "FR": "tyre_fr", "RL": "tyre_rl", "RR": "tyre_rr"}
 MENU_BUS_LAMPS = {"lamps_head": "lamp_head", "lamps_brake": "lamp_brake"}
+CAROUSEL_STEP = 20  # metres between display buses: menus/Upgradepage.h's kStep
 
 def menu_bus():
     """The garage's display bus: bus 1's model standing on its wheels (each slot's instance wears
@@ -193,19 +246,33 @@ def menu_bus():
         objs.append({"id": oid, "name": oid.capitalize(), "parent": "bus", "components": [looks.mesh(model, node)]})
     return {"name": "MenuBus", "objects": objs}
 
+def carousel_name(bus):
+    """A display bus's object name, from the name the garage shows: "OPEN-TOP TOURER" -> "Opentoptourer"."""
+    return re.sub(r"[^A-Za-z0-9]", "", bus["name"]).capitalize()
+
 def menu_garage(menu):
-    """Each garage slot's display bus wears that slot's model (slot k is bus k + 1)."""
-    for o in menu["objects"]:
-        if o.get("template") != "MenuBus" or not o.get("id", "").startswith("bus"):
-            continue
-        n = int(o["id"][3:]) + 1
+    """The garage's carousel: a display bus for every row of the bus table (slot k is bus k + 1,
+    CAROUSEL_STEP metres further along the row than the one before), each wearing its slot's model; the
+    garage page steps through as many as there are."""
+    objs = [o for o in menu["objects"] if not (o.get("template") == "MenuBus" and o.get("parent") == "buses")]
+    slots = []
+    for k, bus in enumerate(BUS_TABLE):
+        n = k + 1
         model, lay = looks.bus_model_name(n), looks.bus_layout(n)
         over = {"body": {"MeshRenderer": {"model": model}}, "saloon": {"MeshRenderer": {"model": model}}}
         for label, oid in MENU_BUS_WHEELS.items():
             over[oid] = {"position": [r3(v) for v in lay["wheels"][label]], "MeshRenderer": {"model": model}}
         for oid in MENU_BUS_LAMPS:
             over[oid] = {"MeshRenderer": {"model": model}}
-        o["overrides"] = over
+        slots.append({"template": "MenuBus", "id": f"bus{k}", "name": carousel_name(bus), "parent": "buses",
+                      "position": [0, 0, -CAROUSEL_STEP * k], "overrides": over})
+    at = next(i for i, o in enumerate(objs) if o.get("id") == "buses") + 1
+    objs[at:at] = slots
+    for o in objs:
+        for c in o.get("components", []):
+            if c["type"] == "Upgradepage":
+                c["Allbuses"] = [f"#bus{k}" for k in range(len(BUS_TABLE))]
+    menu["objects"] = objs
     return menu
 
 # ------------------------------------------------------------------ the garage's prices and figures
@@ -234,7 +301,7 @@ def garage_stats(menu):
     for o in objs:
         for c in o.get("components", []):
             if c["type"] == "Upgradepage":
-                c["Allcosts"] = [b["price"] for b in BUS_TABLE[:len(c["Allbuses"])]]
+                c["Allcosts"] = [b["price"] for b in BUS_TABLE]
     def ui(oid, parent, anchor, pos, size, *comps):
         return {"id": oid, "name": oid[8:].capitalize() or "Busstats", "parent": parent, "components": [
             {"type": "RectTransform", "anchor": anchor + [0], "position": pos + [0], "size": size + [0]}, *comps]}

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the vehicle templates from the bus table content/buses.json and the model rows:
 
-  content/templates/Prefabs/Busbase.json, TRUCK_1..15.json   the buses: one base, paint and power per slot
+  content/templates/Prefabs/Busbase.json, TRUCK_<slot>.json   the buses: one base, model and power per slot
                                                              (power, mass, brakes, steering: content/buses.json)
   content/templates/Prefabs/AIbase.json, AI_Moving_Vehicle1..11.json   AI traffic: one base, shape and paints
 
@@ -12,12 +12,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import looks  # noqa: E402  the generated models on buses, vehicles, people and the street
-import tables  # noqa: E402
 import articulated  # noqa: E402  the articulated bus's rear half
 from scene_parts import box_visual, write  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BUS_TABLE = tables.buses()
 
 # ------------------------------------------------------------------ the bus
 SEATS = 12
@@ -178,22 +176,14 @@ def bus_base():
 
 BUS_WHEELS = {"FL": "WheelFL", "FR": "WheelFR", "RL": "WheelRL", "RR": "WheelRR"}
 
-def bus_spec(n):
-    """Bus n's row of the bus table (1-based); a slot past the table repeats its model's row."""
-    model = looks.bus_row(n)[0]
-    if n <= len(BUS_TABLE):
-        assert BUS_TABLE[n - 1]["model"] == model, f"bus {n}: the table says {BUS_TABLE[n - 1]['model']}, the models {model}"
-        return BUS_TABLE[n - 1]
-    return next(b for b in BUS_TABLE if b["model"] == model)
-
-def truck(n, paint):
+def truck(n):
     # The slot's own model on the one base, its collider and wheels where that model has them,
-    # and the slot's drivetrain and body from the bus table. Slots past the models' count repeat
-    # them in a lighter tint.
+    # and the slot's drivetrain and body from the bus table. Repeat slots, past the table, wear
+    # their model in a lighter tint.
     over = looks.bus_overrides(n, BUS_WHEELS, "doors")
     lay = looks.bus_layout(n)
     L, W, H, floor = lay["length"], lay["width"], lay["height"], lay["floor"]
-    spec = bus_spec(n)
+    spec = looks.bus_spec(n)
     over["bus"] = {"BusController": {"maxMotorTorque": spec["torque"], "topSpeedKmh": spec["topSpeed"],
                                      "maxBrakeTorque": spec["brake"], "maxSteerAngle": spec["steer"]},
                    "Rigidbody": {"mass": spec["mass"]},
@@ -207,7 +197,7 @@ def truck(n, paint):
     over["lookpos"] = {"position": [round(dx + 0.4, 3), 1.2, round(dz - 0.55, 3)]}
     # The roof rack rides just above this slot's roof, clear of its body, and on it end to end.
     over["trailer"] = {"position": [0, round(H + 0.05, 3), round(max(-2.5, -L / 2 + 2.3), 3)]}
-    if n > len(looks.mm.BUSES):
+    if looks.is_repeat_slot(n):
         over["shell"]["MeshRenderer"]["color"] = [0.85, 0.92, 1.0, 1]
     return articulated.articulate(n, {"name": f"TRUCK_{n}", "objects": [{
         "template": "Prefabs/Busbase", "id": "bus", "name": f"TRUCK_{n}", "overrides": over}]}, spec,
@@ -326,15 +316,10 @@ def ai_vehicle(n, kind, paints):
     return {"name": f"Prefabs/AI_Moving_Vehicle{n}", "objects": [{
         "template": "Prefabs/AIbase", "id": "root", "name": f"AI_Moving_Vehicle{n}", "overrides": over}]}
 
-PAINT = [[0.95, 0.75, 0.1, 1], [0.85, 0.15, 0.12, 1], [0.15, 0.45, 0.85, 1], [0.2, 0.65, 0.3, 1],
-         [0.9, 0.9, 0.9, 1], [0.55, 0.25, 0.7, 1], [0.95, 0.5, 0.1, 1], [0.1, 0.6, 0.65, 1],
-         [0.3, 0.3, 0.32, 1], [0.75, 0.6, 0.45, 1], [0.9, 0.35, 0.55, 1], [0.45, 0.7, 0.1, 1],
-         [0.1, 0.2, 0.45, 1], [0.6, 0.1, 0.2, 1], [0.95, 0.85, 0.55, 1]]
-
 def main(out):
     write(out, "content/templates/Prefabs/Busbase.json", bus_base())
-    for n, paint in enumerate(PAINT, start=1):
-        write(out, f"content/templates/TRUCK_{n}.json", truck(n, paint))
+    for n in range(1, looks.bus_slots() + 1):
+        write(out, f"content/templates/TRUCK_{n}.json", truck(n))
     write(out, "content/templates/Prefabs/AIbase.json", ai_base())
     for n, (kind, paints) in enumerate(AI_KINDS, start=1):
         write(out, f"content/templates/Prefabs/AI_Moving_Vehicle{n}.json", ai_vehicle(n, kind, paints))

@@ -6,6 +6,8 @@ anything is written.
 
     python3 tools/regen.py [OUTDIR]      OUTDIR defaults to the repository; the content test
                                          regenerates into a scratch folder and compares
+    python3 tools/regen.py --tables [OUTDIR]   only the steps that read the tables: enough after
+                                         a table edit (a new level or bus row)
     python3 tools/regen.py --list        the steps, in order
 
 A run into the repository that changes nothing leaves `git diff --stat content/` empty."""
@@ -16,20 +18,21 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(HERE)
 
-# (generator, what it makes, the folder it is given under OUTDIR: "" for OUTDIR itself)
+# (generator, what it makes, the folder it is given under OUTDIR ("" for OUTDIR itself), whether
+# it reads the level or bus table)
 STEPS = [
-    ("make_vehicle_templates.py", "the bus and AI vehicle templates", ""),
-    ("make_level_scenes.py", "the level scenes and the scene list", ""),
-    ("make_menu_scene.py", "the menu scene's level cards, garage, pages and effects; the garage's bus", ""),
-    ("make_hud_template.py", "the level HUD template", ""),
-    ("make_template_content.py", "the template layer's scenes", ""),
-    ("make_sprites.py", "UI sprites", ""),
-    ("make_level_maps.py", "the level cards' pictures (from the level scenes)", ""),
-    ("make_icons.py", "the game's icon at each size", ""),
-    ("make_models.py", "the 3D models", "content/models"),
-    ("make_textures.py", "the surface textures", "content/textures"),
-    ("make_sounds.py", "the sound effects", "content/audio"),
-    ("make_audio.sh", "the music and the longer clips (sox)", ""),
+    ("make_vehicle_templates.py", "the bus and AI vehicle templates", "", True),
+    ("make_level_scenes.py", "the level scenes and the scene list", "", True),
+    ("make_menu_scene.py", "the menu scene's level cards, garage, pages and effects; the garage's bus", "", True),
+    ("make_hud_template.py", "the level HUD template", "", True),
+    ("make_template_content.py", "the template layer's scenes", "", False),
+    ("make_sprites.py", "UI sprites", "", False),
+    ("make_level_maps.py", "the level cards' pictures (from the level scenes)", "", True),
+    ("make_icons.py", "the game's icon at each size", "", False),
+    ("make_models.py", "the 3D models", "content/models", False),
+    ("make_textures.py", "the surface textures", "content/textures", False),
+    ("make_sounds.py", "the sound effects", "content/audio", False),
+    ("make_audio.sh", "the music and the longer clips (sox)", "", False),
 ]
 
 
@@ -40,15 +43,20 @@ def command(script, sub, out):
 
 def main(argv):
     if argv[:1] == ["--list"]:
-        for script, what, _ in STEPS:
-            print(f"{script:28} {what}")
+        for script, what, _, reads in STEPS:
+            print(f"{script:28} {what}{' (tables)' if reads else ''}")
         return 0
+    tables_only = argv[:1] == ["--tables"]
+    if tables_only:
+        argv = argv[1:]
     out = os.path.abspath(argv[0]) if argv else REPO
     check = subprocess.run([sys.executable, os.path.join(HERE, "tables.py"), REPO])
     if check.returncode != 0:
         print("regen: the tables are faulty; nothing was written", file=sys.stderr)
         return 1
-    for script, what, sub in STEPS:
+    for script, what, sub, reads in STEPS:
+        if tables_only and not reads:
+            continue
         run = subprocess.run(command(script, sub, out))
         if run.returncode != 0:
             print(f"regen: {script} ({what}) failed with exit {run.returncode}", file=sys.stderr)

@@ -114,6 +114,13 @@ def _links(kind, data):
                     faults.append(f"{where}, key stops[{j}].kneel: {stop['kneel']} of {riders} passengers")
             if lv["finish"]["leg"] >= legs:
                 faults.append(f"{where}, key finish.leg: the route has legs 0 to {legs - 1}")
+    if kind == "buses":
+        import make_models
+        models = [row[0] for row in make_models.BUSES]
+        for k, bus in enumerate(data["buses"]):
+            if bus["model"] not in models:
+                faults.append(f"{_where(data, ['buses', k])}, key model: no bus model {bus['model']!r} "
+                              f"in tools/make_models.py (there are {', '.join(models)})")
     return faults
 
 

@@ -7,7 +7,7 @@ void AIcontainerelements::reflect(kb::ClassBuilder<AIcontainerelements>& c) {
     c.field("_CreateAIplayersref", &AIcontainerelements::_CreateAIplayersref)
         .field("IsAdded", &AIcontainerelements::IsAdded);
 }
-KB_COMPONENT(AIcontainerelements)
+KB_COMPONENT(AIcontainerelements);
 
 void AIcontainerelements::Update() {
     if (!IsAdded) return;

@@ -15,7 +15,7 @@ kb::Rigidbody* bodyOf(MovingAICar* d) { return d ? d->gameObject()->getComponent
 }  // namespace
 
 void CheckAIplayers::reflect(kb::ClassBuilder<CheckAIplayers>& c) { c.op("Stopvehicle", &CheckAIplayers::Stopvehicle); }
-KB_COMPONENT(CheckAIplayers)
+KB_COMPONENT(CheckAIplayers);
 
 void CheckAIplayers::Start() {
     // The box is visible only while placing the trigger in the editor.

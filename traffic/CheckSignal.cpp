@@ -34,7 +34,7 @@ void CheckSignal::reflect(kb::ClassBuilder<CheckSignal>& c) {
         .op("CheckRedsignalnow", &CheckSignal::CheckRedsignalnow)
         .op("CheckOrangesignalnow", &CheckSignal::CheckOrangesignalnow);
 }
-KB_COMPONENT(CheckSignal)
+KB_COMPONENT(CheckSignal);
 
 void CheckSignal::Start() {
     switchOn(Greensignal, false);

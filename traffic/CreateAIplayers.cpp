@@ -22,7 +22,7 @@ void CreateAIplayers::reflect(kb::ClassBuilder<CreateAIplayers>& c) {
         .staticField("TrafficOverride", &CreateAIplayers::TrafficOverride)
         .op("spreadStressTraffic", &CreateAIplayers::spreadStressTraffic);
 }
-KB_COMPONENT(CreateAIplayers)
+KB_COMPONENT(CreateAIplayers);
 
 // Called inside one creation batch: every car is placed before any of its parts comes alive, so
 // its colliders enter the physics world where the car stands. Entering at the template's origin,

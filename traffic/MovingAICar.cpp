@@ -13,7 +13,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/view/Light.h"
 #include "engine/view/MeshRenderer.h"
-#include "menus/Settingspage.h"
+#include "profile/GameSettings.h"
 #include "traffic/CreateAIplayers.h"
 #include "traffic/SeenBus.h"
 #include "traffic/TrafficRandom.h"
@@ -31,7 +31,7 @@ void setupSource(kb::AudioSource& s, float volume, float maxDistance, float minD
     s.maxDistance = maxDistance;
     s.minDistance = minDistance;
     s.clip = clip;
-    s.mute = Settingspage::IsMute;
+    s.mute = Soundmuted;
     s.loop = true;
     s.play();
 }
@@ -103,7 +103,7 @@ void MovingAICar::reflect(kb::ClassBuilder<MovingAICar>& c) {
         .op("Downforce", &MovingAICar::Downforce)
         .op("checkPlayerDistance", &MovingAICar::checkPlayerDistance);
 }
-KB_COMPONENT(MovingAICar)
+KB_COMPONENT(MovingAICar);
 
 void MovingAICar::Start() {
     pickBodyPaint();

@@ -51,7 +51,7 @@ void Pedestrian::reflect(kb::ClassBuilder<Pedestrian>& c) {
         .field("Crossings", &Pedestrian::Crossings)
         .field("Hits", &Pedestrian::Hits);
 }
-KB_COMPONENT(Pedestrian)
+KB_COMPONENT(Pedestrian);
 
 void Pedestrian::OnEnable() {
     if (std::find(live_.begin(), live_.end(), this) == live_.end()) live_.push_back(this);

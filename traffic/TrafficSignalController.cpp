@@ -16,7 +16,7 @@ void TrafficSignalController::reflect(kb::ClassBuilder<TrafficSignalController>&
         .field("miLightTimer", &TrafficSignalController::miLightTimer)
         .op("LIghtningFunction", &TrafficSignalController::LIghtningFunction);
 }
-KB_COMPONENT(TrafficSignalController)
+KB_COMPONENT(TrafficSignalController);
 
 void TrafficSignalController::Start() { LIghtningFunction(); }
 

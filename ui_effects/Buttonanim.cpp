@@ -1,4 +1,4 @@
 #include "ui_effects/Buttonanim.h"
 
 void Buttonanim::reflect(kb::ClassBuilder<Buttonanim>& c) { c.op("OnPointerDown", &Buttonanim::OnPointerDown); }
-KB_COMPONENT(Buttonanim)
+KB_COMPONENT(Buttonanim);

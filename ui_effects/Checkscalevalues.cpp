@@ -5,7 +5,7 @@
 void Checkscalevalues::reflect(kb::ClassBuilder<Checkscalevalues>& c) {
     c.field("Scalevalues", &Checkscalevalues::Scalevalues);
 }
-KB_COMPONENT(Checkscalevalues)
+KB_COMPONENT(Checkscalevalues);
 
 void Checkscalevalues::OnEnable() { Scalevalues = gameObject()->transform().localScale(); }
 

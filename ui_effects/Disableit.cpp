@@ -5,7 +5,7 @@
 void Disableit::reflect(kb::ClassBuilder<Disableit>& c) {
     c.field("Timervalue", &Disableit::Timervalue).op("Disableitnow", &Disableit::Disableitnow);
 }
-KB_COMPONENT(Disableit)
+KB_COMPONENT(Disableit);
 
 void Disableit::OnEnable() { Invoke(&Disableit::Disableitnow, Timervalue); }
 

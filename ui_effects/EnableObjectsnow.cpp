@@ -5,7 +5,7 @@ void EnableObjectsnow::reflect(kb::ClassBuilder<EnableObjectsnow>& c) {
         .field("count", &EnableObjectsnow::count)
         .op("Enablenow", &EnableObjectsnow::Enablenow);
 }
-KB_COMPONENT(EnableObjectsnow)
+KB_COMPONENT(EnableObjectsnow);
 
 void EnableObjectsnow::Awake() { Enablenow(); }
 

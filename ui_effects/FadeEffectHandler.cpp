@@ -14,7 +14,7 @@ void FadeEffectHandler::reflect(kb::ClassBuilder<FadeEffectHandler>& c) {
         .op("SetToDefaultValue", &FadeEffectHandler::SetToDefaultValue)
         .op("OnUpdateProcess", &FadeEffectHandler::OnUpdateProcess);
 }
-KB_COMPONENT(FadeEffectHandler)
+KB_COMPONENT(FadeEffectHandler);
 
 void FadeEffectHandler::OnEnable() {
     kb::Tweens::stop(*gameObject());

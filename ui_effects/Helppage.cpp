@@ -13,7 +13,7 @@ void Helppage::reflect(kb::ClassBuilder<Helppage>& c) {
         .op("Open", &Helppage::Open)
         .op("Close", &Helppage::Close);
 }
-KB_COMPONENT(Helppage)
+KB_COMPONENT(Helppage);
 
 void Helppage::Awake() {
     if (kb::GameObject* p = Page.get()) p->setActive(false);

@@ -12,7 +12,7 @@ void LoopScaleTweenAnim::reflect(kb::ClassBuilder<LoopScaleTweenAnim>& c) {
         .field("_looptype", &LoopScaleTweenAnim::_looptype)
         .op("StartAnim", &LoopScaleTweenAnim::StartAnim);
 }
-KB_COMPONENT(LoopScaleTweenAnim)
+KB_COMPONENT(LoopScaleTweenAnim);
 
 void LoopScaleTweenAnim::OnEnable() {
     // A showing before the last one's delay ran out replaces its start: one pulse at a time.

@@ -10,7 +10,7 @@ void MoveEffectHandler::reflect(kb::ClassBuilder<MoveEffectHandler>& c) {
         .field("defaultValue", &MoveEffectHandler::defaultValue)
         .field("_InitialPosition", &MoveEffectHandler::_InitialPosition);
 }
-KB_COMPONENT(MoveEffectHandler)
+KB_COMPONENT(MoveEffectHandler);
 
 void MoveEffectHandler::OnEnable() {
     slideIn(*gameObject(), _InitialPosition, static_cast<int>(_moveMode), defaultValue, moveTime, moveDelay, true,

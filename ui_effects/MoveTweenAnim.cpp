@@ -12,7 +12,7 @@ void MoveTweenAnim::reflect(kb::ClassBuilder<MoveTweenAnim>& c) {
         .field("_InitialPosition", &MoveTweenAnim::_InitialPosition)
         .field("tweenType", &MoveTweenAnim::tweenType);
 }
-KB_COMPONENT(MoveTweenAnim)
+KB_COMPONENT(MoveTweenAnim);
 
 void MoveTweenAnim::OnEnable() {
     // A UI element slides in its canvas's local space; a plain object in world space.

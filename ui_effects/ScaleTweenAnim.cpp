@@ -11,7 +11,7 @@ void ScaleTweenAnim::reflect(kb::ClassBuilder<ScaleTweenAnim>& c) {
         .field("IsAnimOncePerSceneActive", &ScaleTweenAnim::IsAnimOncePerSceneActive)
         .field("Animcount", &ScaleTweenAnim::Animcount);
 }
-KB_COMPONENT(ScaleTweenAnim)
+KB_COMPONENT(ScaleTweenAnim);
 
 void ScaleTweenAnim::OnEnable() {
     if (IsAnimOncePerSceneActive && Animcount > 0) return;

@@ -62,4 +62,4 @@ void BusAudio::reflect(ClassBuilder<BusAudio>& c) {
 
 }  // namespace kb
 
-KB_COMPONENT_NAMED(kb::BusAudio, BusAudio)
+KB_COMPONENT_NAMED(kb::BusAudio, BusAudio);

@@ -46,7 +46,7 @@ void BusController::reflect(ClassBuilder<BusController>& c) {
         .op("SetHeld", &BusController::setHeld)
         .op("frontLeftSteerAngle", &BusController::frontLeftSteerAngle);
 }
-KB_COMPONENT_NAMED(kb::BusController, BusController)
+KB_COMPONENT_NAMED(kb::BusController, BusController);
 
 void BusController::setInputs(float throttle, float brake, float steerIn, bool handbrake) {
     throttleIn_ = clamp(throttle, -1, 1);

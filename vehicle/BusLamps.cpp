@@ -27,7 +27,7 @@ void BusLamps::reflect(ClassBuilder<BusLamps>& c) {
         .op("toggleRight", &BusLamps::toggleRight)
         .op("toggleHazards", &BusLamps::toggleHazards);
 }
-KB_COMPONENT_NAMED(kb::BusLamps, BusLamps)
+KB_COMPONENT_NAMED(kb::BusLamps, BusLamps);
 
 namespace {
 void light(const std::vector<MeshRenderer*>& lamps, bool on, const Color& c) {

@@ -37,7 +37,7 @@ void ChaseCamera::reflect(ClassBuilder<ChaseCamera>& c) {
         .field("target", &ChaseCamera::target_)
         .op("SwitchView", &ChaseCamera::switchView);
 }
-KB_COMPONENT_NAMED(kb::ChaseCamera, ChaseCamera)
+KB_COMPONENT_NAMED(kb::ChaseCamera, ChaseCamera);
 
 void ChaseCamera::clearGameHooks() {
     fallback_ = nullptr;

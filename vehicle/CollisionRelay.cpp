@@ -5,7 +5,7 @@
 namespace kb {
 
 void CollisionRelay::reflect(ClassBuilder<CollisionRelay>& c) { c.field("target", &CollisionRelay::target); }
-KB_COMPONENT_NAMED(kb::CollisionRelay, CollisionRelay)
+KB_COMPONENT_NAMED(kb::CollisionRelay, CollisionRelay);
 
 template <class F>
 void CollisionRelay::relay(F&& f) {

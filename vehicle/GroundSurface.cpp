@@ -11,4 +11,4 @@ void GroundSurface::reflect(ClassBuilder<GroundSurface>& c) {
 
 }  // namespace kb
 
-KB_COMPONENT_NAMED(kb::GroundSurface, GroundSurface)
+KB_COMPONENT_NAMED(kb::GroundSurface, GroundSurface);

@@ -50,4 +50,4 @@ void ImpactSound::reflect(ClassBuilder<ImpactSound>& c) {
 
 }  // namespace kb
 
-KB_COMPONENT_NAMED(kb::ImpactSound, ImpactSound)
+KB_COMPONENT_NAMED(kb::ImpactSound, ImpactSound);

@@ -42,7 +42,7 @@ void OrbitCamera::reflect(ClassBuilder<OrbitCamera>& c) {
         .field("currentDistance", &OrbitCamera::curDistance_)
         .field("orbiting", &OrbitCamera::active_);
 }
-KB_COMPONENT(OrbitCamera)
+KB_COMPONENT(OrbitCamera);
 
 bool OrbitCamera::gateOpen() const {
     if (!onlyWhileShown.get()) return true;

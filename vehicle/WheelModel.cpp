@@ -28,4 +28,4 @@ void WheelModel::reflect(ClassBuilder<WheelModel>& c) {
 
 }  // namespace kb
 
-KB_COMPONENT_NAMED(kb::WheelModel, WheelModel)
+KB_COMPONENT_NAMED(kb::WheelModel, WheelModel);

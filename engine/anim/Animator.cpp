@@ -201,4 +201,4 @@ void Animator::reflect(ClassBuilder<Animator>& c) {
 
 }  // namespace kb
 
-KB_COMPONENT_NAMED(kb::Animator, Animator)
+KB_COMPONENT_NAMED(kb::Animator, Animator);

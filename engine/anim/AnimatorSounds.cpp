@@ -29,4 +29,4 @@ void AnimatorSounds::reflect(ClassBuilder<AnimatorSounds>& c) {
 
 }  // namespace kb
 
-KB_COMPONENT_NAMED(kb::AnimatorSounds, AnimatorSounds)
+KB_COMPONENT_NAMED(kb::AnimatorSounds, AnimatorSounds);

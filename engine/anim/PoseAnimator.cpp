@@ -87,4 +87,4 @@ void PoseAnimator::reflect(ClassBuilder<PoseAnimator>& c) {
 
 }  // namespace kb
 
-KB_COMPONENT_NAMED(kb::PoseAnimator, PoseAnimator)
+KB_COMPONENT_NAMED(kb::PoseAnimator, PoseAnimator);

@@ -52,4 +52,4 @@ void AudioListener::reflect(ClassBuilder<AudioListener>& c) {
 
 }  // namespace kb
 
-KB_COMPONENT_NAMED(kb::AudioListener, AudioListener)
+KB_COMPONENT_NAMED(kb::AudioListener, AudioListener);

@@ -73,4 +73,4 @@ void AudioSource::reflect(ClassBuilder<AudioSource>& c) {
 
 }  // namespace kb
 
-KB_COMPONENT_NAMED(kb::AudioSource, AudioSource)
+KB_COMPONENT_NAMED(kb::AudioSource, AudioSource);

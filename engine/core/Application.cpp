@@ -10,4 +10,4 @@ void Application::reflect(ClassBuilder<Application>& c) {
 
 }  // namespace kb
 
-KB_CLASS_NAMED(kb::Application, Application)
+KB_CLASS_NAMED(kb::Application, Application);

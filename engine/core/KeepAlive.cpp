@@ -8,4 +8,4 @@ void KeepAlive::reflect(ClassBuilder<KeepAlive>&) {}
 
 }  // namespace kb
 
-KB_COMPONENT_NAMED(kb::KeepAlive, KeepAlive)
+KB_COMPONENT_NAMED(kb::KeepAlive, KeepAlive);

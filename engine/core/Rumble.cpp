@@ -25,4 +25,4 @@ void Rumble::reflect(ClassBuilder<Rumble>& c) { c.staticField("requests", &Rumbl
 
 }  // namespace kb
 
-KB_CLASS_NAMED(kb::Rumble, Rumble)
+KB_CLASS_NAMED(kb::Rumble, Rumble);

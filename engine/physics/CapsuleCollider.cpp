@@ -8,6 +8,6 @@ void CapsuleCollider::reflect(ClassBuilder<CapsuleCollider>& c) {
         .field("height", &CapsuleCollider::height)
         .field("direction", &CapsuleCollider::direction);
 }
-KB_COMPONENT_NAMED(kb::CapsuleCollider, CapsuleCollider)
+KB_COMPONENT_NAMED(kb::CapsuleCollider, CapsuleCollider);
 
 }  // namespace kb

@@ -9,7 +9,7 @@ namespace kb {
 void Collider::reflect(ClassBuilder<Collider>& c) {
     c.field("isTrigger", &Collider::isTrigger).field("center", &Collider::center);
 }
-KB_COMPONENT_NAMED(kb::Collider, Collider)
+KB_COMPONENT_NAMED(kb::Collider, Collider);
 
 Rigidbody* Collider::attachedRigidbody() const {
     if (state_) return state_->body ? state_->body->rb : nullptr;

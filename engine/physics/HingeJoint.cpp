@@ -14,7 +14,7 @@ void HingeJoint::reflect(ClassBuilder<HingeJoint>& c) {
         .field("bend", &HingeJoint::bend)
         .field("holding", &HingeJoint::holding);
 }
-KB_COMPONENT_NAMED(kb::HingeJoint, HingeJoint)
+KB_COMPONENT_NAMED(kb::HingeJoint, HingeJoint);
 
 void HingeJoint::OnEnable() { PhysicsWorld::get().addJoint(*this); }
 void HingeJoint::OnDisable() {

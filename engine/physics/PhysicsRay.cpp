@@ -2,18 +2,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/NearestRay.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/RayBox.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 
 namespace kb {
 
-namespace {
-
-// Exact ray tests against the three primitive shapes, in the shape's own frame (o origin,
-// d unit direction). Each gives the entry distance and the outward normal, or false; a ray
-// starting inside a shape does not hit it. Bullet's general convex cast loses a few centimetres
-// on large boxes (a road), so the narrow phase here is our own; Bullet's broadphase picks the
-// candidates.
 bool rayBox(const btVector3& o, const btVector3& d, const Vec3& h, btScalar& t, btVector3& n) {
     const btScalar half[3] = {h.x, h.y, h.z};
     btScalar tmin = 0, tmax = BT_LARGE_FLOAT;
@@ -46,6 +40,12 @@ bool rayBox(const btVector3& o, const btVector3& d, const Vec3& h, btScalar& t, 
     return true;
 }
 
+namespace {
+
+// Exact ray tests against the other primitive shapes, as rayBox (engine/physics/RayBox.h), in
+// the shape's own frame (o origin, d unit direction). Each gives the entry distance and the
+// outward normal, or false; a ray starting inside a shape does not hit it. Bullet's broadphase
+// picks the candidates; the narrow phase is our own.
 bool raySphere(const btVector3& o, const btVector3& d, btScalar r, btScalar& t, btVector3& n) {
     const btScalar b = o.dot(d), c = o.length2() - r * r;
     if (c <= 0) return false;  // starts inside

@@ -22,7 +22,7 @@ void Rigidbody::reflect(ClassBuilder<Rigidbody>& c) {
         .op("WakeUp", &Rigidbody::wakeUp)
         .op("IsSleeping", &Rigidbody::isSleeping);
 }
-KB_COMPONENT_NAMED(kb::Rigidbody, Rigidbody)
+KB_COMPONENT_NAMED(kb::Rigidbody, Rigidbody);
 
 void Rigidbody::Awake() {}
 void Rigidbody::OnEnable() { PhysicsWorld::get().addBody(*this); }

@@ -21,7 +21,7 @@ void WheelCollider::reflect(ClassBuilder<WheelCollider>& c) {
         .field("grounded", &WheelCollider::grounded)
         .op("isGrounded", &WheelCollider::isGrounded);
 }
-KB_COMPONENT_NAMED(kb::WheelCollider, WheelCollider)
+KB_COMPONENT_NAMED(kb::WheelCollider, WheelCollider);
 
 void WheelCollider::OnEnable() { PhysicsWorld::get().addWheel(*this); }
 void WheelCollider::OnDisable() {

@@ -6,9 +6,12 @@
 //        .staticField("Selectedlevelnumber", &UIcontrol::Selectedlevelnumber)
 //        .op("ShowLevelComplete", &UIcontrol::ShowLevelComplete);
 //   }
-//   KB_COMPONENT(UIcontrol)            // a component class
-//   KB_CLASS(Storepage)                // a class with statics only
-//   KB_COMPONENT_NAMED(kb::Rigidbody, Rigidbody)
+//   KB_COMPONENT(UIcontrol);           // a component class
+//   KB_CLASS(Storepage);               // a class with statics only
+//   KB_COMPONENT_NAMED(kb::Rigidbody, Rigidbody);
+//
+// The call site gives the semicolon, so the line reads as the declaration it is (to the compiler,
+// and to tools that tag the functions after it).
 //
 // The scene loader, the script harness, button bindings and delayed calls all use this list.
 #pragma once
@@ -410,7 +413,7 @@ struct Registrar {
 #define KB_REG_CAT2(a, b) a##b
 #define KB_REG_CAT(a, b) KB_REG_CAT2(a, b)
 #define KB_COMPONENT_NAMED(Type, Name) \
-    static const ::kb::Registrar<Type> KB_REG_CAT(kbRegistrar_, __LINE__){#Name};
+    static const ::kb::Registrar<Type> KB_REG_CAT(kbRegistrar_, __LINE__) { #Name }
 #define KB_COMPONENT(Type) KB_COMPONENT_NAMED(Type, Type)
 #define KB_CLASS(Type) KB_COMPONENT_NAMED(Type, Type)
 #define KB_CLASS_NAMED(Type, Name) KB_COMPONENT_NAMED(Type, Name)

@@ -28,7 +28,7 @@
 #include "engine/platform/UserFolders.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Display.h"
-#include "engine/render/KeyBindings.h"
+#include "engine/render/DriveKeys.h"
 #include "engine/render/SdlAudioBackend.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DriveControl.h"

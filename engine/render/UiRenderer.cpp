@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFont.h"
 #include "engine/ui/UiLayout.h"
 
 namespace kb::render {
@@ -114,9 +115,7 @@ void drawScrollHandle(ImDrawList* dl, const UiElement& e, const Scrollbar& s) {
 
 void UiRenderer::init() {
     ImGuiIO& io = ImGui::GetIO();
-    const char* faces[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                           "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
-    for (const char* f : faces) {
+    for (const char* f : kUiFontFaces) {
         std::error_code ec;
         if (!std::filesystem::exists(f, ec)) continue;
         fontBase_ = 48;

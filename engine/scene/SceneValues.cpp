@@ -87,8 +87,23 @@ std::string pngHeaderFault(const std::filesystem::path& file) {
     return {};
 }
 
-// Models and textures are checked while the scene is read, so a missing or broken one is a
-// fault of the file that names it. (Clips and sprites are looked up when played or drawn.)
+// A picture file of the content folder named by a scene: a plain name, a file, a PNG header.
+std::string pictureFault(const char* what, const char* folder, const std::string& name) {
+    const bool plain = !name.empty() && name.size() <= 128 && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
+    if (!plain) return fmt::format("{} \"{}\": bad name (letters, digits, _ and - only)", what, name);
+    std::error_code ec;
+    auto file = Engine::get().contentDir() / folder / (name + ".png");
+    if (!std::filesystem::is_regular_file(file, ec))
+        return fmt::format("{} \"{}\": no such file {}", what, name, file.string());
+    if (std::string why = pngHeaderFault(file); !why.empty()) return fmt::format("{} \"{}\": {}", what, name, why);
+    return {};
+}
+
+// Every asset a scene names is checked while the scene is read, so a missing or broken one is a
+// fault of the file that names it, before anything plays or draws it. (A clip's sound is read
+// when it is first played; here its file and length are.)
 std::string assetFault(std::string_view type, const std::string& name) {
     if (type == ModelTag::kAssetType) {
         std::string why;
@@ -102,17 +117,9 @@ std::string assetFault(std::string_view type, const std::string& name) {
             return "audio clip \"" + name + "\": cannot be read from " +
                    (Engine::get().contentDir() / "audio").string() + " (no .ogg or .wav of any length)";
     }
-    if (type == TextureTag::kAssetType) {
-        bool plain = !name.empty() && name.size() <= 128 &&
-                     std::all_of(name.begin(), name.end(), [](char c) {
-                         return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
-                     });
-        if (!plain) return "texture \"" + name + "\": bad name (letters, digits, _ and - only)";
-        std::error_code ec;
-        auto file = Engine::get().contentDir() / "textures" / (name + ".png");
-        if (!std::filesystem::is_regular_file(file, ec)) return "texture \"" + name + "\": no such file " + file.string();
-        if (std::string why = pngHeaderFault(file); !why.empty()) return "texture \"" + name + "\": " + why;
-    }
+    if (type == TextureTag::kAssetType) return pictureFault("texture", "textures", name);
+    // An empty sprite name is an image without a picture, a plain rectangle of its colour.
+    if (type == SpriteTag::kAssetType && !name.empty()) return pictureFault("sprite", "sprites", name);
     return {};
 }
 

@@ -34,4 +34,4 @@ void Button::reflect(ClassBuilder<Button>& c) {
 
 }  // namespace kb
 
-KB_COMPONENT_NAMED(kb::Button, Button)
+KB_COMPONENT_NAMED(kb::Button, Button);

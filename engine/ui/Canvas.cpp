@@ -8,4 +8,4 @@ void Canvas::reflect(ClassBuilder<Canvas>& c) { c.field("sortingOrder", &Canvas:
 
 }  // namespace kb
 
-KB_COMPONENT_NAMED(kb::Canvas, Canvas)
+KB_COMPONENT_NAMED(kb::Canvas, Canvas);

@@ -22,4 +22,4 @@ void CanvasScaler::reflect(ClassBuilder<CanvasScaler>& c) {
 
 }  // namespace kb
 
-KB_COMPONENT_NAMED(kb::CanvasScaler, CanvasScaler)
+KB_COMPONENT_NAMED(kb::CanvasScaler, CanvasScaler);

@@ -45,4 +45,4 @@ void DriveControl::Update() {
 
 }  // namespace kb
 
-KB_COMPONENT_NAMED(kb::DriveControl, DriveControl)
+KB_COMPONENT_NAMED(kb::DriveControl, DriveControl);

@@ -33,4 +33,4 @@ void GraphicRaycaster::reflect(ClassBuilder<GraphicRaycaster>&) {}
 
 }  // namespace kb
 
-KB_COMPONENT_NAMED(kb::GraphicRaycaster, GraphicRaycaster)
+KB_COMPONENT_NAMED(kb::GraphicRaycaster, GraphicRaycaster);

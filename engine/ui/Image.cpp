@@ -14,4 +14,4 @@ void Image::reflect(ClassBuilder<Image>& c) {
 
 }  // namespace kb
 
-KB_COMPONENT_NAMED(kb::Image, Image)
+KB_COMPONENT_NAMED(kb::Image, Image);

@@ -14,4 +14,4 @@ void RectTransform::reflect(ClassBuilder<RectTransform>& c) {
 
 }  // namespace kb
 
-KB_COMPONENT_NAMED(kb::RectTransform, RectTransform)
+KB_COMPONENT_NAMED(kb::RectTransform, RectTransform);

@@ -13,4 +13,4 @@ void Scrollbar::reflect(ClassBuilder<Scrollbar>& c) {
 
 }  // namespace kb
 
-KB_COMPONENT_NAMED(kb::Scrollbar, Scrollbar)
+KB_COMPONENT_NAMED(kb::Scrollbar, Scrollbar);

@@ -13,4 +13,4 @@ void Text::reflect(ClassBuilder<Text>& c) {
 
 }  // namespace kb
 
-KB_COMPONENT_NAMED(kb::Text, Text)
+KB_COMPONENT_NAMED(kb::Text, Text);

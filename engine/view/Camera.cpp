@@ -63,4 +63,4 @@ void Camera::reflect(ClassBuilder<Camera>& c) {
 
 }  // namespace kb
 
-KB_COMPONENT_NAMED(kb::Camera, Camera)
+KB_COMPONENT_NAMED(kb::Camera, Camera);

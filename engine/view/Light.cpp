@@ -34,4 +34,4 @@ void Light::reflect(ClassBuilder<Light>& c) {
 
 }  // namespace kb
 
-KB_COMPONENT_NAMED(kb::Light, Light)
+KB_COMPONENT_NAMED(kb::Light, Light);

@@ -39,4 +39,4 @@ void MeshRenderer::reflect(ClassBuilder<MeshRenderer>& c) {
 
 }  // namespace kb
 
-KB_COMPONENT_NAMED(kb::MeshRenderer, MeshRenderer)
+KB_COMPONENT_NAMED(kb::MeshRenderer, MeshRenderer);

@@ -109,4 +109,4 @@ void ParticleSystem::reflect(ClassBuilder<ParticleSystem>& c) {
 
 }  // namespace kb
 
-KB_COMPONENT_NAMED(kb::ParticleSystem, ParticleSystem)
+KB_COMPONENT_NAMED(kb::ParticleSystem, ParticleSystem);

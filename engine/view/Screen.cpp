@@ -17,4 +17,4 @@ void Screen::reflect(ClassBuilder<Screen>& c) {
 
 }  // namespace kb
 
-KB_CLASS_NAMED(kb::Screen, Screen)
+KB_CLASS_NAMED(kb::Screen, Screen);

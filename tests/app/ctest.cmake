@@ -17,3 +17,8 @@ add_test(NAME app/write_failures
          COMMAND ${CMAKE_COMMAND} -DKERBSIDE=$<TARGET_FILE:kerbside>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app-work/write_failures
                  -P ${CMAKE_CURRENT_LIST_DIR}/check_write_failures.cmake)
+# The level author's balance run: buses from the table, the tuning rule's limit, a traffic sweep.
+add_test(NAME app/balance
+         COMMAND ${CMAKE_COMMAND} -DKERBSIDE=$<TARGET_FILE:kerbside> -DBUSES=${CMAKE_SOURCE_DIR}/content/buses.json
+                 -P ${CMAKE_CURRENT_LIST_DIR}/check_balance.cmake)
+set_tests_properties(app/balance PROPERTIES LABELS no-sanitize)

@@ -6,3 +6,7 @@ add_test(NAME content/regenerates_byte_for_byte
 # A faulty table stops the generators before they write, naming its file, row and key.
 add_test(NAME content/tables_refuse_faults
          COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/table_faults_test.py ${CMAKE_SOURCE_DIR})
+# A 16th level and a 14th bus through the tables alone, played in a scratch copy.
+add_test(NAME content/table_row_adds_level_and_bus
+         COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR} -DKERBSIDE=$<TARGET_FILE:kerbside>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/content-rows -P ${CMAKE_CURRENT_LIST_DIR}/check_table_rows.cmake)

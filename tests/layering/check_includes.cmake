@@ -1,10 +1,12 @@
 # Fails on any include that points up or sideways against the layers:
-#   engine/   includes only engine/ headers (and libraries);
+#   engine/   includes only engine/ headers (and libraries); with ENGINE_LAYERS (a file, one layer
+#             of engine folders a line from the base up), a module only its own folder's headers
+#             and those of earlier layers, unless ALLOWED lists the header for it;
 #   vehicle/  only engine/ and vehicle/ headers and the standard library;
 #   a game folder only engine/, vehicle/, its own headers, the standard library and the headers
 #             allowed-includes.txt lets it include from another game folder.
 # Run by CTest: cmake -DROOT=<source> -DENGINE=<folders> -DVEHICLE=<folders> -DGAME=<folders>
-#               -DALLOWED=<file> -P check_includes.cmake   (lists separated by '|')
+#               -DALLOWED=<file> [-DENGINE_LAYERS=<file>] -P check_includes.cmake   (lists separated by '|')
 cmake_minimum_required(VERSION 3.25)
 
 foreach(v ROOT ENGINE VEHICLE GAME ALLOWED)
@@ -20,7 +22,7 @@ foreach(line IN LISTS allow_lines)
   if(line MATCHES "^[ \t]*(#|$)")
     continue()
   endif()
-  if(NOT line MATCHES "^([a-z_]+)[ \t]+([a-z_]+/[A-Za-z0-9_]+\\.h)([ \t]|$)")
+  if(NOT line MATCHES "^([a-z_/]+)[ \t]+([a-z_/]+/[A-Za-z0-9_]+\\.h)([ \t]|$)")
     message(FATAL_ERROR "${ALLOWED}: cannot read the line \"${line}\"")
   endif()
   list(APPEND allowed "${CMAKE_MATCH_1}>${CMAKE_MATCH_2}")
@@ -60,8 +62,41 @@ function(check_folder folder own std game_rules)
   set(faults ${faults} PARENT_SCOPE)
 endfunction()
 
+# Each engine folder's own prefixes: every folder of its layer unit and of the layers below.
+if(DEFINED ENGINE_LAYERS)
+  file(STRINGS ${ENGINE_LAYERS} layer_lines)
+  set(below)
+  set(layered)
+  foreach(line IN LISTS layer_lines)
+    if(line MATCHES "^[ \t]*(#|$)")
+      continue()
+    endif()
+    string(REGEX REPLACE "[ \t]+" ";" units "${line}")
+    foreach(unit IN LISTS units)
+      string(REPLACE "+" ";" members "${unit}")
+      foreach(m IN LISTS members)
+        string(REPLACE "/" "_" key "${m}")
+        set(engine_own_${key} ${below} ${members})
+        list(APPEND layered ${m})
+      endforeach()
+    endforeach()
+    foreach(unit IN LISTS units)
+      string(REPLACE "+" ";" members "${unit}")
+      list(APPEND below ${members})
+    endforeach()
+  endforeach()
+endif()
 foreach(folder IN LISTS ENGINE)
-  check_folder(${folder} "engine" FALSE FALSE)
+  if(DEFINED ENGINE_LAYERS)
+    if(NOT folder IN_LIST layered)
+      list(APPEND faults "  ${folder}: no layer in ${ENGINE_LAYERS}")
+      continue()
+    endif()
+    string(REPLACE "/" "_" key "${folder}")
+    check_folder(${folder} "${engine_own_${key}}" FALSE TRUE)
+  else()
+    check_folder(${folder} "engine" FALSE FALSE)
+  endif()
 endforeach()
 foreach(folder IN LISTS VEHICLE)
   check_folder(${folder} "engine;vehicle" TRUE FALSE)

@@ -11,26 +11,26 @@ function(kb_autopilot_run level bus timed)
   endif()
 endfunction()
 
-# Autopilot runs of every level of the level table on every bus of the garage (and slot 15, past
-# the table, which repeats a row): each is driven through and its JSON summary checked against
-# the table. The level's time limit is tuned on the first, a middle and the last slot (1, 8, 15),
-# so only those runs check the share of the time left; every run must finish with every stop
-# served and at least half its health.
+# Autopilot runs of every level of the level table on every bus of the garage (every row of
+# buses.json): each is driven through and its JSON summary checked against the table. The level's
+# time limit is tuned on the first, middle and last bus of the table (`kerbside balance` drives
+# the same spread), so only those runs check the share of the time left; every run must finish
+# with every stop served and at least half its health.
 file(READ ${CMAKE_SOURCE_DIR}/content/levels.json kb_level_table)
 file(READ ${CMAKE_SOURCE_DIR}/content/buses.json kb_bus_table)
 string(JSON kb_level_count LENGTH "${kb_level_table}" levels)
 string(JSON kb_bus_count LENGTH "${kb_bus_table}" buses)
 math(EXPR kb_last_level "${kb_level_count} - 1")
+math(EXPR kb_middle_bus "(${kb_bus_count} + 1) / 2")
 foreach(i RANGE ${kb_last_level})
   string(JSON level GET "${kb_level_table}" levels ${i} number)
   foreach(bus RANGE 1 ${kb_bus_count})
     set(kb_timed OFF)
-    if(bus EQUAL 1 OR bus EQUAL 8)
+    if(bus EQUAL 1 OR bus EQUAL kb_middle_bus OR bus EQUAL kb_bus_count)
       set(kb_timed ON)
     endif()
     kb_autopilot_run(${level} ${bus} ${kb_timed})
   endforeach()
-  kb_autopilot_run(${level} 15 ON)
 endforeach()
 # The stress switch: the first level with 300 AI cars on its routes: every stop is still served.
 # (Long under the sanitizers; the traffic's own tests run there.)

@@ -4,7 +4,7 @@
 
 #include "engine/view/Screen.h"
 #include "menus/Menumove.h"
-#include "tests/physics/physics_test_support.h"
+#include "tests/engine/physics/physics_test_support.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "tests/support/InProcessGame.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "menus/Settingspage.h"
+#include "profile/GameSettings.h"
 #include "traffic/CreateAIplayers.h"
 #include "traffic/MovingAICar.h"
 
@@ -24,7 +24,7 @@ protected:
     TrafficMute() : InProcessGame(kData, "kb_traffic_mute") {}
     void TearDown() override {
         InProcessGame::TearDown();
-        Settingspage::IsMute = false;
+        Soundmuted = false;
     }
     static const std::vector<kb::Ref<MovingAICar>>& cars() { return CreateAIplayers::Obj->Allmovingvehilces; }
 };
@@ -32,7 +32,7 @@ protected:
 TEST_F(TrafficMute, EngineSoundsLoopFromTheFirstFrameAndFollowTheMuteFlag) {
     for (bool muted : {false, true}) {
         SCOPED_TRACE(muted ? "muted" : "not muted");
-        Settingspage::IsMute = muted;
+        Soundmuted = muted;
         run("load-file spawner.json\nframes 1\n");
         ASSERT_TRUE(CreateAIplayers::Obj.get());
         ASSERT_EQ(cars().size(), 3u);

@@ -80,7 +80,7 @@ protected:
 
 }  // namespace
 
-KB_COMPONENT_NAMED(KnockCounter, VehicleKnockCounter)
+KB_COMPONENT_NAMED(KnockCounter, VehicleKnockCounter);
 
 // A tap of the brake key bites gently; held, it reaches full braking within half a second.
 // Pressed afresh at a standstill it still backs the bus up.

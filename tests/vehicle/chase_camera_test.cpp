@@ -66,7 +66,7 @@ protected:
 
 }  // namespace
 
-KB_COMPONENT_NAMED(CabProbe, VehicleCabProbe)
+KB_COMPONENT_NAMED(CabProbe, VehicleCabProbe);
 
 TEST_F(ChaseCameraTest, InstanceIsTheLiveCamera) {
     EXPECT_EQ(ChaseCamera::instance(), cam);

@@ -91,7 +91,7 @@ void HarnessInput::reflect(ClassBuilder<HarnessInput>& c) {
 
 }  // namespace kb::harness::testing
 
-KB_COMPONENT_NAMED(kb::harness::testing::HarnessProbeBase, HarnessProbeBase)
-KB_COMPONENT_NAMED(kb::harness::testing::HarnessProbe, HarnessProbe)
-KB_COMPONENT_NAMED(kb::harness::testing::HarnessButton, HarnessButton)
-KB_CLASS_NAMED(kb::harness::testing::HarnessInput, HarnessInput)
+KB_COMPONENT_NAMED(kb::harness::testing::HarnessProbeBase, HarnessProbeBase);
+KB_COMPONENT_NAMED(kb::harness::testing::HarnessProbe, HarnessProbe);
+KB_COMPONENT_NAMED(kb::harness::testing::HarnessButton, HarnessButton);
+KB_CLASS_NAMED(kb::harness::testing::HarnessInput, HarnessInput);

@@ -1,0 +1,31 @@
+# kerbside balance on the first level with a short traffic sweep: a run on the first, middle and
+# last bus of the table, the time limit the tuning rule gives with the table's own limit inside
+# it, and the sweep's runs; a level the table lacks is refused.
+execute_process(COMMAND ${KERBSIDE} balance --level 1 --traffic-max 15
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+message("${out}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "balance --level 1: exit ${rc}\n${err}")
+endif()
+file(READ ${BUSES} buses)
+string(JSON count LENGTH "${buses}" buses)
+math(EXPR last "${count} - 1")
+math(EXPR middle "(${count} + 1) / 2 - 1")
+set(wanted "level 1: theme [0-9]+, time limit [0-9]+ s")
+foreach(row 0 ${middle} ${last})
+  string(JSON name GET "${buses}" buses ${row} name)
+  math(EXPR bus "${row} + 1")
+  string(REGEX REPLACE "([][+.*()^$])" "\\\\\\1" name "${name}")
+  list(APPEND wanted "\nbus +${bus} ${name} +complete +[0-9]+ s")
+endforeach()
+list(APPEND wanted "\ntime limit the rule gives: [0-9]+-[0-9]+ s .* the table's [0-9]+ s is within it"
+                   "\n +15 cars +complete" "\nthe level still finishes with 15 AI cars")
+foreach(w IN LISTS wanted)
+  if(NOT out MATCHES "${w}")
+    message(FATAL_ERROR "balance --level 1: no line like \"${w}\"")
+  endif()
+endforeach()
+execute_process(COMMAND ${KERBSIDE} balance --level 99 RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "there is no level 99")
+  message(FATAL_ERROR "balance --level 99: exit ${rc}, ${err}")
+endif()
