@@ -23,6 +23,7 @@ enum class Setting {
     Framecap,          // 0 no cap, else at most kFrameCaps[value] frames a second
     Fullscreensize,    // 0 the desktop's own size, else kFullScreenSizes[value] (full screen only)
     Rumble,            // 1 a controller that can rumbles on hits and crashes
+    Timeofday,         // 0 each level's own, else kTimesOfDay[value] on every level
     Count
 };
 
@@ -37,7 +38,16 @@ inline constexpr SettingInfo kSettingInfo[] = {
     {"Cameradistance", 0, 2, 1},   {"Units", 0, 1, 0},           {"Onscreencontrols", 0, 2, 0},
     {"Largetext", 0, 1, 0},        {"Timeassist", 0, 1, 0},      {"Vsync", 0, 1, 1},
     {"Framecap", 0, 4, 0},         {"Fullscreensize", 0, 4, 0},  {"Rumble", 0, 1, 1},
+    {"Timeofday", 0, 5, 0},
 };
+
+// What each Timeofday value above 0 puts on every level: the time (0 day, 1 dusk, 2 night) and
+// whether it rains.
+struct TimeOfDayChoice {
+    int daytime;
+    bool rain;
+};
+inline constexpr TimeOfDayChoice kTimesOfDay[] = {{0, false}, {0, false}, {1, false}, {2, false}, {0, true}, {2, true}};
 
 // Frames a second for each Framecap value (0: none) and pixels for each Fullscreensize value
 // (0: the desktop's).
