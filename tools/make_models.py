@@ -35,7 +35,8 @@ class Mat:
         self.name, self.color, self.emissive, self.metal, self.rough = name, color, emissive, metal, rough
 
 
-GLASS = Mat("glass", (0.24, 0.34, 0.44, 1), metal=0.3, rough=0.15)
+# See-through, so the seats and the driver show through a bus's windows.
+GLASS = Mat("glass", (0.24, 0.34, 0.44, 0.62), metal=0.3, rough=0.15)
 TYRE = Mat("tyre", (0.05, 0.05, 0.05, 1))
 HUB = Mat("hub", (0.62, 0.63, 0.65, 1), metal=0.8, rough=0.3)
 DARK = Mat("trim", (0.10, 0.10, 0.11, 1))
@@ -92,6 +93,30 @@ class Part:
         p.extend([a, b, c])
         nn.extend([n] * 3)
         idx.extend([base, base + 1, base + 2])
+
+    def loft(self, m, rings):
+        """A solid through rings of points (each counter-clockwise in x-y, one z a ring, z rising),
+        closed by a fan at each end: a body with bevels where the end rings are drawn in."""
+        for r0, r1 in zip(rings, rings[1:]):
+            for k in range(len(r0)):
+                j = (k + 1) % len(r0)
+                self.quad(m, r0[k], r0[j], r1[j], r1[k])
+        for ring, front in ((rings[0], False), (rings[-1], True)):
+            c = tuple(sum(q[i] for q in ring) / len(ring) for i in range(3))
+            for k in range(len(ring)):
+                j = (k + 1) % len(ring)
+                if front:
+                    self.tri(m, c, ring[k], ring[j])
+                else:
+                    self.tri(m, c, ring[j], ring[k])
+
+    def facing(self, m, pts, outward):
+        """A flat quad through four points in order round it, turned to face `outward`."""
+        a, b, c, d = pts
+        n = cross(sub(b, a), sub(d, a))
+        if sum(n[i] * outward[i] for i in range(3)) < 0:
+            a, b, c, d = a, d, c, b
+        self.quad(m, a, b, c, d)
 
     def box(self, m, centre, size, top=None, shift=(0, 0)):
         """A box; `top` (w, l) narrows the top face (a tapered roof or bonnet), `shift` moves it (x, z)."""
@@ -257,7 +282,7 @@ def lamps(nodes, front_z, rear_z, width, y_head, y_brake):
 BUSES = [
     # name             length width height floor  body colour          stripe colour        kind
     ("city",            10.5, 2.5, 3.25, 0.75, (0.95, 0.75, 0.10), (0.95, 0.95, 0.95), "city"),
-    ("midi",             8.6, 2.4, 3.05, 0.70, (0.20, 0.55, 0.85), (0.95, 0.95, 0.95), "city"),
+    ("midi",             8.6, 2.4, 3.05, 0.70, (0.20, 0.55, 0.85), (0.95, 0.95, 0.95), "midi"),
     ("school",          10.0, 2.45, 3.10, 0.85, (0.98, 0.72, 0.05), (0.08, 0.08, 0.08), "school"),
     ("double_decker",   10.5, 2.5, 4.35, 0.70, (0.80, 0.10, 0.10), (0.95, 0.85, 0.30), "double"),
     ("coach",           11.5, 2.55, 3.55, 1.00, (0.92, 0.93, 0.95), (0.10, 0.35, 0.70), "coach"),
@@ -266,9 +291,9 @@ BUSES = [
     ("minibus",          7.0, 2.2, 2.80, 0.65, (0.85, 0.85, 0.88), (0.75, 0.10, 0.15), "mini"),
     ("trolleybus",      10.5, 2.5, 3.25, 0.75, (0.15, 0.40, 0.75), (0.95, 0.95, 0.95), "trolley"),
     ("open_top",        10.5, 2.5, 3.70, 0.70, (0.10, 0.55, 0.30), (0.95, 0.85, 0.30), "opentop"),
-    ("airport_shuttle", 11.0, 2.7, 3.00, 0.55, (0.90, 0.92, 0.95), (0.15, 0.45, 0.80), "city"),
+    ("airport_shuttle", 11.0, 2.7, 3.00, 0.55, (0.90, 0.92, 0.95), (0.15, 0.45, 0.80), "shuttle"),
     ("vintage",          9.5, 2.4, 3.20, 0.80, (0.55, 0.10, 0.12), (0.90, 0.85, 0.70), "vintage"),
-    ("night",           10.5, 2.5, 3.25, 0.75, (0.10, 0.12, 0.35), (0.45, 0.75, 0.95), "city"),
+    ("night",           10.5, 2.5, 3.25, 0.75, (0.10, 0.12, 0.35), (0.45, 0.75, 0.95), "night"),
 ]
 
 
@@ -280,7 +305,8 @@ def bus_layout(L, W, H, floor, kind):
     return {"wheels": {"FL": (-track, 0.5, axle_f), "FR": (track, 0.5, axle_f),
                        "RL": (-track, 0.5, axle_r), "RR": (track, 0.5, axle_r)},
             "wheel_radius": 0.5, "door": (W / 2 + 0.01, 0, fz - 1.1 + 0.55), "door_width": 1.1,
-            "steering_wheel": (-(W / 2 - 0.75), floor + 1.35, fz - 0.7)}
+            "steering_wheel": (-(W / 2 - 0.75), floor + 1.35, fz - 0.7),
+            "sign": {"at": (0, H - 0.3, fz + 0.02), "size": (min(W - 0.6, W - 2 * BUS_SHAPES[kind][1] - 0.15), 0.22)}}
 
 
 # The first-person view the cab is built for: the chase camera's eye on every bus
@@ -389,36 +415,91 @@ def car_layout(L, W, H, kind):
             "wheel_radius": r}
 
 
+# How each kind of bus is rounded: the bevel along the roof's edges, and how far the front and
+# the rear corners are drawn in (a blunt school bus, a coach's swept nose, a rounded minibus).
+BUS_SHAPES = {
+    # kind         roof bevel  front  rear
+    "city":        (0.30, 0.14, 0.10),
+    "midi":        (0.45, 0.30, 0.16),
+    "school":      (0.14, 0.06, 0.06),
+    "double":      (0.32, 0.14, 0.10),
+    "coach":       (0.40, 0.26, 0.14),
+    "electric":    (0.32, 0.16, 0.10),
+    "articulated": (0.30, 0.14, 0.10),
+    "mini":        (0.42, 0.24, 0.14),
+    "trolley":     (0.30, 0.14, 0.10),
+    "opentop":     (0.10, 0.14, 0.10),
+    "shuttle":     (0.50, 0.34, 0.20),
+    "vintage":     (0.26, 0.10, 0.22),
+    "night":       (0.30, 0.18, 0.10),
+}
+
+
+def bus_shell(m, L, W, H, floor, kind):
+    """The bus's outside as one bevelled solid: the cross-section's roof edges and sills cut off,
+    the front and rear corners drawn in."""
+    bevel, cf, cr = BUS_SHAPES[kind]
+    w, y0, y1 = W / 2, floor, H
+    right = [(w - 0.04, y0), (w, y0 + 0.06), (w, y1 - bevel * 0.9), (w - bevel * 0.35, y1 - bevel * 0.3),
+             (w - bevel, y1)]
+    ring = right + [(-x, y) for x, y in reversed(right)]
+
+    def at(z, inset, drop):
+        sx, sy = (w - inset) / w, (y1 - drop - y0) / (y1 - y0)
+        return [(x * sx, y0 + (y - y0) * sy, z) for x, y in ring]
+
+    p = Part()
+    p.loft(m, [at(-L / 2, cr, 0.08), at(-L / 2 + cr, 0, 0), at(L / 2 - cf, 0, 0), at(L / 2, cf, 0.06)])
+    return p
+
+
+def wheel_arch(p, trim, x, side, z, radius, floor):
+    """An arch of trim over a wheel, proud of the side, where the body comes down to it."""
+    r0, r1, yc = radius + 0.12, radius + 0.22, radius
+    lo = math.asin(min(1.0, max(0.0, (floor - yc) / r0)))
+    seg = 8
+    for k in range(seg):
+        a0, a1 = lo + (math.pi - 2 * lo) * k / seg, lo + (math.pi - 2 * lo) * (k + 1) / seg
+        pts = [(x, yc + r0 * math.sin(a0), z + r0 * math.cos(a0)), (x, yc + r1 * math.sin(a0), z + r1 * math.cos(a0)),
+               (x, yc + r1 * math.sin(a1), z + r1 * math.cos(a1)), (x, yc + r0 * math.sin(a1), z + r0 * math.cos(a1))]
+        p.facing(trim, pts, (side, 0, 0))
+
+
 def bus_model(name, L, W, H, floor, colour, stripe, kind):
     body = mat(name + "_paint", colour, rough=0.4)
     band = mat(name + "_stripe", stripe, rough=0.5)
-    p = Part()
+    bumper = mat("bus_bumper", (0.17, 0.17, 0.19), rough=0.6)
+    bevel, cf, cr = BUS_SHAPES[kind]
     fz, rz = L / 2, -L / 2
     nodes = []
-    # Lower body, a rounded-looking roof (tapered cap) and the skirt.
     roof_h = 0.18
     top = H - roof_h
-    p.box(body, (0, (floor + top) / 2, 0), (W, top - floor, L))
-    p.box(body, (0, top + roof_h / 2, 0), (W, roof_h, L), top=(W - 0.25, L - 0.3))
-    p.box(band, (0, floor + 0.55, 0), (W + 0.02, 0.28, L + 0.02))
-    p.box(DARK, (0, floor + 0.06, 0), (W + 0.04, 0.12, L + 0.04))  # bumper line
-    # Wheel arches (dark boxes behind the wheels).
+    p = bus_shell(body, L, W, H, floor, kind)
+    # The livery's band along the sides, ending where the corners turn in.
+    p.box(band, (0, floor + 0.55, (fz - cf + rz + cr) / 2), (W + 0.02, 0.28, L - cf - cr))
+    # Bumpers standing proud of each end.
+    p.box(bumper, (0, floor + 0.14, fz + 0.06), (W - 2 * cf + 0.1, 0.3, 0.16), top=(W - 2 * cf, 0.12))
+    p.box(bumper, (0, floor + 0.14, rz - 0.06), (W - 2 * cr + 0.1, 0.3, 0.16), top=(W - 2 * cr, 0.12))
+    # Wheel arches: the dark opening behind each wheel and its trim round the top.
     layout = bus_layout(L, W, H, floor, kind)
     axle_f, axle_r = layout["wheels"]["FL"][2], layout["wheels"]["RL"][2]
+    r = layout["wheel_radius"]
     for z in (axle_f, axle_r) + ((rz + 1.6,) if kind == "articulated" else ()):
         for s in (-1, 1):
-            p.box(DARK, (s * (W / 2 - 0.1), floor + 0.05, z), (0.24, 0.55, 1.35))
+            p.box(DARK, (s * (W / 2 - 0.1), (floor - 0.2 + r + 0.6) / 2, z), (0.24, r + 0.6 - floor + 0.2, 1.35))
+            wheel_arch(p, bumper, s * (W / 2 + 0.015), s, z, r, floor)
     # Windscreen and rear window.
-    win_lo = floor + (1.5 if kind == "coach" else 0.95)
+    win_lo = floor + {"coach": 1.5, "shuttle": 0.5}.get(kind, 0.95)
     win_hi = top - 0.25
+    screen_w, rear_w = W - 2 * cf - 0.12, W - 2 * cr - 0.3
     if kind == "double":
         deck = floor + (H - floor) / 2
-        p.box(GLASS, (0, (win_lo + deck - 0.2) / 2, fz + 0.01), (W - 0.3, deck - 0.2 - win_lo, 0.04))
-        p.box(GLASS, (0, (deck + 0.3 + win_hi) / 2, fz + 0.01), (W - 0.3, win_hi - deck - 0.3, 0.04))
-        p.box(band, (0, deck, 0), (W + 0.02, 0.2, L + 0.02))
+        p.box(GLASS, (0, (win_lo + deck - 0.2) / 2, fz + 0.01), (screen_w, deck - 0.2 - win_lo, 0.04))
+        p.box(GLASS, (0, (deck + 0.3 + win_hi) / 2, fz + 0.01), (screen_w, win_hi - deck - 0.3, 0.04))
+        p.box(band, (0, deck, (fz - cf + rz + cr) / 2), (W + 0.02, 0.2, L - cf - cr))
     else:
-        p.box(GLASS, (0, (win_lo - 0.2 + win_hi) / 2, fz + 0.01), (W - 0.25, win_hi - win_lo + 0.2, 0.04))
-    p.box(GLASS, (0, (win_lo + win_hi) / 2 + 0.2, rz - 0.01), (W - 0.5, (win_hi - win_lo) * 0.6, 0.04))
+        p.box(GLASS, (0, (win_lo - 0.2 + win_hi) / 2, fz + 0.01), (screen_w, win_hi - win_lo + 0.2, 0.04))
+    p.box(GLASS, (0, (win_lo + win_hi) / 2 + 0.2, rz - 0.01), (rear_w, (win_hi - win_lo) * 0.6, 0.04))
     # Side windows (both sides); doors on the right leave a gap for the door node.
     door_z = fz - 1.1
     for s in (-1, 1):
@@ -462,12 +543,34 @@ def bus_model(name, L, W, H, floor, colour, stripe, kind):
     if kind == "vintage":
         p.box(body, (0, H + 0.1, 0), (W - 0.2, 0.25, L - 0.4), top=(W - 1.0, L - 1.5))
         p.box(CHROME, (0, floor + 0.35, fz + 0.04), (W - 0.3, 0.4, 0.05))
-    # Destination sign over the windscreen.
-    p.box(mat("sign", (0.05, 0.05, 0.05), emissive=(0.95, 0.6, 0.1)), (0, top - 0.12, fz + 0.02),
-          (W - 0.6, 0.22, 0.04))
-    # Mirrors.
+    if kind == "city":
+        # The engine's cooling pod on the roof at the back.
+        p.box(body, (0, H + 0.14, rz + 1.5), (W - 0.6, 0.28, 2.4), top=(W - 0.9, 2.0))
+    if kind == "midi":
+        p.box(mat("aircon", (0.88, 0.9, 0.92)), (0, H + 0.12, 0.3), (W - 0.9, 0.24, 1.6), top=(W - 1.2, 1.2))
+    if kind == "night":
+        # A long low fairing and the blue lamps along the roof's edges that mark the night service.
+        p.box(body, (0, H + 0.12, -0.4), (W - 0.7, 0.24, L - 2.6), top=(W - 0.9, L - 3.0))
+        for s in (-1, 1):
+            p.box(mat("night_marker", (0.3, 0.55, 1.0), emissive=(0.25, 0.45, 0.95)), (s * (W / 2 - bevel * 0.6), H - 0.1, 0),
+                  (0.05, 0.06, L - 1.2))
+    if kind == "shuttle":
+        # Glass nearly to the floor, and a flat fairing full length over the wide roof.
+        p.box(mat("shuttle_roof", (0.75, 0.78, 0.82)), (0, H + 0.08, 0), (W - 0.9, 0.16, L - 1.2), top=(W - 1.0, L - 1.4))
+    if kind in ("vintage", "mini"):
+        # A bonnet before the cab, the vintage bus's with its chrome grille.
+        nose = 0.9 if kind == "vintage" else 0.6
+        p.box(body, (0, floor + 0.4, fz + nose / 2), (W - 0.5, 0.8, nose), top=(W - 0.7, nose - 0.15), shift=(0, -0.05))
+        if kind == "vintage":
+            p.box(CHROME, (0, floor + 0.4, fz + nose + 0.01), (W - 0.9, 0.55, 0.04))
+    # The destination display over the windscreen: a dim board the route and the next stop are lit on.
+    sign = layout["sign"]
+    p.box(mat("sign", (0.05, 0.05, 0.05), emissive=(0.12, 0.07, 0.01)), sign["at"], (sign["size"][0], sign["size"][1], 0.04))
+    # Mirrors on arms reaching forward of the front corners.
     for s in (-1, 1):
-        p.box(DARK, (s * (W / 2 + 0.25), win_hi - 0.3, fz - 0.1), (0.08, 0.35, 0.2))
+        p.box(DARK, (s * (W / 2 - cf + 0.12), win_hi, fz + 0.12), (0.28, 0.04, 0.04))
+        p.box(DARK, (s * (W / 2 - cf + 0.26), win_hi - 0.16, fz + 0.2), (0.04, 0.34, 0.04))
+        p.box(DARK, (s * (W / 2 - cf + 0.3), win_hi - 0.45, fz + 0.22), (0.1, 0.38, 0.22))
     nodes.append(("body", (0, 0, 0), p))
     # Inside: floor, seats, dashboard. A node of its own, so a first-person view can leave the
     # shell out and still see the saloon.
