@@ -12,7 +12,7 @@ packages=(
   libbullet-dev libtinygltf-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev libimgui-dev
   xvfb xauth xdotool x11-utils libgl1-mesa-dri libglx-mesa0 mesa-utils fonts-dejavu-core
-  sox python3
+  sox python3 python3-jsonschema
   clang libclang-rt-14-dev
   dpkg-dev file desktop-file-utils
 )

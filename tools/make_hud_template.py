@@ -3,17 +3,17 @@
 and every reference it holds, the driving HUD, and the complete, fail, pre-complete, pause and
 continue panels. The JSON file is committed; re-run this (tools/make_hud_template.py) after
 changing it, not as part of the build. Ids are the parts a level scene may override."""
-import json
 import os
 
 import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scene_layout import scene_text  # noqa: E402  the layout every generated scene file shares
+import tables  # noqa: E402
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 # An output folder other than the repository (the content check regenerates into a temporary one).
 OUT = os.path.join(sys.argv[1] if len(sys.argv) > 1 else REPO, "content", "templates", "HUD.json")
 # Time limits, star targets and rewards come from the level table.
-LEVELS = json.load(open(os.path.join(REPO, "content", "levels.json")))["levels"]
+LEVELS = tables.levels()["levels"]
 
 objs = []
 
@@ -21,7 +21,7 @@ def dashboard_bus_name():
     """The dashboard's title names the driven bus, as the garage does (content/buses.json; the
     slots past the table repeat a model, and its row)."""
     import looks
-    table = json.load(open(os.path.join(REPO, "content", "buses.json")))["buses"]
+    table = tables.buses()
     by_model = {b["model"]: b["name"] for b in table}
     names = [by_model[looks.bus_row(n)[0]] for n in range(1, 16)]
     label_obj = next(o for o in objs if o["id"] == "dashboard_label")

@@ -4,7 +4,7 @@ theme's map seen from above (ground, water, roads, buildings, trees), the level'
 start through its stops to the finish, in a card frame of the theme's colour.
 
 The streets and buildings are read from the level scenes (content/scenes/LEVEL<theme>_R.json, made
-by gen_level_content.py) and the levels from content/levels.json, so a picture is redrawn whenever
+by make_level_scenes.py) and the levels from content/levels.json, so a picture is redrawn whenever
 either changes. python3 tools/make_level_maps.py [OUTDIR] (OUTDIR defaults to the repository this
 file sits in); the same inputs give the same bytes."""
 import json
@@ -14,10 +14,11 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_sprites import png  # noqa: E402  the one PNG writer of the sprites
+import tables  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(sys.argv[1] if len(sys.argv) > 1 else REPO, "content", "sprites")
-TABLE = json.load(open(os.path.join(REPO, "content", "levels.json")))
+TABLE = tables.levels()
 
 W, H = 270, 186          # the picture, pixels (the card is 180 x 124 reference units)
 SS = 2                   # supersampling per axis

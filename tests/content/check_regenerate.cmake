@@ -1,27 +1,14 @@
-# Runs each content generator with WORK as its output folder and compares what it wrote with the
+# Runs every content generator with WORK as its output folder and compares what it wrote with the
 # files of the same name under SRC.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-set(generators
-    "python3,${SRC}/tools/gen_level_content.py,${WORK}"
-    "python3,${SRC}/tools/make_hud_template.py,${WORK}"
-    "python3,${SRC}/tools/make_sprites.py,${WORK}"
-    "python3,${SRC}/tools/make_level_maps.py,${WORK}"
-    "bash,${SRC}/tools/make_audio.sh,${WORK}"
-    "python3,${SRC}/tools/make_template_content.py,${WORK}"
-    "python3,${SRC}/tools/make_models.py,${WORK}/content/models"
-    "python3,${SRC}/tools/make_textures.py,${WORK}/content/textures"
-    "python3,${SRC}/tools/make_sounds.py,${WORK}/content/audio"
-    "python3,${SRC}/tools/make_icons.py,${WORK}")
+# tools/regen.py runs every generator in its order, the tables checked first.
+execute_process(COMMAND python3 ${SRC}/tools/regen.py ${WORK} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "tools/regen.py ${WORK}: exit ${rc}\n${err}")
+endif()
 # Folders a generator owns whole: nothing in them may be left that no generator makes.
 set(owned content/models content/textures content/icons)
-foreach(g IN LISTS generators)
-  string(REPLACE "," ";" cmd "${g}")
-  execute_process(COMMAND ${cmd} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${cmd}: exit ${rc}\n${err}")
-  endif()
-endforeach()
 file(GLOB_RECURSE made RELATIVE ${WORK} ${WORK}/*)
 list(LENGTH made count)
 if(count EQUAL 0)

@@ -1,0 +1,412 @@
+#!/usr/bin/env python3
+"""Writes the generated parts of the menu scene content/scenes/Menupage.json (the rest of it is
+kept by hand) and the garage's display bus content/templates/MenuBus.json, from the level table
+content/levels.json and the bus table content/buses.json: the level list's cards and notice, the
+panels' effects, the garage's slots, prices and figures, the controls page, the help page's key
+table and the settings page's rows. Each part replaces what an earlier run wrote, so a second run
+writes the same file.
+
+python3 tools/make_menu_scene.py [OUTDIR]  (OUTDIR defaults to the repository this file sits in;
+the scene is read from the repository). tools/regen.py runs this with the other generators."""
+import json
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import looks  # noqa: E402  the generated models on buses, vehicles, people and the street
+import tables  # noqa: E402
+from geometry import r3  # noqa: E402
+from scene_parts import scene_text, write, write_text  # noqa: E402
+
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+TABLE = tables.levels()
+BUS_TABLE = tables.buses()
+
+# ------------------------------------------------------------------ the menu's level list
+def clock_text(seconds):
+    return f"{seconds // 60}:{seconds % 60:02d}"
+
+def level_card(k, lv):
+    """One level's card: its map picture (tools/make_level_maps.py draws it with the theme's
+    frame), its number on the dark strip, its theme on the top strip, its stops and time limit
+    on a band above the number, and a lock that veils the whole card while the level is locked
+    and says which level opens it. The lock takes no presses: the card's own button refuses a
+    locked level, and its second action has the level list say what opens it. From the top the
+    card keeps room for the records band and the NEXT mark (menus/Levelcards.cpp adds them)."""
+    n = lv["number"]
+    col, row = k % 5, k // 5
+    name = TABLE["themes"][str(lv["theme"])]["name"].upper()
+    stops = len(lv["stops"])
+    info = f"{stops} STOP{'S' if stops != 1 else ''} IN {clock_text(lv['time'])}"
+    opens = f"OPENS AFTER LEVEL {n - 1}" if n > 1 else "LOCKED"
+    return [
+        {"id": f"level{n}", "name": f"Level{n}", "parent": "levels", "components": [
+            {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [-380 + 190 * col, 120 - 132 * row, 0], "size": [180, 124, 0]},
+            {"type": "Image", "color": [1, 1, 1, 1], "sprite": f"levelmap{n}"},
+            {"type": "Button", "onClick": [["#levels:Levelselection.ClikedOnLevel", n], ["#canvas:Levelcards.Lockedclicked", n]]}]},
+        {"id": f"level{n}_label", "name": "Text", "parent": f"level{n}", "components": [
+            {"type": "RectTransform", "anchor": [0.5, 0, 0], "position": [0, 15, 0], "size": [180, 26, 0]},
+            {"type": "Text", "text": f"LEVEL {n}", "fontSize": 21, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}]},
+        {"id": f"level{n}_theme", "name": "Theme", "parent": f"level{n}", "components": [
+            {"type": "RectTransform", "anchor": [0.5, 1, 0], "position": [0, -11, 0], "size": [180, 22, 0]},
+            {"type": "Text", "text": name, "fontSize": 15, "color": [0.12, 0.12, 0.12, 1], "alignment": "MiddleCenter"}]},
+        {"id": f"level{n}_info", "name": "Info", "parent": f"level{n}", "components": [
+            {"type": "RectTransform", "anchor": [0.5, 0, 0], "position": [0, 41, 0], "size": [172, 16, 0]},
+            {"type": "Image", "color": [0.05, 0.06, 0.1, 0.75], "raycastTarget": False}]},
+        {"id": f"level{n}_info_text", "name": "Text", "parent": f"level{n}_info", "components": [
+            {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, 0, 0], "size": [172, 16, 0]},
+            {"type": "Text", "text": info, "fontSize": 13, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}]},
+        {"id": f"lock{n}", "name": "Lock", "parent": f"level{n}", "components": [
+            {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, 0, 0], "size": [180, 124, 0]},
+            {"type": "Image", "color": [0.04, 0.05, 0.08, 0.45], "sprite": "panel", "raycastTarget": False}]},
+        {"id": f"lock{n}_icon", "name": "Padlock", "parent": f"lock{n}", "components": [
+            {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, 20, 0], "size": [30, 30, 0]},
+            {"type": "Image", "color": [1, 1, 1, 0.95], "sprite": "padlock", "raycastTarget": False}]},
+        {"id": f"lock{n}_label", "name": "Text", "parent": f"lock{n}", "components": [
+            {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, -4, 0], "size": [180, 16, 0]},
+            {"type": "Text", "text": opens, "fontSize": 13, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}]}]
+
+def menu_levels(menu, levels):
+    """The level page of the menu scene: one card per level of the table, its lock and theme."""
+    objs = menu["objects"]
+    card_ids = set()
+    for o in objs:
+        if o.get("parent") == "levels" and (o.get("id", "")[5:].isdigit() and o["id"].startswith("level") or o.get("id") == "levels_notice"):
+            card_ids.add(o["id"])
+    gone = set(card_ids)
+    changed = True
+    while changed:
+        changed = False
+        for o in objs:
+            if o.get("parent") in gone and o.get("id") not in gone:
+                gone.add(o.get("id", o.get("name")))
+                changed = True
+    keep = [o for o in objs if o.get("id", o.get("name")) not in gone and o.get("parent") not in gone]
+    cards = []
+    for k, lv in enumerate(levels):
+        cards += level_card(k, lv)
+    # The page's notice line, between the title row and the cards: what opens a locked level.
+    cards += [{"id": "levels_notice", "name": "Notice", "parent": "levels", "active": False, "components": [
+                  {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, 226, 0], "size": [760, 40, 0]},
+                  {"type": "Image", "color": [0.05, 0.06, 0.1, 0.8], "sprite": "panel", "raycastTarget": False}]},
+              {"id": "levels_notice_text", "name": "Text", "parent": "levels_notice", "components": [
+                  {"type": "RectTransform", "anchor": [0.5, 0.5, 0], "position": [0, 0, 0], "size": [760, 40, 0]},
+                  {"type": "Text", "text": "", "fontSize": 24, "color": [1, 0.85, 0.3, 1], "alignment": "MiddleCenter"}]}]
+    # Cards go where the old ones were, so the draw order of the page is kept.
+    idx = next(i for i, o in enumerate(keep) if o.get("id") == "levelscroll")
+    keep[idx:idx] = cards
+    for o in keep:
+        if o.get("id") == "canvas":
+            for c in o["components"]:
+                if c["type"] == "Levelcards":
+                    c["Noticeset"] = "#levels_notice"
+                    c["Noticetext"] = "#levels_notice_text:Text"
+        if o.get("id") == "levels":
+            for c in o["components"]:
+                if c["type"] == "Levelselection":
+                    c["Lockobj"] = [f"#lock{lv['number']}" for lv in levels]
+                    c["Themeimages"] = [f"#level{lv['number']}:Image" for lv in levels]
+                    c["Themenumbers"] = [lv["theme"] for lv in levels]
+    menu["objects"] = keep
+    return menu
+
+# ------------------------------------------------------------------ the menu's panel effects
+EFFECT_TYPES = {"MoveEffectHandler", "MoveTweenAnim", "FadeEffectHandler", "ScaleTweenAnim", "LoopScaleTweenAnim",
+                "Checkscalevalues", "Buttonanim", "EnableObjectsnow", "Canvashandler"}
+
+def menu_effect_table(levels):
+    """Which menu element slides, fades, grows or pulses when it is shown, by id. The effects run
+    when their element is activated: the main page's at the scene's start (it opens 0.15 s later),
+    the settings and garage pages' as they open, the level list's 0.5 s after its page object
+    comes on, when it opens. Buttons never grow from zero (a zero scale refuses presses)."""
+    def slide(side, dist, time=0.6, delay=0.0):
+        return {"type": "MoveEffectHandler", "_moveMode": side, "moveTime": time, "moveDelay": delay, "defaultValue": dist}
+    def pulse(delay, k=1.06, time=0.6):
+        return {"type": "LoopScaleTweenAnim", "_xx": k, "_yy": k, "_time": time, "_delay": delay, "_easetype": "easeInOutSine"}
+    keep, press = {"type": "Checkscalevalues"}, {"type": "Buttonanim"}
+    t = {
+        "canvas": [{"type": "Canvashandler", "Thiscanvas": "#canvas:Canvas", "Thiscanvasscaler": "#canvas:CanvasScaler",
+                    "Thisgraphicraycaster": "#canvas:GraphicRaycaster"}],
+        "title": [{"type": "ScaleTweenAnim", "AnimTime": 0.6, "AnimDelay": 0.15, "tweenType": "easeOutBack",
+                   "IsAnimOncePerSceneActive": True}],
+        # PLAY rises with the row below it and then beckons.
+        "playbtn": [press, keep, slide("Down", 400, 0.6, 0.15), pulse(1.0)],
+        "settingsbtn": [press, slide("Down", 300, 0.6, 0.2)],
+        "achievementsbtn": [press, slide("Down", 300, 0.6, 0.25)],
+        "leaderboardbtn": [press, slide("Down", 300, 0.6, 0.3)],
+        "quitbtn": [press, slide("Up", 300, 0.6, 0.2)],
+        "helpbtn": [press, slide("Up", 300, 0.6, 0.25)],
+        # Settings: the two panels come in from either side.
+        "settings_panel": [slide("Left", 1400, 0.5)],
+        "settings_options": [slide("Right", 1400, 0.5, 0.05)],
+        # Garage: the top row drops in, the arrows come in from their edges, SELECT beckons and
+        # the short of cash note pops up.
+        "garage_title": [slide("Up", 250, 0.5)],
+        "garage_cashbg": [slide("Up", 250, 0.5, 0.05)],
+        "garage_back": [press, slide("Up", 250, 0.5)],
+        "prevbtn": [press, slide("Left", 400, 0.5)],
+        "nextbtn": [press, slide("Right", 400, 0.5)],
+        "pricebg": [{"type": "FadeEffectHandler", "_fademode": "FadeIn", "fadeAmount": 0.6, "fadeTime": 0.5}],
+        "buybtn": [press, slide("Down", 300, 0.5)],
+        "selectbtn": [press, keep, pulse(0.3)],
+        "nocash": [keep, {"type": "ScaleTweenAnim", "AnimTime": 0.3, "tweenType": "easeOutBack"}],
+        "hand_arrow": [keep, pulse(0, 1.25, 0.4)],
+        # Level list: the backdrop fades in as the page opens, the cards rise one after another.
+        "levels_bg": [{"type": "FadeEffectHandler", "_fademode": "FadeIn", "fadeAmount": 0.85, "fadeTime": 0.4, "fadeDelay": 0.45}],
+        "levels_title": [slide("Left", 600, 0.5, 0.45)],
+        "levels_cashbg": [slide("Right", 600, 0.5, 0.45)],
+        "levels_back": [press, slide("Left", 600, 0.5, 0.45)],
+    }
+    for k, lv in enumerate(levels):
+        t[f"level{lv['number']}"] = [press, slide("Down", 800, 0.5, 0.45 + 0.03 * k)]
+    return t
+
+def menu_effects(menu, levels):
+    """Puts the effect table on the menu scene; what was there of these kinds is replaced, so a
+    second run writes the same file."""
+    table = menu_effect_table(levels)
+    seen = set()
+    for o in menu["objects"]:
+        if o.get("id") not in table: continue
+        comps = [c for c in o.get("components", []) if c["type"] not in EFFECT_TYPES]
+        o["components"] = comps + table[o["id"]]
+        seen.add(o["id"])
+    assert seen == set(table), f"menu effects for missing objects: {sorted(set(table) - seen)}"
+    return menu
+# ------------------------------------------------------------------ the garage's buses
+MENU_BUS_WHEELS = {"FL": "tyre_fl", "FR": "tyre_fr", "RL": "tyre_rl", "RR": "tyre_rr"}
+MENU_BUS_LAMPS = {"lamps_head": "lamp_head", "lamps_brake": "lamp_brake"}
+
+def menu_bus():
+    """The garage's display bus: bus 1's model standing on its wheels (each slot's instance wears
+    its own model, see menu_garage)."""
+    model, lay = looks.bus_model_name(1), looks.bus_layout(1)
+    objs = [{"id": "bus", "name": "MenuBus"},
+            {"id": "body", "name": "Body", "parent": "bus", "components": [looks.mesh(model, "body")]},
+            {"id": "saloon", "name": "Saloon", "parent": "bus", "components": [looks.mesh(model, "interior")]}]
+    for label, oid in MENU_BUS_WHEELS.items():
+        objs.append({"id": oid, "name": "Tyre" + label, "parent": "bus", "position": [r3(v) for v in lay["wheels"][label]],
+                     "components": [looks.mesh(model, f"wheel_{label}")]})
+    for oid, node in MENU_BUS_LAMPS.items():
+        objs.append({"id": oid, "name": oid.capitalize(), "parent": "bus", "components": [looks.mesh(model, node)]})
+    return {"name": "MenuBus", "objects": objs}
+
+def menu_garage(menu):
+    """Each garage slot's display bus wears that slot's model (slot k is bus k + 1)."""
+    for o in menu["objects"]:
+        if o.get("template") != "MenuBus" or not o.get("id", "").startswith("bus"):
+            continue
+        n = int(o["id"][3:]) + 1
+        model, lay = looks.bus_model_name(n), looks.bus_layout(n)
+        over = {"body": {"MeshRenderer": {"model": model}}, "saloon": {"MeshRenderer": {"model": model}}}
+        for label, oid in MENU_BUS_WHEELS.items():
+            over[oid] = {"position": [r3(v) for v in lay["wheels"][label]], "MeshRenderer": {"model": model}}
+        for oid in MENU_BUS_LAMPS:
+            over[oid] = {"MeshRenderer": {"model": model}}
+        o["overrides"] = over
+    return menu
+
+# ------------------------------------------------------------------ the garage's prices and figures
+KMH50 = 50 / 3.6
+WHEEL_R = 0.5
+LINEAR_DRAG = -math.log(1 - 0.05)  # the bus body's drag 0.05, as the physics applies it each second
+
+def zero_to_50(b):
+    """Seconds from standstill to 50 km/h at full throttle: the drivetrain's pull (torque at the
+    wheel rim over the mass, fading over the last 15 % below top speed) less the body's drag."""
+    v, t, dt, top = 0.0, 0.0, 0.01, b["topSpeed"] / 3.6
+    while v < KMH50 and t < 60:
+        fade = min(1.0, max(0.0, (top - v) / (0.15 * top)))
+        v += (b["torque"] / WHEEL_R / b["mass"] * fade - LINEAR_DRAG * v) * dt
+        t += dt
+    return round(t, 1)
+
+def stop_from_50(b):
+    """Metres to a standstill from 50 km/h on all four brakes."""
+    return round(KMH50 ** 2 / (2 * 4 * b["brake"] / WHEEL_R / b["mass"]), 1)
+
+def garage_stats(menu):
+    """The garage's prices and its read-out of the bus on show (name, top speed, 0-50 km/h,
+    stopping distance, seats: one row of figures a bar each), from the bus table."""
+    objs = [o for o in menu["objects"] if not o.get("id", "").startswith("busstats")]
+    for o in objs:
+        for c in o.get("components", []):
+            if c["type"] == "Upgradepage":
+                c["Allcosts"] = [b["price"] for b in BUS_TABLE[:len(c["Allbuses"])]]
+    def ui(oid, parent, anchor, pos, size, *comps):
+        return {"id": oid, "name": oid[8:].capitalize() or "Busstats", "parent": parent, "components": [
+            {"type": "RectTransform", "anchor": anchor + [0], "position": pos + [0], "size": size + [0]}, *comps]}
+    def text(t, fs, align="MiddleLeft", color=(1, 1, 1, 1)):
+        return {"type": "Text", "text": t, "fontSize": fs, "color": list(color), "alignment": align}
+    # Bottom left, clear of the bus on show and of the arrows.
+    panel = [ui("busstats", "garage", [0, 0], [230, 160], [400, 280],
+                {"type": "Image", "color": [0, 0, 0, 0.6], "raycastTarget": False},
+                {"type": "Busstats", "Garage": "#garage:Upgradepage",
+                 "Names": [b["name"] for b in BUS_TABLE], "Topspeeds": [b["topSpeed"] for b in BUS_TABLE],
+                 "Zeroto50s": [zero_to_50(b) for b in BUS_TABLE], "Stopdistances": [stop_from_50(b) for b in BUS_TABLE],
+                 "Seats": [b["seats"] for b in BUS_TABLE],
+                 "_Nametext": "#busstatsname:Text", "_Speedtext": "#busstatsspeed_value:Text",
+                 "_Acceltext": "#busstatsaccel_value:Text", "_Braketext": "#busstatsbrake_value:Text",
+                 "_Seatstext": "#busstatsseats_value:Text", "Speedbar": "#busstatsspeed_bar:Image",
+                 "Accelbar": "#busstatsaccel_bar:Image", "Brakebar": "#busstatsbrake_bar:Image",
+                 "Seatsbar": "#busstatsseats_bar:Image"}),
+             ui("busstatsname", "busstats", [0.5, 1], [0, -30], [380, 48], text(BUS_TABLE[0]["name"], 32, "MiddleCenter",
+                                                                              (0.98, 0.76, 0.12, 1)))]
+    for k, (row, label) in enumerate((("speed", "TOP SPEED"), ("accel", "0-50 KM/H"), ("brake", "STOP FROM 50"),
+                                      ("seats", "SEATS"))):
+        y = -85 - 50 * k
+        panel += [ui(f"busstats{row}", "busstats", [0, 1], [200, y], [380, 46]),
+                  ui(f"busstats{row}_label", f"busstats{row}", [0, 0.5], [80, 10], [160, 24], text(label, 18)),
+                  ui(f"busstats{row}_value", f"busstats{row}", [1, 0.5], [-70, 10], [140, 24], text("", 18, "MiddleRight")),
+                  ui(f"busstats{row}_track", f"busstats{row}", [0.5, 0.5], [0, -12], [360, 8],
+                     {"type": "Image", "color": [1, 1, 1, 0.18], "raycastTarget": False}),
+                  ui(f"busstats{row}_bar", f"busstats{row}_track", [0.5, 0.5], [0, 0], [360, 8],
+                     {"type": "Image", "color": [0.3, 0.8, 0.4, 1], "raycastTarget": False})]
+    # Drawn over the garage's backdrop, under its buttons: just after the garage's cash panel.
+    at = next(i for i, o in enumerate(objs) if o.get("id") == "pricebg")
+    objs[at:at] = panel
+    menu["objects"] = objs
+    return menu
+
+# ------------------------------------------------------------------ the controls page
+KEY_ACTIONS = 14  # rows of the controls page: the game's keyboard actions (profile/KeyBindings.h)
+
+def controls_page(menu):
+    """The controls page over the settings page (its KEYS button opens it): a row a keyboard action,
+    which the page fills with the action's name and key, and a notice line. Also the help page's
+    three columns of actions, keys and controller buttons, which the help page fills."""
+    objs = [o for o in menu["objects"] if not o.get("id", "").startswith(("controls", "settings_keys", "helppage_keys"))]
+    def ui(oid, parent, anchor, pos, size, *comps, name=None):
+        return {"id": oid, "name": name or "Text", "parent": parent, "components": [
+            {"type": "RectTransform", "anchor": anchor + [0], "position": pos + [0], "size": size + [0]}, *comps]}
+    def text(t, fs, align="MiddleCenter", color=(1, 1, 1, 1)):
+        return {"type": "Text", "text": t, "fontSize": fs, "color": list(color), "alignment": align}
+    def button(calls, color, shortcuts=None):
+        b = {"type": "Button", "onClick": calls}
+        if shortcuts: b["shortcuts"] = shortcuts
+        return [{"type": "Image", "color": color, "sprite": "button_round"}, b]
+    keys_btn = [ui("settings_keys", "settings_panel", [0.5, 0.5], [0, -110], [320, 56],
+                   *button(["#controls:Controlspage.Open"], [0.2, 0.45, 0.85, 1]), name="Keysbutton"),
+                ui("settings_keys_label", "settings_keys", [0.5, 0.5], [0, 0], [320, 56], text("KEYS", 24))]
+    at = next(i for i, o in enumerate(objs) if o.get("id") == "settings_back")
+    objs[at:at] = keys_btn
+    page = [{"id": "controls", "name": "Controlspage", "parent": "canvas", "components": [
+                {"type": "RectTransform", "stretch": True},
+                {"type": "Controlspage", "Page": "#controls_page",
+                 "Labeltexts": [f"#controls_row{k}_label:Text" for k in range(KEY_ACTIONS)],
+                 "Keytexts": [f"#controls_row{k}_key:Text" for k in range(KEY_ACTIONS)],
+                 "Noticetext": "#controls_notice:Text"}]},
+            {"id": "controls_page", "name": "Page", "parent": "controls", "active": False, "components": [
+                {"type": "RectTransform", "stretch": True}, {"type": "Image", "color": [0, 0, 0, 0.8]}]},
+            ui("controls_panel", "controls_page", [0.5, 0.5], [0, 0], [1000, 640],
+               {"type": "Image", "color": [0.08, 0.12, 0.2, 0.95], "sprite": "panel"}, name="Panel"),
+            ui("controls_title", "controls_panel", [0.5, 1], [0, -45], [960, 60], text("KEYS", 38), name="Title")]
+    for k in range(KEY_ACTIONS):
+        col, row = divmod(k, 7)
+        rid = f"controls_row{k}"
+        page += [ui(rid, "controls_panel", [0.5, 1], [-240 + 480 * col, -115 - 58 * row], [460, 50],
+                    {"type": "Image", "color": [1, 1, 1, 0.12], "sprite": "button_round"},
+                    {"type": "Button", "onClick": [["#controls:Controlspage.Pick", k]]}, name=f"Row{k}"),
+                 ui(f"{rid}_label", rid, [0, 0.5], [140, 0], [250, 40], text("", 20, "MiddleLeft"), name="Label"),
+                 ui(f"{rid}_key", rid, [1, 0.5], [-90, 0], [160, 40], text("", 22, "MiddleRight", (0.98, 0.76, 0.12, 1)),
+                    name="Key")]
+    page += [ui("controls_notice", "controls_panel", [0.5, 0], [0, 140], [960, 40], text("", 20), name="Notice"),
+             ui("controls_defaults", "controls_panel", [0.5, 0], [-140, 60], [240, 64],
+                *button(["#controls:Controlspage.Resetdefaults"], [0.2, 0.45, 0.85, 1]), name="Defaultsbutton"),
+             ui("controls_defaults_label", "controls_defaults", [0.5, 0.5], [0, 0], [240, 64], text("DEFAULTS", 24)),
+             ui("controls_back", "controls_panel", [0.5, 0], [140, 60], [240, 64],
+                *button(["#controls:Controlspage.Close"], [0.98, 0.76, 0.12, 1], ["Escape"]), name="Backbutton"),
+             ui("controls_back_label", "controls_back", [0.5, 0.5], [0, 0], [240, 64],
+                text("BACK", 28, color=(0.1, 0.1, 0.1, 1)))]
+    at = next(i for i, o in enumerate(objs) if o.get("id") == "quit")
+    objs[at:at] = page
+    objs = help_keys(objs, ui, text)
+    menu["objects"] = objs
+    return menu
+
+HELP_RULES = ("Serve every bus stop: stand still in its zone until the bar fills.\n"
+              "Then reach the finish. A red light costs 20 seconds. The arrow keys drive too;\n"
+              "keys can be moved on the settings page's KEYS.")
+
+def help_keys(objs, ui, text):
+    """The help page's key table (filled by the page from the player's keys) above the rules."""
+    for o in objs:
+        if o.get("id") == "helppage":
+            for c in o["components"]:
+                if c["type"] == "Helppage":
+                    c.update({"Actionstext": "#helppage_keys_actions:Text", "Keystext": "#helppage_keys_keys:Text",
+                              "Padtext": "#helppage_keys_pad:Text"})
+        if o.get("id") == "helppage_text":
+            for c in o["components"]:
+                if c["type"] == "RectTransform":
+                    c.update({"anchor": [0.5, 0, 0], "position": [0, 150, 0], "size": [900, 80, 0]})
+                if c["type"] == "Text":
+                    c.update({"text": HELP_RULES, "fontSize": 20, "alignment": "MiddleCenter"})
+    table = [ui("helppage_keys_actions", "helppage_panel", [0.5, 1], [-200, -265], [300, 370], text("", 19, "UpperLeft"),
+                name="Actions"),
+             ui("helppage_keys_keys", "helppage_panel", [0.5, 1], [40, -265], [160, 370],
+                text("", 19, "UpperLeft", (0.98, 0.76, 0.12, 1)), name="Keys"),
+             ui("helppage_keys_pad", "helppage_panel", [0.5, 1], [260, -265], [260, 370], text("", 19, "UpperLeft"), name="Pad")]
+    at = next(i for i, o in enumerate(objs) if o.get("id") == "helppage_back")
+    objs[at:at] = table
+    return objs
+
+# The settings page's option rows, in the order of the settings (profile/GameSettings.h): id,
+# object name, title. Each row steps its setting down and up and shows its value.
+SETTING_ROWS = [
+    ("music", "Optmusic", "MUSIC VOLUME"), ("effects", "Opteffects", "EFFECTS VOLUME"),
+    ("graphics", "Optgraphics", "GRAPHICS"), ("display", "Optdisplay", "DISPLAY"),
+    ("steering", "Optsteering", "STEERING SPEED"), ("autocentre", "Optautocentre", "AUTO-CENTRE"),
+    ("camera", "Optcamera", "CAMERA"), ("units", "Optunits", "UNITS"),
+    ("controls", "Optcontrols", "ON-SCREEN CONTROLS"), ("largetext", "Optlargetext", "LARGE TEXT"),
+    ("timeassist", "Opttimeassist", "TIME ASSIST"), ("vsync", "Optvsync", "VSYNC"),
+    ("framecap", "Optframecap", "FRAME CAP"), ("fullscreensize", "Optfullscreensize", "FULL SCREEN SIZE"),
+    ("rumble", "Optrumble", "CONTROLLER RUMBLE"),
+]
+
+def settings_options(menu):
+    """The rows of the settings page's options panel, spaced to fit the panel."""
+    objs = [o for o in menu["objects"] if not o.get("id", "").startswith("opt_")]
+    def rect(anchor, pos, size):
+        return {"type": "RectTransform", "anchor": anchor + [0], "position": pos + [0], "size": size + [0]}
+    def text(t, fs, align="MiddleCenter", color=(1, 1, 1, 1)):
+        return {"type": "Text", "text": t, "fontSize": fs, "color": list(color), "alignment": align}
+    rows = []
+    for k, (rid, name, title) in enumerate(SETTING_ROWS):
+        oid = "opt_" + rid
+        def step(side, x, label, op):
+            return [{"id": f"{oid}_{side}", "name": side.capitalize(), "parent": oid, "components": [
+                        rect([1, 0.5], [x, 0], [40, 32]),
+                        {"type": "Image", "color": [0.2, 0.45, 0.85, 1], "sprite": "button_round"},
+                        {"type": "Button", "onClick": [[f"#settings_options:Settingsoptions.{op}", k]]}]},
+                    {"id": f"{oid}_{side}_label", "name": "Text", "parent": f"{oid}_{side}", "components": [
+                        rect([0.5, 0.5], [0, 0], [40, 32]), text(label, 22)]}]
+        rows += [{"id": oid, "name": name, "parent": "settings_options", "components": [
+                     rect([0.5, 0.5], [0, 252 - 38 * k], [580, 36])]},
+                 {"id": oid + "_title", "name": "Title", "parent": oid, "components": [
+                     rect([0, 0.5], [130, 0], [250, 36]), text(title, 17, "MiddleLeft")]}]
+        rows += step("down", -290, "<", "Stepdown")
+        rows.append({"id": oid + "_value", "name": "Value", "parent": oid, "components": [
+                        rect([1, 0.5], [-170, 0], [180, 36]), text("", 18, color=(0.98, 0.76, 0.12, 1))]})
+        rows += step("up", -50, ">", "Stepup")
+    for o in objs:
+        if o.get("id") == "settings_options":
+            for c in o["components"]:
+                if c["type"] == "Settingsoptions":
+                    c["Valuetexts"] = [f"#opt_{rid}_value:Text" for rid, _, _ in SETTING_ROWS]
+    at = next(i for i, o in enumerate(objs) if o.get("id") == "settings_options_title") + 1
+    objs[at:at] = rows
+    menu["objects"] = objs
+    return menu
+
+def main(out):
+    levels = TABLE["levels"]
+    with open(os.path.join(REPO, "content/scenes/Menupage.json")) as f:
+        menu = json.load(f)
+    menu = menu_effects(settings_options(controls_page(garage_stats(menu_garage(menu_levels(menu, levels))))), levels)
+    write(out, "content/templates/MenuBus.json", menu_bus())
+    write_text(out, "content/scenes/Menupage.json", scene_text(menu))
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else REPO)
