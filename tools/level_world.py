@@ -183,7 +183,7 @@ def outside(r0, r1, spans):
 def build_world(s, tn, theme, rng, keepout, bays):
     segs, nodes = streets_of(theme), nodes_of(theme)
     x0, z0, x1, z1 = theme["bounds"]
-    s.add({"name": "Directional Light", "rotation": theme["sunRotation"],
+    s.add({"id": "sun", "name": "Directional Light", "rotation": theme["sunRotation"],
            "components": [{"type": "Light", "color": theme["sun"], "intensity": theme["sunIntensity"]}]})
     # Ground: static, tagged "Base". Where water lies (a canal) the ground is split around it.
     grounds = [(x0 - 20, z0 - 20, x1 + 20, z1 + 20)]
@@ -354,14 +354,13 @@ def build_world(s, tn, theme, rng, keepout, bays):
     for k, (p, y, side) in enumerate(spots[: theme["trees"]]):
         tid = f"tree{k}"
         s.add(looks.prop(tid, "street", "tree_round" if k % 3 else "tree_conifer", tuple(p3(p)), yaw=37 * k, name="Tree"))
-    night = theme.get("night", False)
     for k, (p, y, side) in enumerate(spots[theme["trees"]: theme["trees"] + theme["lamps"]]):
         lid = f"lamp{k}"
-        # The lamp's arm reaches over the road.
+        # The lamp's arm reaches over the road; its light is put on from dusk (Levelweather).
         s.add(looks.prop(lid, "street", "lamp_post", tuple(p3(p)), yaw=y + (90 if side > 0 else 270), name="Lamp"))
-        if night:
-            s.add({"name": "Glow", "parent": lid, "position": [0, 5.7, 1.1],
-                   "components": [{"type": "Light", "lightType": "Point", "color": [1, 0.8, 0.5, 1], "intensity": 1.4, "range": 14}]})
+        s.add({"name": "Glow", "parent": lid, "position": [0, 5.7, 1.1],
+               "components": [{"type": "Light", "lightType": "Point", "color": [1, 0.8, 0.5, 1], "intensity": 1.8,
+                               "range": 16, "enabled": False}]})
     for k, p in enumerate(nodes):
         if p in TERRAIN.rings: continue
         incoming = [sub(b, a) for a, b in segs if b == p] + [sub(b, a) for a, b in segs if a == p]

@@ -362,7 +362,7 @@ SETTING_ROWS = [
     ("controls", "Optcontrols", "ON-SCREEN CONTROLS"), ("largetext", "Optlargetext", "LARGE TEXT"),
     ("timeassist", "Opttimeassist", "TIME ASSIST"), ("vsync", "Optvsync", "VSYNC"),
     ("framecap", "Optframecap", "FRAME CAP"), ("fullscreensize", "Optfullscreensize", "FULL SCREEN SIZE"),
-    ("rumble", "Optrumble", "CONTROLLER RUMBLE"),
+    ("rumble", "Optrumble", "CONTROLLER RUMBLE"), ("timeofday", "Opttimeofday", "TIME OF DAY"),
 ]
 
 def settings_options(menu):
@@ -383,7 +383,7 @@ def settings_options(menu):
                     {"id": f"{oid}_{side}_label", "name": "Text", "parent": f"{oid}_{side}", "components": [
                         rect([0.5, 0.5], [0, 0], [40, 32]), text(label, 22)]}]
         rows += [{"id": oid, "name": name, "parent": "settings_options", "components": [
-                     rect([0.5, 0.5], [0, 252 - 38 * k], [580, 36])]},
+                     rect([0.5, 0.5], [0, 256 - 36 * k], [580, 34])]},
                  {"id": oid + "_title", "name": "Title", "parent": oid, "components": [
                      rect([0, 0.5], [130, 0], [250, 36]), text(title, 17, "MiddleLeft")]}]
         rows += step("down", -290, "<", "Stepdown")
