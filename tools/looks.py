@@ -164,7 +164,7 @@ def destination_board(root, lay):
             objs.append({"id": oid, "name": "Segment", "parent": "destboard", "layer": SHELL_LAYER,
                          "position": r3([x0 - sx * cw * 1.4, sy * h * 0.85, 0]),
                          "scale": r3([sw * cw * 1.4, sh * h * 0.85, 0.01]),
-                         "components": [{"type": "MeshRenderer", "mesh": "box", "color": [0.1, 0.07, 0.03, 1],
+                         "components": [{"type": "MeshRenderer", "mesh": "box", "color": [0.05, 0.045, 0.04, 1],
                                          "castShadows": False}]})
             refs.append(f"#{oid}:MeshRenderer")
     objs.append({"id": "destsign", "name": "Destinationsign", "parent": root,
