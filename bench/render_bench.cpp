@@ -6,7 +6,8 @@
 // KB_BENCH_LEVEL=N plays level N (default 1; 15 is the busiest); KB_BENCH_TRAFFIC=N puts N AI cars
 // on the level's routes; KB_BENCH_QUALITY=0|1|2 the graphics quality (default 2, high);
 // KB_BENCH_SHADOWS=0 leaves the shadows out, KB_BENCH_SHADOWMAP=N sets their map's size; KB_BENCH_CAB=1 looks from the first-person cab (its mirrors drawn too); KB_PLAIN_LOOK=1 draws
-// the plain look (boxes for models, no textures, shadows or sky) to compare the art's cost with.
+// the plain look (boxes for models, no textures, shadows or sky) to compare the art's cost with;
+// BM_RenderWeather draws the level at each hour and weather.
 // Counters: draw calls a frame (3D and UI), triangles of the main view's colour pass, objects
 // drawn and left out by the main view.
 #include <benchmark/benchmark.h>
@@ -17,6 +18,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Display.h"
 #include "engine/view/MeshRenderer.h"
@@ -124,6 +126,16 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["triangles"] = triangles / n;
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same level at each hour and weather of the Timeofday setting (1 day, 2 dusk, 3 night,
+// 4 rain, 5 night rain), for what the sky, lamps, headlights, wet roads and rain cost beside the
+// day in one run.
+void BM_RenderWeather(benchmark::State& state) {
+    kb::PlayerPrefs::setInt("Timeofday", static_cast<int>(state.range(0)));
+    BM_RenderFrame(state);
+    kb::PlayerPrefs::deleteKey("Timeofday");
+}
+BENCHMARK(BM_RenderWeather)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The first 20 s of the level, reloaded as often as the measurement needs.
 void BM_SimulateFrame(benchmark::State& state) {

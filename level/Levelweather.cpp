@@ -13,6 +13,7 @@ void Levelweather::reflect(kb::ClassBuilder<Levelweather>& c) {
         .field("Rain", &Levelweather::Rain)
         .field("Sun", &Levelweather::Sun)
         .field("Streetfurniture", &Levelweather::Streetfurniture)
+        .field("Buildings", &Levelweather::Buildings)
         .field("Shown", &Levelweather::Shown)
         .field("Raining", &Levelweather::Raining);
 }
@@ -81,6 +82,10 @@ void Levelweather::apply() {
         for (kb::Light* l : glows)
             if (l->gameObject()->name == "Glow") l->setEnabled(s.lamps);
     }
+    if (kb::GameObject* blocks = Buildings.get())
+        for (kb::Transform* block : blocks->transform().children())
+            for (kb::Transform* part : block->children())
+                if (part->gameObject()->name == "Litwindows") part->gameObject()->setActive(s.lamps);
     applied_ = true;
 }
 

@@ -37,6 +37,7 @@ public:
     bool Rain = false;
     kb::Ref<kb::Light> Sun;                  // the scene's directional light
     kb::Ref<kb::GameObject> Streetfurniture; // its lamp posts' "Glow" lights light from dusk
+    kb::Ref<kb::GameObject> Buildings;       // and the blocks' "Litwindows" show
 
     // Read-outs: what this run shows, after the player's setting.
     Daytime Shown = Daytime::Day;

@@ -333,8 +333,11 @@ def build_world(s, tn, theme, rng, keepout, bays):
                     # (Picked by the block's number, not the shared random stream: the layout's draws stay as they are.)
                     kind = BUILDING_KINDS[tn][(nb * 7 + 3) % len(BUILDING_KINDS[tn])]
                     s.add({"name": "Block", "parent": bid, "scale": [r3(w), r3(h), r3(dep)],
-                           "components": [looks.mesh(kind, color=[r3(min(1.0, 0.35 + shade)), r3(min(1.0, 0.35 + shade)),
-                                                                  r3(min(1.0, 0.35 + shade)), 1])]})
+                           "components": [looks.mesh(kind, "body", color=[r3(min(1.0, 0.35 + shade)), r3(min(1.0, 0.35 + shade)),
+                                                                          r3(min(1.0, 0.35 + shade)), 1])]})
+                    # Its windows lit after dark (Levelweather switches them on from dusk).
+                    s.add({"name": "Litwindows", "parent": bid, "active": False, "scale": [r3(w), r3(h), r3(dep)],
+                           "components": [looks.mesh(kind, "windows_lit", castShadows=False)]})
                 t += w + rng.uniform(2, 6)
     # Trees, lamps and signs along the pavements.
     s.add({"id": "street", "name": "Streetfurniture"})

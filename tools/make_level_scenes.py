@@ -101,7 +101,8 @@ def level_group(s, lv, theme, scene_signals):
     # The level's hour and weather (a level without them is a dry day).
     s.add({"id": f"L{n}_weather", "name": "Weather", "parent": L,
            "components": [{"type": "Levelweather", "Timeofday": DAYTIMES[lv.get("timeOfDay", "day")],
-                           "Rain": lv.get("rain", False), "Sun": "#sun:Light", "Streetfurniture": "#street"}]})
+                           "Rain": lv.get("rain", False), "Sun": "#sun:Light", "Streetfurniture": "#street",
+                           "Buildings": "#buildings"}]})
     rid = f"Route{n}"
     s.add({"id": rid, "name": rid, "parent": L})
     seat = 0

@@ -814,35 +814,95 @@ def cone():
 
 
 # Buildings are unit footprints (1 x 1 m, the scene scales them) with floors drawn as window bands;
-# one row a kind: facade colour, window colour, floors per unit height, roof.
+# one row a kind: facade colour, window colour, floors per unit height, roof, and what its street
+# floor holds. The street faces are the block's +x and -x sides (the level turns each block so).
 BUILDINGS = [
-    ("building_office", (0.55, 0.6, 0.68), (0.25, 0.35, 0.48), 10, "flat"),
-    ("building_brick", (0.58, 0.3, 0.22), (0.2, 0.22, 0.25), 4, "flat"),
-    ("building_house", (0.88, 0.84, 0.72), (0.3, 0.32, 0.35), 2, "pitched"),
-    ("building_shop", (0.8, 0.76, 0.7), (0.22, 0.3, 0.38), 3, "flat"),
-    ("building_warehouse", (0.45, 0.48, 0.5), (0.3, 0.33, 0.36), 1, "shed"),
+    ("building_office", (0.55, 0.6, 0.68), (0.25, 0.35, 0.48), 10, "flat", "lobby"),
+    ("building_brick", (0.58, 0.3, 0.22), (0.2, 0.22, 0.25), 4, "flat", "shops"),
+    ("building_house", (0.88, 0.84, 0.72), (0.3, 0.32, 0.35), 2, "pitched", "door"),
+    ("building_shop", (0.8, 0.76, 0.7), (0.22, 0.3, 0.38), 3, "flat", "shops"),
+    ("building_warehouse", (0.45, 0.48, 0.5), (0.3, 0.33, 0.36), 1, "shed", "loading"),
 ]
+# The awnings' colours, by kind, so a street of shops is not one colour.
+AWNINGS = {"building_brick": (0.15, 0.45, 0.3), "building_shop": (0.75, 0.2, 0.15)}
+LIT = Mat("lit_window", (1.0, 0.86, 0.6, 1), emissive=(0.95, 0.76, 0.42))
 
 
-def building(name, facade, window, floors, roof):
-    """A 1 x 1 x 1 block (origin at the ground, centre of the footprint) with `floors` window bands."""
+def street_faces(p, m, y, height, z, width, proud=0.503):
+    """A panel on both street faces (+x and -x) at height y, `width` along the block."""
+    for sx in (-1, 1):
+        p.box(m, (sx * proud, y, z), (0.006, height, width))
+
+
+def building(name, facade, window, floors, roof, ground):
+    """A 1 x 1 x 1 block (origin at the ground, centre of the footprint): window bands a floor, a
+    street floor of its kind (shop windows under awnings, an office's glass lobby, a front door,
+    a warehouse's loading doors), its roof's fittings, and in a node of its own ("windows_lit")
+    the panes lit after dark."""
     f, w = mat(name + "_facade", facade), mat(name + "_window", window, rough=0.2, metal=0.3)
-    p = Part()
+    trim = mat(name + "_trim", [c * 0.7 for c in facade])
+    door = mat("door_wood", (0.3, 0.18, 0.1))
+    p, lit = Part(), Part()
     p.box(f, (0, 0.5, 0), (1, 1, 1))
-    for i in range(floors):
+    g = min(1.0 / floors, 0.3)  # the street floor's share of the height
+    first = 1 if ground in ("shops", "lobby") else 0
+    for i in range(first, floors):
         y = (i + 0.55) / floors
         hgt = 0.45 / floors
         for side in range(4):
             c = {0: (0, y, 0.502), 1: (0, y, -0.502), 2: (0.502, y, 0), 3: (-0.502, y, 0)}[side]
             sz = (0.8, hgt, 0.004) if side < 2 else (0.004, hgt, 0.8)
             p.box(w, c, sz)
+            # About one pane in three is lit at night, the same ones on every block of a kind.
+            for k in range(5):
+                if (i * 7 + side * 5 + k * 3 + len(name)) % 8 < 3:
+                    off = -0.32 + 0.16 * k
+                    lc = {0: (off, y, 0.5035), 1: (off, y, -0.5035), 2: (0.5035, y, off), 3: (-0.5035, y, off)}[side]
+                    lit.box(LIT, lc, (0.12, hgt * 0.8, 0.004) if side < 2 else (0.004, hgt * 0.8, 0.12))
+    if ground == "shops":
+        glass = mat("shop_glass", (0.45, 0.58, 0.66), rough=0.1, metal=0.2)
+        awning = mat(name + "_awning", AWNINGS.get(name, (0.2, 0.3, 0.6)))
+        sign = mat(name + "_shopsign", (0.95, 0.88, 0.55), emissive=(0.3, 0.25, 0.08))
+        for z in (-0.25, 0.25):
+            street_faces(p, glass, g * 0.42, g * 0.58, z, 0.36)
+            street_faces(lit, LIT, g * 0.42, g * 0.5, z, 0.3, proud=0.5045)
+            for sx in (-1, 1):
+                p.box(awning, (sx * 0.53, g * 0.8, z), (0.06, g * 0.07, 0.42), top=(0.02, 0.42), shift=(-sx * 0.02, 0))
+        street_faces(p, door, g * 0.36, g * 0.72, 0, 0.07)
+        street_faces(p, sign, g * 0.93, g * 0.1, 0, 0.8)
+    elif ground == "lobby":
+        lobby = mat("lobby_glass", (0.14, 0.2, 0.26), rough=0.1, metal=0.4)
+        street_faces(p, lobby, g * 0.45, g * 0.8, 0, 0.9)
+        street_faces(lit, LIT, g * 0.4, g * 0.6, 0, 0.3, proud=0.5045)
+        street_faces(p, mat("lobby_door", (0.35, 0.45, 0.5)), g * 0.35, g * 0.7, 0, 0.12, proud=0.505)
+        for sx in (-1, 1):
+            p.box(trim, (sx * 0.54, g * 0.86, 0), (0.08, g * 0.05, 0.3))
+    elif ground == "door":
+        street_faces(p, door, g * 0.36, g * 0.72, 0.18, 0.1)
+        for sx in (-1, 1):
+            p.box(trim, (sx * 0.515, g * 0.03, 0.18), (0.03, g * 0.06, 0.16))
+    elif ground == "loading":
+        roller = mat("roller_door", (0.62, 0.64, 0.66), metal=0.5, rough=0.5)
+        for z in (-0.25, 0.2):
+            street_faces(p, roller, 0.16, 0.32, z, 0.22)
+            for k in range(6):
+                street_faces(p, trim, 0.03 + 0.05 * k, 0.008, z, 0.22, proud=0.507)
+        street_faces(p, door, 0.09, 0.18, 0.42, 0.06)
+        street_faces(lit, LIT, 0.36, 0.03, 0.42, 0.06, proud=0.507)
+    roof_mat = mat(name + "_roof", (0.45, 0.18, 0.12) if roof == "pitched" else (0.35, 0.37, 0.4))
     if roof == "pitched":
-        p.box(mat(name + "_roof", (0.45, 0.18, 0.12)), (0, 1.12, 0), (1.05, 0.24, 1.05), top=(0.05, 1.05))
+        p.box(roof_mat, (0, 1.12, 0), (1.05, 0.24, 1.05), top=(0.05, 1.05))
+        p.box(trim, (0.2, 1.16, 0.3), (0.1, 0.22, 0.1))  # the chimney
     elif roof == "shed":
-        p.box(mat(name + "_roof", (0.35, 0.37, 0.4)), (0, 1.04, 0), (1.02, 0.08, 1.02), top=(0.6, 1.02))
+        p.box(roof_mat, (0, 1.04, 0), (1.02, 0.08, 1.02), top=(0.6, 1.02))
+        for z in (-0.3, 0.0, 0.3):
+            p.box(mat("skylight", (0.55, 0.65, 0.72), rough=0.1), (0, 1.075, z), (0.5, 0.012, 0.12))
     else:
         p.box(mat(name + "_parapet", [c * 0.8 for c in facade]), (0, 1.01, 0), (1.02, 0.02, 1.02))
-    return [("body", (0, 0, 0), p)]
+        # Plant on the roof: a housing and a tank.
+        p.box(roof_mat, (0.2, 1.03, -0.25), (0.3, 0.06, 0.25))
+        p.cylinder(roof_mat, (-0.25, 1.04, 0.25), 0.08, 0.08, "y", seg=10)
+    return [("body", (0, 0, 0), p), ("windows_lit", (0, 0, 0), lit)]
 
 
 def main():
