@@ -335,9 +335,11 @@ def person_visuals(parent, k, prefix):
     leg_h = h * 0.47
     parts = {"body": (0, 0, 0), "leg_L": (-build * 0.24, leg_h, 0), "leg_R": (build * 0.24, leg_h, 0),
              "arm_L": (-(build / 2 + build * 0.1), leg_h + h * 0.3, 0), "arm_R": (build / 2 + build * 0.1, leg_h + h * 0.3, 0)}
-    objs = []
+    # The parts hang from a pivot that turns the waiting figure toward the bus (Lookatbus).
+    objs = [{"id": f"{prefix}_figure", "name": "Figure", "parent": parent,
+             "components": [{"type": "Lookatbus", "Swayphase": round(1.7 * k % 6.283, 3)}]}]
     for node, at in parts.items():
-        objs.append({"id": f"{prefix}_{node}", "name": node.capitalize(), "parent": parent, "position": r3(at),
+        objs.append({"id": f"{prefix}_{node}", "name": node.capitalize(), "parent": f"{prefix}_figure", "position": r3(at),
                      "components": [mesh(model, node)]})
     limbs = [f"#{prefix}_leg_L", f"#{prefix}_leg_R", f"#{prefix}_arm_L", f"#{prefix}_arm_R"]
     # Seated: thighs forward, arms on the knees, the whole body lower by most of a thigh.

@@ -674,26 +674,43 @@ def car_model(name, L, W, H, bonnet, colour, kind):
 
 # ------------------------------------------------------------------ people
 PEOPLE = [
-    # name       height build  shirt               trousers            skin
-    ("person1", 1.75, 0.45, (0.75, 0.20, 0.20), (0.15, 0.17, 0.25), 0),
-    ("person2", 1.62, 0.40, (0.20, 0.55, 0.75), (0.30, 0.30, 0.32), 1),
-    ("person3", 1.85, 0.50, (0.90, 0.80, 0.30), (0.20, 0.25, 0.20), 2),
-    ("person4", 1.30, 0.34, (0.35, 0.70, 0.35), (0.25, 0.25, 0.55), 0),
+    # name       height build  shirt               trousers            skin  outfit    hair                 hat   bag
+    ("person1", 1.75, 0.45, (0.75, 0.20, 0.20), (0.15, 0.17, 0.25), 0, "shirt", (0.15, 0.10, 0.06), None, False),
+    ("person2", 1.62, 0.40, (0.20, 0.55, 0.75), (0.30, 0.30, 0.32), 1, "shirt", (0.15, 0.10, 0.06), None, True),
+    ("person3", 1.85, 0.50, (0.90, 0.80, 0.30), (0.20, 0.25, 0.20), 2, "shirt", (0.05, 0.05, 0.05), None, False),
+    ("person4", 1.30, 0.34, (0.35, 0.70, 0.35), (0.25, 0.25, 0.55), 0, "shirt", (0.55, 0.35, 0.15), None, True),
+    ("person5", 1.70, 0.54, (0.24, 0.28, 0.38), (0.10, 0.10, 0.12), 1, "coat", (0.62, 0.62, 0.6), (0.15, 0.15, 0.17), False),
+    ("person6", 1.60, 0.38, (0.78, 0.32, 0.52), (0.22, 0.16, 0.16), 2, "dress", (0.08, 0.06, 0.05), None, True),
+    ("person7", 1.92, 0.60, (0.32, 0.33, 0.35), (0.18, 0.28, 0.48), 0, "shirt", (0.85, 0.7, 0.35), (0.8, 0.15, 0.1), False),
+    ("person8", 1.66, 0.46, (0.62, 0.5, 0.32), (0.28, 0.22, 0.16), 1, "coat", (0.2, 0.12, 0.08), None, True),
 ]
 
 
-def person_model(name, h, build, shirt, trousers, skin):
+def person_model(name, h, build, shirt, trousers, skin, outfit, hair, hat, bag):
+    """A passenger of a build (height, shoulders) in an outfit: a shirt, a coat to the knees or a
+    dress, a hat (a cap's crown and brim) and a bag at the hip for some."""
     s, t, k = mat(name + "_shirt", shirt), mat(name + "_trousers", trousers), SKIN[skin]
     body = Part()
     leg_h = h * 0.47
     body.box(s, (0, leg_h + h * 0.16, 0), (build, h * 0.32, build * 0.5))
+    if outfit == "coat":
+        body.box(s, (0, leg_h - h * 0.05, 0), (build * 1.02, h * 0.2, build * 0.54), top=(build, build * 0.52))
+    elif outfit == "dress":
+        body.box(s, (0, leg_h - h * 0.08, 0), (build * 1.25, h * 0.26, build * 0.8), top=(build * 0.9, build * 0.52))
     body.box(k, (0, leg_h + h * 0.32 + h * 0.07, 0), (build * 0.45, h * 0.13, build * 0.45))
-    body.box(mat("hair", (0.15, 0.1, 0.06)), (0, leg_h + h * 0.32 + h * 0.14, -0.02), (build * 0.48, h * 0.04, build * 0.5))
+    body.box(mat(name + "_hair", hair), (0, leg_h + h * 0.32 + h * 0.14, -0.02), (build * 0.48, h * 0.04, build * 0.5))
+    if hat:
+        cap = mat(name + "_hat", hat)
+        body.box(cap, (0, leg_h + h * 0.32 + h * 0.17, -0.01), (build * 0.5, h * 0.05, build * 0.52))
+        body.box(cap, (0, leg_h + h * 0.32 + h * 0.15, build * 0.3), (build * 0.46, h * 0.012, build * 0.22))
+    if bag:
+        body.box(mat(name + "_bag", (0.32, 0.2, 0.12)), (build * 0.62, leg_h - h * 0.02, 0), (build * 0.18, h * 0.14, build * 0.5))
     nodes = [("body", (0, 0, 0), body)]
     # Legs and arms hang from their hips and shoulders so the game can swing them.
     for side, label in ((-1, "L"), (1, "R")):
         leg = Part()
         leg.box(t, (0, -leg_h / 2, 0), (build * 0.4, leg_h, build * 0.4))
+        leg.box(mat("shoe", (0.08, 0.07, 0.07)), (0, -leg_h + 0.04, 0.03), (build * 0.42, 0.08, build * 0.55))
         nodes.append((f"leg_{label}", (side * build * 0.24, leg_h, 0), leg))
         arm = Part()
         arm.box(s, (0, -h * 0.15, 0), (build * 0.2, h * 0.3, build * 0.25))
