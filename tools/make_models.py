@@ -821,6 +821,70 @@ def sign_post(colour):
     return [("body", (0, 0, 0), p)]
 
 
+def crane():
+    """A quay's gantry crane over 20 m: two A-frame legs astride the quay (along x, 10 m apart), the
+    boom reaching out over the water (+z) and back over the yard, the driver's cab under it, a
+    hook on its cable, and a red warning lamp at the top."""
+    yellow, steel = mat("crane_paint", (0.95, 0.7, 0.08), rough=0.5), mat("crane_steel", (0.3, 0.32, 0.35), metal=0.7)
+    p = Part()
+    for x in (-5, 5):
+        for z in (-4, 4):
+            p.box(yellow, (x, 9, z), (0.6, 18, 0.6), top=(0.5, 0.5), shift=(0, -z * 0.15))
+        p.box(yellow, (x, 17.6, 0), (0.7, 0.8, 9))
+        p.box(yellow, (x, 1.2, 0), (0.8, 0.5, 9.5))
+        for y in (6, 12):
+            p.box(steel, (x, y, 0), (0.3, 0.3, 8))
+    p.box(yellow, (0, 19, 6), (11, 1.4, 30), top=(10.5, 30))  # the boom, 24 m over the water
+    p.box(mat("crane_cab", (0.85, 0.85, 0.82)), (0, 17.5, 12), (2.2, 2, 2.4))
+    p.box(GLASS, (0, 17.5, 13.22), (1.8, 1.2, 0.05))
+    p.box(steel, (0, 13.5, 16), (0.08, 10, 0.08))
+    p.box(steel, (0, 8.4, 16), (1.4, 0.4, 0.6))
+    p.box(mat("crane_lamp", (1, 0.15, 0.1), emissive=(1, 0.1, 0.05)), (0, 20, -8.5), (0.4, 0.4, 0.4))
+    return [("body", (0, 0, 0), p)]
+
+
+def container():
+    """A shipping container, 1 x 1 x 1 (the scene scales it to 2.4 x 2.6 x 6 or 12): ribbed sides,
+    doors at one end; its paint is the MeshRenderer's colour over white."""
+    paint, dark = mat("container_paint", (1, 1, 1), rough=0.6), mat("container_seam", (0.55, 0.55, 0.55))
+    p = Part()
+    p.box(paint, (0, 0.5, 0), (1, 1, 1))
+    for k in range(9):
+        z = -0.44 + 0.11 * k
+        for sx in (-1, 1):
+            p.box(dark, (sx * 0.503, 0.5, z), (0.006, 0.92, 0.02))
+    p.box(dark, (0, 0.5, 0.503), (0.02, 0.92, 0.006))
+    for sx in (-0.25, 0.25):
+        p.box(dark, (sx, 0.5, 0.505), (0.03, 0.9, 0.006))
+    return [("body", (0, 0, 0), p)]
+
+
+def floodlight():
+    """A yard's floodlight mast: a lattice-grey pole, a lamp bank facing down over the yard (+z)."""
+    pole = mat("mast", (0.4, 0.42, 0.45), metal=0.6)
+    p = Part()
+    p.cylinder(pole, (0, 6, 0), 0.16, 12, "y", seg=8)
+    p.box(pole, (0, 12.1, 0.4), (1.6, 0.2, 0.9))
+    lamp = Part()
+    lamp.box(mat("flood_lamp", (1, 0.97, 0.85), emissive=(1, 0.95, 0.8)), (0, 0, 0), (1.4, 0.12, 0.7))
+    return [("body", (0, 0, 0), p), ("lamp_head", (0, 11.95, 0.45), lamp)]
+
+
+def litter_bin():
+    p = Part()
+    green = mat("bin_green", (0.12, 0.35, 0.2))
+    p.box(green, (0, 0.45, 0), (0.5, 0.9, 0.5), top=(0.46, 0.46))
+    p.box(mat("bin_lid", (0.08, 0.2, 0.12)), (0, 0.93, 0), (0.54, 0.06, 0.54))
+    return [("body", (0, 0, 0), p)]
+
+
+def bollard():
+    p = Part()
+    p.cylinder(mat("bollard_black", (0.1, 0.1, 0.11), metal=0.4), (0, 0.45, 0), 0.1, 0.9, "y", seg=8)
+    p.cylinder(mat("bollard_band", (0.9, 0.9, 0.88)), (0, 0.78, 0), 0.105, 0.08, "y", seg=8)
+    return [("body", (0, 0, 0), p)]
+
+
 def cone():
     p = Part()
     orange = mat("cone_orange", (1.0, 0.4, 0.05))
@@ -942,6 +1006,11 @@ def main():
     out["sign_stop"] = sign_post((0.8, 0.1, 0.1))
     out["sign_bus"] = sign_post((0.1, 0.3, 0.8))
     out["cone"] = cone()
+    out["crane"] = crane()
+    out["container"] = container()
+    out["floodlight"] = floodlight()
+    out["litter_bin"] = litter_bin()
+    out["bollard"] = bollard()
     out["steering_wheel"] = cab_steering_wheel()
     for name in sorted(out):
         write_glb(os.path.join(OUT, name + ".glb"), out[name])
