@@ -906,7 +906,7 @@ BUILDINGS = [
 ]
 # The awnings' colours, by kind, so a street of shops is not one colour.
 AWNINGS = {"building_brick": (0.15, 0.45, 0.3), "building_shop": (0.75, 0.2, 0.15)}
-LIT = Mat("lit_window", (1.0, 0.86, 0.6, 1), emissive=(0.95, 0.76, 0.42))
+LIT = Mat("lit_window", (0.9, 0.78, 0.55, 1), emissive=(0.62, 0.48, 0.26))
 
 
 def street_faces(p, m, y, height, z, width, proud=0.503):
@@ -939,7 +939,7 @@ def building(name, facade, window, floors, roof, ground):
                 if (i * 7 + side * 5 + k * 3 + len(name)) % 8 < 3:
                     off = -0.32 + 0.16 * k
                     lc = {0: (off, y, 0.5035), 1: (off, y, -0.5035), 2: (0.5035, y, off), 3: (-0.5035, y, off)}[side]
-                    lit.box(LIT, lc, (0.12, hgt * 0.8, 0.004) if side < 2 else (0.004, hgt * 0.8, 0.12))
+                    lit.box(LIT, lc, (0.09, hgt * 0.8, 0.004) if side < 2 else (0.004, hgt * 0.8, 0.09))
     if ground == "shops":
         glass = mat("shop_glass", (0.45, 0.58, 0.66), rough=0.1, metal=0.2)
         awning = mat(name + "_awning", AWNINGS.get(name, (0.2, 0.3, 0.6)))
