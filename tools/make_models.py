@@ -256,14 +256,6 @@ def wheel(radius, width):
     return p
 
 
-def windows_row(p, x, y0, y1, z0, z1, pane, gap, side):
-    """Glass panes along one side between z0 and z1 (side -1 left, +1 right), just proud of the body."""
-    z = z0
-    while z + pane <= z1 + 1e-6:
-        p.box(GLASS, (x + side * 0.01, (y0 + y1) / 2, z + pane / 2), (0.04, y1 - y0, pane - gap))
-        z += pane
-
-
 def lamps(nodes, front_z, rear_z, width, y_head, y_brake):
     head, brake = Part(), Part()
     for s in (-1, 1):
@@ -435,22 +427,53 @@ BUS_SHAPES = {
 }
 
 
-def bus_shell(m, L, W, H, floor, kind):
-    """The bus's outside as one bevelled solid: the cross-section's roof edges and sills cut off,
-    the front and rear corners drawn in."""
+def bus_shell(m, L, W, H, floor, kind, bands):
+    """The bus's outside as a bevelled solid: the cross-section's roof edges and sills cut off,
+    the front and rear corners drawn in. It is cut in slabs at the window `bands` ((bottom, top)
+    pairs): a band is glass all round (the windscreen, the side windows, the rear window), so
+    the saloon, its seats and the driver show through it; the rest is paint."""
     bevel, cf, cr = BUS_SHAPES[kind]
     w, y0, y1 = W / 2, floor, H
     right = [(w - 0.04, y0), (w, y0 + 0.06), (w, y1 - bevel * 0.9), (w - bevel * 0.35, y1 - bevel * 0.3),
              (w - bevel, y1)]
-    ring = right + [(-x, y) for x, y in reversed(right)]
 
-    def at(z, inset, drop):
+    def cut(ya, yb):
+        """The cross-section between heights ya and yb, counter-clockwise."""
+        def x_at(y):
+            for (xa, ya_), (xb, yb_) in zip(right, right[1:]):
+                if ya_ <= y <= yb_:
+                    return xa + (xb - xa) * ((y - ya_) / (yb_ - ya_) if yb_ > ya_ else 0)
+            return right[-1][0]
+        half = [(x_at(ya), ya)] + [q for q in right if ya < q[1] < yb] + [(x_at(yb), yb)]
+        return half + [(-x, y) for x, y in reversed(half)]
+
+    def at(ring, z, inset, drop):
         sx, sy = (w - inset) / w, (y1 - drop - y0) / (y1 - y0)
         return [(x * sx, y0 + (y - y0) * sy, z) for x, y in ring]
 
     p = Part()
-    p.loft(m, [at(-L / 2, cr, 0.08), at(-L / 2 + cr, 0, 0), at(L / 2 - cf, 0, 0), at(L / 2, cf, 0.06)])
+    breaks = [y0] + [y for band in bands for y in band] + [y1]
+    for k, (ya, yb) in enumerate(zip(breaks, breaks[1:])):
+        ring = cut(ya, yb)
+        p.loft(GLASS if k % 2 else m,
+               [at(ring, -L / 2, cr, 0.08), at(ring, -L / 2 + cr, 0, 0), at(ring, L / 2 - cf, 0, 0), at(ring, L / 2, cf, 0.06)])
     return p
+
+
+def pillars(p, m, W, lo, hi, spans, side):
+    """The paint between one side's windows: a pillar at each pane's edge along each span
+    (z0, z1, pane) and solid panels over the rest of the band from `spans`' own ends."""
+    x, h, y = side * (W / 2 + 0.006), hi - lo, (lo + hi) / 2
+    for z0, z1, pane in spans:
+        z = z0
+        while z <= z1 + 1e-6:
+            p.box(m, (x, y, z), (0.03, h, 0.12))
+            z += pane
+
+
+def band_panel(p, m, W, lo, hi, z0, z1, side):
+    if z1 - z0 > 0.02:
+        p.box(m, (side * (W / 2 + 0.006), (lo + hi) / 2, (z0 + z1) / 2), (0.03, hi - lo, z1 - z0))
 
 
 def wheel_arch(p, trim, x, side, z, radius, floor):
@@ -474,7 +497,11 @@ def bus_model(name, L, W, H, floor, colour, stripe, kind):
     nodes = []
     roof_h = 0.18
     top = H - roof_h
-    p = bus_shell(body, L, W, H, floor, kind)
+    win_lo = floor + {"coach": 1.5, "shuttle": 0.5}.get(kind, 0.95)
+    win_hi = top - 0.25
+    deck = floor + (H - floor) / 2
+    bands = [(win_lo, deck - 0.25), (deck + 0.25, win_hi)] if kind == "double" else [(win_lo, win_hi)]
+    p = bus_shell(body, L, W, H, floor, kind, bands)
     # The livery's band along the sides, ending where the corners turn in.
     p.box(band, (0, floor + 0.55, (fz - cf + rz + cr) / 2), (W + 0.02, 0.28, L - cf - cr))
     # Bumpers standing proud of each end.
@@ -488,29 +515,27 @@ def bus_model(name, L, W, H, floor, colour, stripe, kind):
         for s in (-1, 1):
             p.box(DARK, (s * (W / 2 - 0.1), (floor - 0.2 + r + 0.6) / 2, z), (0.24, r + 0.6 - floor + 0.2, 1.35))
             wheel_arch(p, bumper, s * (W / 2 + 0.015), s, z, r, floor)
-    # Windscreen and rear window.
-    win_lo = floor + {"coach": 1.5, "shuttle": 0.5}.get(kind, 0.95)
-    win_hi = top - 0.25
-    screen_w, rear_w = W - 2 * cf - 0.12, W - 2 * cr - 0.3
     if kind == "double":
-        deck = floor + (H - floor) / 2
-        p.box(GLASS, (0, (win_lo + deck - 0.2) / 2, fz + 0.01), (screen_w, deck - 0.2 - win_lo, 0.04))
-        p.box(GLASS, (0, (deck + 0.3 + win_hi) / 2, fz + 0.01), (screen_w, win_hi - deck - 0.3, 0.04))
         p.box(band, (0, deck, (fz - cf + rz + cr) / 2), (W + 0.02, 0.2, L - cf - cr))
-    else:
-        p.box(GLASS, (0, (win_lo - 0.2 + win_hi) / 2, fz + 0.01), (screen_w, win_hi - win_lo + 0.2, 0.04))
-    p.box(GLASS, (0, (win_lo + win_hi) / 2 + 0.2, rz - 0.01), (rear_w, (win_hi - win_lo) * 0.6, 0.04))
-    # Side windows (both sides); doors on the right leave a gap for the door node.
+    # The window bands' pillars and the panels where a side has no window: behind the last pane,
+    # ahead of the first on the left, and round the door on the right (the door node fills it).
     door_z = fz - 1.1
-    for s in (-1, 1):
-        z0 = rz + 0.5
-        z1 = fz - 0.4 if s < 0 else door_z - 0.7
-        if kind == "double":
-            deck = floor + (H - floor) / 2
-            windows_row(p, s * W / 2, win_lo, deck - 0.25, z0, z1, 1.3, 0.12, s)
-            windows_row(p, s * W / 2, deck + 0.25, win_hi, z0, fz - 0.4, 1.3, 0.12, s)
-        else:
-            windows_row(p, s * W / 2, win_lo, win_hi, z0, z1, 1.4 if kind != "coach" else 1.9, 0.12, s)
+    pane = {"coach": 1.9, "double": 1.3}.get(kind, 1.4)
+    for lo, hi in bands:
+        for s in (-1, 1):
+            z0 = rz + 0.5
+            z1 = fz - 0.4 if s < 0 or hi > deck + 0.2 and kind == "double" else door_z - 0.7
+            n = max(1, int((z1 - z0) / pane + 1e-6))
+            pillars(p, body, W, lo, hi, [(z0, z0 + n * pane, pane)], s)
+            band_panel(p, body, W, lo, hi, rz + cr, z0, s)
+            if s > 0 and z1 < door_z:
+                band_panel(p, body, W, lo, hi, z0 + n * pane, door_z + 0.02, s)
+                band_panel(p, body, W, lo, hi, door_z + 1.08, fz - cf, s)
+            else:
+                band_panel(p, body, W, lo, hi, z0 + n * pane, fz - cf, s)
+        # The windscreen's corner pillars.
+        for s in (-1, 1):
+            p.box(body, (s * (W / 2 - cf / 2 - 0.02), (lo + hi) / 2, fz - cf / 2 + 0.02), (cf + 0.1, hi - lo, 0.1))
     # Kind features.
     if kind == "school":
         p.box(body, (0, floor + 0.45, fz + 0.7), (W - 0.1, 0.9, 1.4), top=(W - 0.5, 1.2))  # bonnet
