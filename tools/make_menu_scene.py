@@ -36,7 +36,12 @@ def level_card(k, lv):
     card keeps room for the records band and the NEXT mark (menus/Levelcards.cpp adds them)."""
     n = lv["number"]
     col, row = k % 5, k // 5
-    name = TABLE["themes"][str(lv["theme"])]["name"].upper()
+    # The theme, and the hour and weather when the level is not a dry day, smaller as it grows.
+    hour = {"dusk": "AT DUSK", "night": "AT NIGHT"}.get(lv.get("timeOfDay", "day"), "")
+    if lv.get("rain"):
+        hour = "NIGHT, RAIN" if hour == "AT NIGHT" else ("DUSK, RAIN" if hour else "IN RAIN")
+    name = " ".join(filter(None, [TABLE["themes"][str(lv["theme"])]["name"].upper(), hour]))
+    name_size = 15 if len(name) <= 16 else (13 if len(name) <= 21 else 11)
     stops = len(lv["stops"])
     info = f"{stops} STOP{'S' if stops != 1 else ''} IN {clock_text(lv['time'])}"
     opens = f"OPENS AFTER LEVEL {n - 1}" if n > 1 else "LOCKED"
@@ -50,7 +55,7 @@ def level_card(k, lv):
             {"type": "Text", "text": f"LEVEL {n}", "fontSize": 21, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}]},
         {"id": f"level{n}_theme", "name": "Theme", "parent": f"level{n}", "components": [
             {"type": "RectTransform", "anchor": [0.5, 1, 0], "position": [0, -11, 0], "size": [180, 22, 0]},
-            {"type": "Text", "text": name, "fontSize": 15, "color": [0.12, 0.12, 0.12, 1], "alignment": "MiddleCenter"}]},
+            {"type": "Text", "text": name, "fontSize": name_size, "color": [0.12, 0.12, 0.12, 1], "alignment": "MiddleCenter"}]},
         {"id": f"level{n}_info", "name": "Info", "parent": f"level{n}", "components": [
             {"type": "RectTransform", "anchor": [0.5, 0, 0], "position": [0, 41, 0], "size": [172, 16, 0]},
             {"type": "Image", "color": [0.05, 0.06, 0.1, 0.75], "raycastTarget": False}]},
