@@ -92,25 +92,39 @@ void CheckTrigger::Start() {
     }
     Savepos = transform().position();
     Saverot = transform().eulerAngles();
+    saveSections();
     setActive(Playersteeringsetup, false);
     if (UIcontrol* ui = UIcontrol::Obj.get()) _UIcontrolref = ui;
 }
 
-Bayfit CheckTrigger::fitIn(const kb::Collider& zone) const {
-    const auto* slot = zone.gameObject()->getComponent<Parkingslot>();
-    const auto* body = gameObject()->getComponent<kb::BoxCollider>();  // the body's box
-    const kb::GameObject* door = Doorpoint.get();
-    // A zone or bus without the pieces to measure: standing in the zone is standing in the bay.
-    if (!slot || !body || body->isTrigger || !door) return Bayfit::Inbay;
-    const kb::Transform& t = transform();
+namespace {
+// The ground under a body's solid box: its rectangle on the ground, turned with the body.
+bool footprintOf(const kb::GameObject& g, GroundRect& out) {
+    const auto* box = g.getComponent<kb::BoxCollider>();
+    if (!box || box->isTrigger) return false;
+    const kb::Transform& t = g.transform();
     const kb::Vec3 f = t.forward();
     const float n = std::sqrt(f.x * f.x + f.z * f.z);
-    GroundRect bus;
-    bus.centre = t.transformPoint(body->center);
-    if (n > 1e-6f) bus.along = {f.x / n, 0, f.z / n};
-    bus.halfWidth = 0.5f * body->size.x;
-    bus.halfLength = 0.5f * body->size.z;
-    return bayFit(slot->bay(), bus, door->transform().position());
+    out.centre = t.transformPoint(box->center);
+    if (n > 1e-6f) out.along = {f.x / n, 0, f.z / n};
+    out.halfWidth = 0.5f * box->size.x;
+    out.halfLength = 0.5f * box->size.z;
+    return true;
+}
+}  // namespace
+
+Bayfit CheckTrigger::fitIn(const kb::Collider& zone) const {
+    const auto* slot = zone.gameObject()->getComponent<Parkingslot>();
+    const kb::GameObject* door = Doorpoint.get();
+    GroundRect parts[1 + kMaxSections];
+    size_t n = 0;
+    // A zone or bus without the pieces to measure: standing in the zone is standing in the bay.
+    if (!slot || !door || !footprintOf(*gameObject(), parts[n++])) return Bayfit::Inbay;
+    // An articulated bus stands on each of its halves, bent as they are.
+    if (auto* drive = gameObject()->getComponent<kb::BusController>())
+        for (const kb::Rigidbody* rb : drive->sections())
+            if (n < std::size(parts) && footprintOf(*rb->gameObject(), parts[n])) ++n;
+    return bayFit(slot->bay(), std::span<const GroundRect>(parts, n), door->transform().position());
 }
 
 void CheckTrigger::Update() {
@@ -217,7 +231,7 @@ void CheckTrigger::OnTriggerEnter(kb::Collider& other) {
         rumbleFor(1.0f, 0.6f);
         setActive(Fireobj, false);
         setActive(Smokeobj, false);
-        if (kb::Rigidbody* body = _Thisrigidbody.get()) body->drag = kHeldDrag;
+        setLinearDrag(kHeldDrag);
         if (ui) {
             if (kb::GameObject* page = ui->Resumepage.get()) {
                 page->setActive(true);
@@ -227,6 +241,7 @@ void CheckTrigger::OnTriggerEnter(kb::Collider& other) {
     } else if (go->compareTag("Savepoint")) {
         Savepos = transform().position();
         Saverot = transform().eulerAngles();
+        saveSections();
         kb::log::debug("Savepoint reached...");
     }
 }
@@ -243,16 +258,21 @@ void CheckTrigger::OnTriggerExit(kb::Collider& other) {
 }
 
 void CheckTrigger::holdBus(bool held) {
-    if (auto* drive = gameObject()->getComponent<kb::BusController>()) drive->setHeld(held);
-    if (kb::Rigidbody* body = _Thisrigidbody.get()) {
-        body->drag = held ? kHeldDrag : kDrivingDrag;
-        body->angularDrag = held ? kHeldDrag : kDrivingAngularDrag;
+    auto* drive = gameObject()->getComponent<kb::BusController>();
+    if (drive) drive->setHeld(held);
+    auto hold = [held](kb::Rigidbody& body) {
+        body.drag = held ? kHeldDrag : kDrivingDrag;
+        body.angularDrag = held ? kHeldDrag : kDrivingAngularDrag;
         // Drag this strong also eats the suspension's push, so a held bus would sink onto its
         // body and take a bump; it rests on its wheels without gravity instead.
-        body->setUseGravity(!held);
+        body.setUseGravity(!held);
         // A bus held long enough falls asleep; released, it must answer the throttle at once.
-        if (!held) body->wakeUp();
-    }
+        if (!held) body.wakeUp();
+    };
+    if (kb::Rigidbody* body = _Thisrigidbody.get()) hold(*body);
+    // The halves of an articulated bus are held alike, or the rear would push the front along.
+    if (drive)
+        for (kb::Rigidbody* rb : drive->sections()) hold(*rb);
 }
 
 // A served zone's panel has nothing left to show, though the bus still stands in the zone.
@@ -322,7 +342,33 @@ void CheckTrigger::ResetBusAfterCrash() {
     if (!ui || !ui->IsCrashed) return;
     transform().setPosition(Savepos);
     transform().setEulerAngles(Saverot);
+    // The rear halves as they stood at the save point, behind the front.
+    if (auto* drive = gameObject()->getComponent<kb::BusController>()) {
+        const kb::Transform& t = transform();
+        for (size_t k = 0; k < drive->sections().size() && k < kMaxSections; ++k) {
+            kb::Transform& s = drive->sections()[k]->gameObject()->transform();
+            s.setPositionAndRotation(t.transformPoint(Savesectionpos[k]), kb::normalize(t.rotation() * Savesectionrot[k]));
+        }
+    }
     ui->IsCrashed = false;
+}
+
+void CheckTrigger::setLinearDrag(float drag) {
+    if (auto* body = gameObject()->getComponent<kb::Rigidbody>()) body->drag = drag;
+    if (auto* drive = gameObject()->getComponent<kb::BusController>())
+        for (kb::Rigidbody* rb : drive->sections()) rb->drag = drag;
+}
+
+void CheckTrigger::saveSections() {
+    auto* drive = gameObject()->getComponent<kb::BusController>();
+    if (!drive) return;
+    const kb::Transform& t = transform();
+    const kb::Quat inv = kb::conjugate(t.rotation());
+    for (size_t k = 0; k < drive->sections().size() && k < kMaxSections; ++k) {
+        const kb::Transform& s = drive->sections()[k]->gameObject()->transform();
+        Savesectionpos[k] = t.inverseTransformPoint(s.position());
+        Savesectionrot[k] = kb::normalize(inv * s.rotation());
+    }
 }
 
 void CheckTrigger::Returntosavepose() {
@@ -330,6 +376,13 @@ void CheckTrigger::Returntosavepose() {
     transform().setPositionAndRotation(Savepos, rot);
     // The body keeps its speed unless told: a falling bus would go on falling from the save point.
     if (kb::Rigidbody* body = _Thisrigidbody.get()) body->teleport(Savepos, rot);
+    // The rear halves as they stood at the save point, behind the front where it stands now.
+    auto* drive = gameObject()->getComponent<kb::BusController>();
+    if (!drive) return;
+    const kb::Transform& t = transform();
+    for (size_t k = 0; k < drive->sections().size() && k < kMaxSections; ++k)
+        drive->sections()[k]->teleportAlone(t.transformPoint(Savesectionpos[k]),
+                                       kb::normalize(t.rotation() * Savesectionrot[k]));
 }
 
 void CheckTrigger::CheckFpscammode() {

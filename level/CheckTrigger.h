@@ -44,6 +44,11 @@ private:
 public:
     kb::Vec3 Savepos;
     kb::Vec3 Saverot;
+    // The halves behind the first of an articulated bus at the save pose, each in the frame of
+    // the bus (bent as they stood), so a return puts the whole bus back as it was.
+    static constexpr int kMaxSections = 3;
+    kb::Vec3 Savesectionpos[kMaxSections];
+    kb::Quat Savesectionrot[kMaxSections];
     bool IsParking = false;
     kb::Ref<UIcontrol> _UIcontrolref;
     kb::Ref<kb::GameObject> Trailer;
@@ -83,6 +88,9 @@ public:
     void ResetBus();
     // Puts the bus, standing still, at its save pose.
     void Returntosavepose();
+    // The linear drag of the bus's body, and of each half behind it on an articulated bus, so a
+    // bus stopped dead (crashed, wrecked) stops whole rather than folding up behind its front.
+    void setLinearDrag(float drag);
 
     static void reflect(kb::ClassBuilder<CheckTrigger>& c);
 
@@ -101,4 +109,5 @@ private:
     void holdBus(bool held);
     void serveZone();
     Bayfit fitIn(const kb::Collider& zone) const;
+    void saveSections();
 };

@@ -75,8 +75,7 @@ void Resumepage::Resumenow() {
         // Cancelled first so that a resume while the tick still runs cannot double it.
         hud->CancelInvoke("CheckTimervalue");
         hud->InvokeRepeating("CheckTimervalue", 1, 1);
-        if (bus)
-            if (kb::Rigidbody* body = bus->gameObject()->getComponent<kb::Rigidbody>()) body->drag = 0;
+        if (bus) bus->setLinearDrag(0);
     }
     gameObject()->setActive(false);
 }

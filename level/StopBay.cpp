@@ -26,7 +26,13 @@ bool overlaps(const GroundRect& a, const GroundRect& b) {
 }
 
 Bayfit bayFit(const GroundRect& bay, const GroundRect& bus, const kb::Vec3& door) {
-    if (!overlaps(bay, bus)) return Bayfit::Lane;
+    return bayFit(bay, std::span<const GroundRect>(&bus, 1), door);
+}
+
+Bayfit bayFit(const GroundRect& bay, std::span<const GroundRect> bus, const kb::Vec3& door) {
+    bool on = false;
+    for (const GroundRect& part : bus) on = on || overlaps(bay, part);
+    if (!on) return Bayfit::Lane;
     const float doorAlong = (door.x - bay.centre.x) * bay.along.x + (door.z - bay.centre.z) * bay.along.z;
     if (doorAlong < -bay.halfLength) return Bayfit::Short;
     if (doorAlong > bay.halfLength) return Bayfit::Past;

@@ -4,6 +4,8 @@
 // short of it or past it has to move up or back.
 #pragma once
 
+#include <span>
+
 #include "engine/core/Math.h"
 #include "engine/reflect/Enum.h"
 
@@ -21,5 +23,7 @@ struct GroundRect {
 bool overlaps(const GroundRect& a, const GroundRect& b);
 
 // How a bus with this footprint and its door at `door` stands against `bay` (never Outside:
-// that is for a bus in no stop's zone).
+// that is for a bus in no stop's zone). A bent articulated bus stands on several rectangles, one
+// a half: it is on the bay when any of them is.
 Bayfit bayFit(const GroundRect& bay, const GroundRect& bus, const kb::Vec3& door);
+Bayfit bayFit(const GroundRect& bay, std::span<const GroundRect> bus, const kb::Vec3& door);

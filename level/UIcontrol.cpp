@@ -150,8 +150,7 @@ void setMute(const kb::Ref<kb::AudioSource>& ref, bool mute) {
 }
 
 void setLinearDrag(CheckTrigger* bus, float drag) {
-    if (!bus) return;
-    if (kb::Rigidbody* body = bus->gameObject()->getComponent<kb::Rigidbody>()) body->drag = drag;
+    if (bus) bus->setLinearDrag(drag);
 }
 
 // A per-level array entry, or the fallback when the content has no entry for this level.

@@ -16,6 +16,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import looks  # noqa: E402  the generated models on buses, vehicles, people and the street
 import tables  # noqa: E402
+import articulated  # noqa: E402  how many wheels a bus brakes on
 from geometry import r3  # noqa: E402
 from scene_parts import scene_text, write, write_text  # noqa: E402
 
@@ -288,8 +289,8 @@ def zero_to_50(b):
     return round(t, 1)
 
 def stop_from_50(b):
-    """Metres to a standstill from 50 km/h on all four brakes."""
-    return round(KMH50 ** 2 / (2 * 4 * b["brake"] / WHEEL_R / b["mass"]), 1)
+    """Metres to a standstill from 50 km/h on every wheel's brake (four, or an articulated bus's six)."""
+    return round(KMH50 ** 2 / (2 * articulated.wheel_count(b) * b["brake"] / WHEEL_R / b["mass"]), 1)
 
 def garage_stats(menu):
     """The garage's prices and its read-out of the bus on show (name, top speed, 0-50 km/h,

@@ -630,6 +630,64 @@ def bus_model(name, L, W, H, floor, colour, stripe, kind):
     return nodes
 
 
+
+# ------------------------------------------------------------------ articulated buses
+def articulation(kind, L):
+    """Where a bus of this kind bends, in game axes: z of its joint and of the second axle of its
+    front half (the rear half runs on the model's rear axle). None for a rigid bus."""
+    if kind != "articulated":
+        return None
+    joint = -L / 14
+    return {"joint": joint, "mid_axle": joint + 1.2}
+
+
+def _clip(tri, z, front):
+    """The part of a triangle ((position, normal) corners) on one side of the plane at z: a
+    polygon of 0, 3 or 4 corners, normals carried along the cut edges."""
+    inside = (lambda c: c[0][2] >= z) if front else (lambda c: c[0][2] <= z)
+    out = []
+    for k, a in enumerate(tri):
+        b = tri[(k + 1) % 3]
+        if inside(a):
+            out.append(a)
+        if inside(a) != inside(b):
+            t = (z - a[0][2]) / (b[0][2] - a[0][2])
+            out.append((tuple(a[0][i] + (b[0][i] - a[0][i]) * t for i in range(3)),
+                        norm(tuple(a[1][i] + (b[1][i] - a[1][i]) * t for i in range(3)))))
+    return out
+
+
+def split_at_joint(nodes, z):
+    """An articulated bus's model as its two halves: each part laid out in the bus's frame is cut
+    at the joint, the front's triangles staying where they were and the rear's moved into the
+    frame of the joint (the rear half's object stands there). Parts placed by a node of their own
+    (wheels, doors, the cab's instruments) stay with the front; the whole model keeps them all."""
+    front, rear = [], []
+    for name, at, part in nodes:
+        if tuple(at) != (0, 0, 0):
+            front.append((name, at, part))
+            continue
+        halves = (Part(), Part())
+        for m, pos, nrm, idx in part.groups.values():
+            for i in range(0, len(idx), 3):
+                tri = [(pos[idx[i + k]], nrm[idx[i + k]]) for k in range(3)]
+                for half, is_front in zip(halves, (True, False)):
+                    poly = _clip(tri, z, is_front)
+                    if len(poly) < 3:
+                        continue
+                    g = half._group(m)
+                    base = len(g[1])
+                    dz = 0 if is_front else z
+                    g[1].extend([(p[0], p[1], p[2] - dz) for p, _ in poly])
+                    g[2].extend([n for _, n in poly])
+                    for k in range(1, len(poly) - 1):
+                        g[3].extend([base, base + k, base + k + 1])
+        for half, out in zip(halves, (front, rear)):
+            if half.groups:
+                out.append((name, at, half))
+    return front, rear
+
+
 # One row an AI vehicle, in template order (Prefabs/AI_Moving_Vehicle1 ... 11).
 CARS = [
     # name        length width cab height  bonnet  colour               kind
@@ -1016,6 +1074,9 @@ def main():
     out = {}
     for row in BUSES:
         out["bus_" + row[0]] = bus_model(*row)
+        bend = articulation(row[7], row[1])
+        if bend:  # the garage shows it whole; on the road each half draws its own
+            out["bus_" + row[0] + "_front"], out["bus_" + row[0] + "_rear"] = split_at_joint(out["bus_" + row[0]], bend["joint"])
     for row in CARS:
         out["car_" + row[0]] = car_model(*row)
     for row in PEOPLE:

@@ -13,6 +13,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import looks  # noqa: E402  the generated models on buses, vehicles, people and the street
 import tables  # noqa: E402
+import articulated  # noqa: E402  the articulated bus's rear half
 from scene_parts import box_visual, write  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -27,6 +28,12 @@ DRIVER_SEAT = (-0.7, 1.55, 4.05)
 DRIVER_SHOULDERS = {"left": (-0.22, 0.87, 0.2), "right": (0.22, 0.87, 0.2)}
 UPPER_ARM, FOREARM = 0.36, 0.38
 SHIRT, SKIN, KNUCKLES, TROUSERS = [0.2, 0.3, 0.6, 1], [0.8, 0.6, 0.47, 1], [0.66, 0.48, 0.37, 1], [0.15, 0.15, 0.2, 1]
+
+def seat_position(i):
+    """Where passenger seat i is on the base bus: two a row, rows 1.2 m apart from the front."""
+    row, side = divmod(i, 2)
+    return [-0.7 if side == 0 else 0.7, 1.3, round(2.6 - row * 1.2, 2)]
+
 
 def driver_figure(oid, name, parent, seat, hands_component, body):
     """A driver at `seat` under `parent`: the animator and hands component on the figure's object,
@@ -93,9 +100,7 @@ def bus_base():
                  "components": [{"type": "AudioSource", "clip": "indicator_tick", "playOnAwake": False, "volume": 0.5}]})
     objs.append({"id": "seats", "name": "Seats", "parent": root})
     for i, s in enumerate(seats):
-        row, side = divmod(i, 2)
-        objs.append({"id": s, "name": f"Seat{i}", "parent": "seats",
-                     "position": [-0.7 if side == 0 else 0.7, 1.3, round(2.6 - row * 1.2, 2)]})
+        objs.append({"id": s, "name": f"Seat{i}", "parent": "seats", "position": seat_position(i)})
     objs.append({"id": "door", "name": "Doorpoint", "parent": root, "position": [1.6, 0, 4.2]})
     objs.append({"id": "doors", "name": "Door", "parent": root, "position": [1.26, 0, 4.2],
                  "components": [{"type": "Animator", "parameters": ["Open", "Close"]}] + looks.door_animation()})
@@ -196,8 +201,9 @@ def truck(n, paint):
     over["trailer"] = {"position": [0, round(H + 0.05, 3), round(max(-2.5, -L / 2 + 2.3), 3)]}
     if n > len(looks.mm.BUSES):
         over["shell"]["MeshRenderer"]["color"] = [0.85, 0.92, 1.0, 1]
-    return {"name": f"TRUCK_{n}", "objects": [{
-        "template": "Prefabs/Busbase", "id": "bus", "name": f"TRUCK_{n}", "overrides": over}]}
+    return articulated.articulate(n, {"name": f"TRUCK_{n}", "objects": [{
+        "template": "Prefabs/Busbase", "id": "bus", "name": f"TRUCK_{n}", "overrides": over}]}, spec,
+        [seat_position(i) for i in range(SEATS)])
 
 # ------------------------------------------------------------------ AI traffic
 # Eleven vehicles on one chassis: body shape and paints vary. The driver's object (the first

@@ -219,28 +219,42 @@ void MovingAICar::feelShove() {
     bool near = false;
     float closing = 0;
     if (bus.present && bus.object() != gameObject()) {
-        // Most held cars are nowhere near the bus: a bound on the two boxes' reach first.
-        const float busSpeed = kb::length(bus.box.velocity);
-        const float bound = halfLength_ + halfWidth_ + bus.box.halfLength + bus.box.halfWidth + kShoveReach +
-                            busSpeed * kShoveLookAhead;
-        kb::Vec3 off = transform().position() - bus.box.centre;
-        off.y = 0;
-        if (kb::dot(off, off) > bound * bound && !Isshoved) return;
-        traffic::Footprint reach = footprint();
-        // How fast the bus comes at the car: its motion toward the car's middle, a swinging tail
-        // included.
-        kb::Vec3 apart = reach.centre - bus.box.centre;
-        apart.y = 0;
-        const float d = kb::length(apart);
-        if (d > 1e-3f) {
-            const float w = bus.box.yawRate;
-            const kb::Vec3 swing{w * apart.z, 0, -w * apart.x};
-            closing = kb::dot(bus.box.velocity + swing, apart) / d;
+        // Each half of the bus is felt alike (an articulated bus has two boxes): the one the car
+        // meets counts, and of two it meets, the one coming at it faster.
+        bool nearby = false, felt = false;
+        for (const traffic::Footprint* box : {&bus.box, bus.hasRear ? &bus.rear : nullptr}) {
+            if (!box) continue;
+            // Most held cars are nowhere near the bus: a bound on the two boxes' reach first.
+            const float busSpeed = kb::length(box->velocity);
+            const float bound = halfLength_ + halfWidth_ + box->halfLength + box->halfWidth + kShoveReach +
+                                busSpeed * kShoveLookAhead;
+            kb::Vec3 off = transform().position() - box->centre;
+            off.y = 0;
+            if (kb::dot(off, off) > bound * bound && !Isshoved) continue;
+            nearby = true;
+            traffic::Footprint reach = footprint();
+            // How fast the bus comes at the car: its motion toward the car's middle, a swinging tail
+            // included.
+            kb::Vec3 apart = reach.centre - box->centre;
+            apart.y = 0;
+            const float d = kb::length(apart);
+            float closingHere = 0;
+            if (d > 1e-3f) {
+                const float w = box->yawRate;
+                const kb::Vec3 swing{w * apart.z, 0, -w * apart.x};
+                closingHere = kb::dot(box->velocity + swing, apart) / d;
+            }
+            const float margin = kShoveReach + std::max(closingHere, 0.0f) * kShoveLookAhead;
+            reach.halfLength += margin;
+            reach.halfWidth += margin;
+            const bool nearHere = traffic::overlaps(reach, *box);
+            if (!felt || (nearHere && !near) || (nearHere == near && closingHere > closing)) {
+                near = nearHere;
+                closing = closingHere;
+                felt = true;
+            }
         }
-        const float margin = kShoveReach + std::max(closing, 0.0f) * kShoveLookAhead;
-        reach.halfLength += margin;
-        reach.halfWidth += margin;
-        near = traffic::overlaps(reach, bus.box);
+        if (!nearby) return;
     }
     bool shoved = Isshoved;
     if (!shoved) shoved = near && closing > kShoveSpeed;
@@ -402,7 +416,9 @@ void MovingAICar::keepClearOfBus() {
             seen = traffic::widenedToward(bus.box, bus.indicating, kLaneWidth);
             letting = true;
         }
-        const float limit = traffic::gapSpeed(me, seen);
+        float limit = traffic::gapSpeed(me, seen);
+        // An articulated bus's rear half is kept clear of as its front is.
+        if (bus.hasRear) limit = std::min(limit, traffic::gapSpeed(me, bus.rear));
         const float speed = kb::dot(me.velocity, me.forward);
         const traffic::GapRules rules;
         if (limit < traffic::kNoLimit) {
@@ -441,10 +457,11 @@ void MovingAICar::countBusContact(const kb::Collision& collision) {
     // The contact arrives after the physics step that resolved it: who drove into whom shows in
     // how both moved before it, as the last frame saw them.
     const SeenBus& bus = SeenBus::lastReading();
-    if (same || !spawner || !bus.present || bus.object() != collision.gameObject) return;
+    const bool rearHalf = bus.hasRear && bus.rearObject() == collision.gameObject;
+    if (same || !spawner || !bus.present || (bus.object() != collision.gameObject && !rearHalf)) return;
     traffic::Footprint me = footprint();
     me.velocity = lastVelocity_;
-    const traffic::Footprint& them = bus.box;
+    const traffic::Footprint& them = rearHalf ? bus.rear : bus.box;
     CreateAIplayers::BusHit h;
     h.time = now;
     h.car = me.centre;

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "vehicle/BusController.h"
 #include "vehicle/BusLamps.h"
 
 namespace {
@@ -21,9 +22,31 @@ const SeenBus& SeenBus::now() {
 
 const SeenBus& SeenBus::lastReading() { return seen; }
 
+namespace {
+// A body's solid box on the road and how the body moves.
+bool footprintOf(const kb::GameObject& g, traffic::Footprint& out) {
+    const kb::BoxCollider* shape = g.getComponent<kb::BoxCollider>();
+    if (!shape) return false;
+    const kb::Transform& t = g.transform();
+    const kb::Vec3 scale = t.lossyScale();
+    kb::Vec3 forward = t.forward();
+    forward.y = 0;
+    if (kb::length(forward) < 1e-3f) return false;
+    out.centre = t.transformPoint(shape->center);
+    out.forward = kb::normalize(forward);
+    out.halfLength = 0.5f * shape->size.z * std::fabs(scale.z);
+    out.halfWidth = 0.5f * shape->size.x * std::fabs(scale.x);
+    const kb::Rigidbody* body = g.getComponent<kb::Rigidbody>();
+    out.velocity = body && !body->isKinematic ? body->velocity() : kb::Vec3{};
+    out.yawRate = body && !body->isKinematic ? body->angularVelocity().y : 0.0f;
+    return true;
+}
+}  // namespace
+
 void SeenBus::read(uint64_t frame) {
     frame_ = frame;
     present = false;
+    hasRear = false;
     kb::GameObject* bus = bus_.get();
     if (bus && (!bus->activeInHierarchy() || !bus->compareTag("Player"))) bus = nullptr;
     if (!bus && (lookedAt_ == 0 || frame - lookedAt_ >= kSearchEveryFrames || frame < lookedAt_)) {
@@ -31,21 +54,13 @@ void SeenBus::read(uint64_t frame) {
         bus = kb::GameObject::findWithTag("Player");
         bus_ = bus;
     }
-    const kb::BoxCollider* shape = bus ? bus->getComponent<kb::BoxCollider>() : nullptr;
-    if (!shape) return;
-    const kb::Transform& t = bus->transform();
-    const kb::Vec3 scale = t.lossyScale();
-    kb::Vec3 forward = t.forward();
-    forward.y = 0;
-    if (kb::length(forward) < 1e-3f) return;
+    if (!bus || !footprintOf(*bus, box)) return;
     present = true;
-    box.centre = t.transformPoint(shape->center);
-    box.forward = kb::normalize(forward);
-    box.halfLength = 0.5f * shape->size.z * std::fabs(scale.z);
-    box.halfWidth = 0.5f * shape->size.x * std::fabs(scale.x);
-    const kb::Rigidbody* body = bus->getComponent<kb::Rigidbody>();
-    box.velocity = body && !body->isKinematic ? body->velocity() : kb::Vec3{};
-    box.yawRate = body && !body->isKinematic ? body->angularVelocity().y : 0.0f;
+    if (auto* drive = bus->getComponent<kb::BusController>(); drive && !drive->sections().empty()) {
+        kb::GameObject* half = drive->sections().front()->gameObject();
+        hasRear = footprintOf(*half, rear);
+        rear_ = half;
+    }
     const kb::BusLamps* lamps = bus->getComponent<kb::BusLamps>();
     indicating = !lamps || lamps->hazards ? 0 : lamps->leftIndicator ? -1 : lamps->rightIndicator ? 1 : 0;
 }

@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/view/Weather.h"
 #include "vehicle/BrakeRamp.h"
@@ -65,15 +66,33 @@ void BusController::findWheels() {
     body_ = gameObject()->getComponentInParent<Rigidbody>();
     wheels_.clear();
     front_.clear();
+    ownBody_.clear();
     baseFriction_.clear();
     gameObject()->getComponentsInChildren<WheelCollider>(wheels_, true);
+    sections_.clear();
+    std::vector<HingeJoint*> joints;
+    gameObject()->getComponentsInChildren<HingeJoint>(joints, true);
+    // Each joint ties a half to the one ahead of it: the chain from the first body, in order.
+    for (const Rigidbody* ahead = body_; ahead;) {
+        const Rigidbody* next = nullptr;
+        for (HingeJoint* j : joints)
+            if (j->connectedBody.get() == ahead)
+                if (auto* rb = j->gameObject()->getComponent<Rigidbody>();
+                    rb && std::find(sections_.begin(), sections_.end(), rb) == sections_.end()) {
+                    sections_.push_back(rb);
+                    next = rb;
+                    break;
+                }
+        ahead = next;
+    }
     frontLeft_ = nullptr;
     float leftX = 0;
     Transform& t = transform();
     for (WheelCollider* w : wheels_) {
         Vec3 local = t.inverseTransformPoint(w->gameObject()->transform().transformPoint(w->center));
-        bool front = local.z > 0;
+        bool front = local.z > (body_ ? body_->centerOfMass.z : 0);
         front_.push_back(front);
+        ownBody_.push_back(sections_.empty() || w->gameObject()->getComponentInParent<Rigidbody>() == body_);
         baseFriction_.push_back(w->friction);
         if (front && (!frontLeft_ || local.x < leftX)) {
             frontLeft_ = w;
@@ -109,7 +128,9 @@ const char* BusController::gearLabel() const {
 }
 
 float BusController::fullBrakeDecel() const {
-    const float mass = body_ ? std::max(1.0f, body_->mass) : 1.0f;
+    float total = body_ ? body_->mass : 0;
+    for (const Rigidbody* rb : sections_) total += rb->mass;
+    const float mass = std::max(1.0f, total);
     float force = 0;
     for (WheelCollider* w : wheels_) force += maxBrakeTorque / std::max(0.05f, w->radius);
     return force / mass;
@@ -176,8 +197,11 @@ void BusController::readGround(float dt) {
 
 void BusController::mountKerb(size_t wheel, Collider& ground, float height, const Vec3& across) {
     WheelCollider& w = *wheels_[wheel];
+    // The wheel's own half of the bus takes the step.
+    Rigidbody* carrier = w.attachedRigidbody();
+    if (!carrier) carrier = body_;
     const Vec3 point = w.contactPoint();
-    const Vec3 v = body_->pointVelocity(point);
+    const Vec3 v = carrier->pointVelocity(point);
     const float share = body_->mass / static_cast<float>(std::max<size_t>(1, wheels_.size()));
     const float speedAcross = std::fabs(dot(v, across));
     const float speedNow = length(v);
@@ -185,10 +209,10 @@ void BusController::mountKerb(size_t wheel, Collider& ground, float height, cons
     // The tyre climbs the step: its corner is thrown up, and lifting it costs the bus speed.
     const float kick = std::min(0.2f + 0.3f * speedAcross, 1.2f) * height / 0.15f;
     const float dt = std::max(Time::fixedDeltaTime(), 1e-3f);
-    body_->addForceAtPosition(Vec3::up() * (share * kick / dt), point);
+    carrier->addForceAtPosition(Vec3::up() * (share * kick / dt), point);
     if (speedNow > 0.5f) {
         const float loss = std::min(9.81f * height / std::max(speedNow, 2.0f), 0.6f);
-        body_->addForceAtPosition(v * (-share * loss / speedNow / dt), point);
+        carrier->addForceAtPosition(v * (-share * loss / speedNow / dt), point);
     }
     // The rear axle follows the front one over the same kerb: one mounting, one hit.
     const double now = Time::time();
@@ -261,7 +285,7 @@ void BusController::FixedUpdate() {
     }
     int driven = 0;
     for (size_t k = 0; k < wheels_.size(); ++k)
-        if (!front_[k]) ++driven;
+        if (!front_[k] && ownBody_[k]) ++driven;
     if (driven == 0) driven = static_cast<int>(wheels_.size());
     const bool coasting = throttle == 0 && brake == 0;
     // Off the throttle rolling forward, the engine holds the bus back with its revs.
@@ -275,7 +299,7 @@ void BusController::FixedUpdate() {
     for (size_t k = 0; k < wheels_.size(); ++k) {
         WheelCollider& w = *wheels_[k];
         const bool front = front_[k];
-        const bool drives = !front || driven == static_cast<int>(wheels_.size());
+        const bool drives = (!front && ownBody_[k]) || driven == static_cast<int>(wheels_.size());
         w.steerAngle = front ? steerAngle : 0;
         float brakeT = brake * maxBrakeTorque * wetBrakeShare;
         if (handbrake && !front) brakeT = std::max(brakeT, handbrakeTorque);

@@ -4,7 +4,7 @@
 // set, else from setInputs (the game, an autopilot). A hold (setHeld) brakes fully and cuts the
 // throttle, for a stop that keeps the bus still.
 //
-// Front wheels (those ahead of the body's origin) steer; the others are driven. Throttle is
+// Front wheels (those ahead of the body's centre of mass) steer; the others are driven. Throttle is
 // 0..1 (a negative value backs up), brake 0..1, steer -1 (left) .. 1 (right).
 //
 // The engine pulls through an automatic gearbox (vehicle/Gearbox.h): the pull follows the
@@ -16,6 +16,11 @@
 // The ground under each wheel counts (vehicle/GroundSurface.h): grass grips less and drags,
 // and a wheel that comes off the road over a kerb bumps the bus; taken hard it is reported to
 // the bus's components as a contact with that ground, like any other knock.
+//
+// An articulated bus is more than one body: the halves behind the first, each tied to the one
+// ahead by a HingeJoint below the bus, carry their own wheels. Those wheels brake with the others
+// but are not driven (the engine pulls the front half, the rear follows), and the brakes stop the
+// whole bus's mass.
 //
 // The player's pedals follow the arcade convention: pressing the brake while the bus stands (or
 // creeps under 1 m/s) puts it into reverse, and the brake then backs it up while the throttle
@@ -95,6 +100,11 @@ public:
 
     WheelCollider* frontLeftWheel() const;
     const std::vector<WheelCollider*>& wheels() const { return wheels_; }
+    // The bodies of the halves behind the first (empty for a rigid bus), front to back.
+    const std::vector<Rigidbody*>& sections() {
+        if (!found_) findWheels();
+        return sections_;
+    }
 
     void Start() override;
     void FixedUpdate() override;
@@ -110,6 +120,8 @@ private:
     Rigidbody* body_ = nullptr;
     std::vector<WheelCollider*> wheels_;
     std::vector<bool> front_;
+    std::vector<bool> ownBody_;  // on the first half's body (only those are driven)
+    std::vector<Rigidbody*> sections_;
     WheelCollider* frontLeft_ = nullptr;
     float throttleIn_ = 0, brakeIn_ = 0, steerIn_ = 0;
     bool handbrakeIn_ = false;

@@ -51,6 +51,8 @@ bool pairAllowed(const btCollisionObject* a, const btCollisionObject* b) {
 bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
     // Two sleepers keep their contacts as they were, unless one of them was just enabled.
     if (!a->isActive() && !b->isActive() && !isFresh(a) && !isFresh(b)) return false;
+    // Two bodies a joint ties together (Bullet keeps the list on the bodies).
+    if (!a->checkCollideWith(b)) return false;
     return pairAllowed(a, b);
 }
 

@@ -16,6 +16,7 @@
 
 namespace kb {
 
+class HingeJoint;
 class Rigidbody;
 class WheelCollider;
 struct BodyState;
@@ -109,6 +110,14 @@ struct BodyState {
     btTransform comOffset() const { return btTransform(btQuaternion::getIdentity(), toBt(com)); }
 };
 
+struct JointState {
+    HingeJoint* j = nullptr;
+    // The bodies it joins while it holds (own first), and Bullet's constraint between them.
+    BodyState* own = nullptr;
+    BodyState* other = nullptr;
+    std::unique_ptr<btHingeConstraint> hinge;
+};
+
 // The wheel's Bullet record, or null while the wheel is not on a vehicle.
 btWheelInfo* wheelInfoOf(const WheelState* ws);
 
@@ -182,6 +191,8 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderState*> statics;  // own objects posed from their transforms
     std::vector<ColliderState*> fresh;    // statics added since the last step
     std::vector<std::unique_ptr<WheelState>> wheels;
+    std::vector<std::unique_ptr<JointState>> joints;
+    bool jointsDirty = false;  // a joint may take hold
     uint32_t nextSerial = 1;
 
     std::vector<Contact> prev, cur;
@@ -225,6 +236,11 @@ struct PhysicsWorld::Impl {
     void refilterPairs();
     void applyWheelInputs(BodyState& b, float dt);
     void refreshStaleBounds();
+    void holdJoints();
+    void letGo(JointState& js);
+    // Joints holding body b let go (it leaves the world).
+    void releaseJointsOf(const BodyState& b);
+    void readJoints();
     void relayer(btCollisionObject& o, int& seen, int layer);
     void reinsert(btCollisionObject& o);
     // The enabled body the object moves with: its own, else the nearest ancestor's.

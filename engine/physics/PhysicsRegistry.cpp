@@ -155,6 +155,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
         b.wheelsDirty = true;
     }
     m.dirtyBodies = true;
+    m.jointsDirty = !m.joints.empty();
 }
 
 void PhysicsWorld::removeBody(Rigidbody& rb) {
@@ -174,6 +175,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     std::vector<ColliderState*> moved = b->solids;
     moved.insert(moved.end(), b->triggers.begin(), b->triggers.end());
     for (ColliderState* cs : moved) m.detachCollider(*cs);
+    m.releaseJointsOf(*b);
     m.world.removeRigidBody(b->body.get());
     rb.state_ = nullptr;
     for (ColliderState* cs : moved) {

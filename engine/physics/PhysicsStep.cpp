@@ -107,6 +107,7 @@ void PhysicsWorld::Impl::syncIn(float dt) {
         if (!wheelsTaken)
             for (WheelState* ws : b.wheels) ws->layer = ws->go->layer;
     }
+    if (jointsDirty) holdJoints();
 }
 
 // Constant torque, drag and wheel inputs for the coming step (one pass with the pose sync, so
@@ -181,6 +182,7 @@ void PhysicsWorld::Impl::syncOut() {
         }
         for (ColliderState* cs : b.triggers) cs->object->setWorldTransform(body.getWorldTransform() * cs->local);
     }
+    if (!joints.empty()) readJoints();
     // Bullet refreshes bounds before it moves bodies; the first ray cast after the step brings
     // them to where the bodies are now.
     boundsStale = true;

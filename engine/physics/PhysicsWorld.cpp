@@ -27,7 +27,8 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 bool PhysicsWorld::idle() const {
     const Impl& m = *impl_;
-    return !m.inStep && !m.dispatching && m.bodies.empty() && m.colliders.empty() && m.wheels.empty();
+    return !m.inStep && !m.dispatching && m.bodies.empty() && m.colliders.empty() && m.wheels.empty() &&
+           m.joints.empty();
 }
 
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }

@@ -23,6 +23,7 @@ namespace kb {
 class Rigidbody;
 class Collider;
 class WheelCollider;
+class HingeJoint;
 
 class PhysicsWorld {
 public:
@@ -48,10 +49,15 @@ public:
     void removeCollider(Collider& c);
     void addWheel(WheelCollider& w);
     void removeWheel(WheelCollider& w);
+    void addJoint(HingeJoint& j);
+    void removeJoint(HingeJoint& j);
     // Kinematic and gravity switches, mass changes.
     void refreshBody(Rigidbody& rb);
     // The body's bounds for ray casts after it was moved outside a step.
     void refreshBounds(Rigidbody& rb);
+    // The bodies a holding joint ties to rb (at most `max`), each with its object's pose in the
+    // frame of rb's object as the simulation has them now: Rigidbody::teleport carries them along.
+    int joinedPoses(const Rigidbody& rb, Rigidbody** bodies, Vec3* relPos, Quat* relRot, int max) const;
 
     bool raycast(const Vec3& origin, const Vec3& dir, float maxDistance, RaycastHit& out, uint32_t layerMask);
 
@@ -59,6 +65,7 @@ public:
     uint64_t stateHash() const;
     int bodyCount() const;
     int colliderCount() const;
+    int holdingJointCount() const;
     uint64_t stepCount() const;
 
     struct Impl;

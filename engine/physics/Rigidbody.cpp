@@ -95,16 +95,15 @@ void Rigidbody::wakeUp() {
 }
 bool Rigidbody::isSleeping() const { return state_ && state_->body->getActivationState() == ISLAND_SLEEPING; }
 
-void Rigidbody::teleport(const Vec3& pos, const Quat& rot) {
-    // Bullet cannot recover a body once it holds an infinity or a NaN.
-    if (!isFinite(pos) || !isFinite(rot)) {
-        log::warn("{}: teleport to a position or rotation that is not a finite number refused", gameObject()->name);
-        return;
-    }
-    Transform& t = gameObject()->transform();
+namespace {
+
+// The object and its body at this pose, both standing still.
+void placeAtRest(Rigidbody& rb, const Vec3& pos, const Quat& rot) {
+    Transform& t = rb.gameObject()->transform();
     t.setPositionAndRotation(pos, rot);
-    if (!state_) return;
-    BodyState& b = *state_;
+    BodyState* state = rb.state();
+    if (!state) return;
+    BodyState& b = *state;
     b.lastPos = t.position();
     b.lastRot = t.rotation();
     b.basisKnown = false;
@@ -119,7 +118,35 @@ void Rigidbody::teleport(const Vec3& pos, const Quat& rot) {
     b.body->activate(true);
     for (ColliderState* cs : b.triggers) cs->object->setWorldTransform(to * cs->local);
     if (b.vehicle) b.vehicle->resetSuspension();
-    if (PhysicsWorld* w = PhysicsWorld::existing()) w->refreshBounds(*this);
+    if (PhysicsWorld* w = PhysicsWorld::existing()) w->refreshBounds(rb);
+}
+
+// Bullet cannot recover a body once it holds an infinity or a NaN.
+bool refusedPose(const Rigidbody& rb, const Vec3& pos, const Quat& rot) {
+    if (isFinite(pos) && isFinite(rot)) return false;
+    log::warn("{}: teleport to a position or rotation that is not a finite number refused", rb.gameObject()->name);
+    return true;
+}
+
+}  // namespace
+
+void Rigidbody::teleportAlone(const Vec3& pos, const Quat& rot) {
+    if (!refusedPose(*this, pos, rot)) placeAtRest(*this, pos, rot);
+}
+
+void Rigidbody::teleport(const Vec3& pos, const Quat& rot) {
+    if (refusedPose(*this, pos, rot)) return;
+    // Bodies joined to this one keep the pose relative to it that the simulation gives them now
+    // (its object may have been moved by hand already), so a joint is never torn across the map.
+    constexpr int kMaxJoined = 4;
+    Rigidbody* joined[kMaxJoined];
+    Vec3 relPos[kMaxJoined];
+    Quat relRot[kMaxJoined];
+    const PhysicsWorld* w = state_ ? PhysicsWorld::existing() : nullptr;
+    const int n = w ? w->joinedPoses(*this, joined, relPos, relRot, kMaxJoined) : 0;
+    placeAtRest(*this, pos, rot);
+    const Quat q = normalize(rot);
+    for (int k = 0; k < n; ++k) placeAtRest(*joined[k], pos + q * relPos[k], normalize(q * relRot[k]));
 }
 
 Vec3 Rigidbody::worldCenterOfMass() const {

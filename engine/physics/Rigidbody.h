@@ -50,8 +50,12 @@ public:
     void wakeUp();
     bool isSleeping() const;
 
-    // Moves the object and the body to this pose and zeroes both velocities.
+    // Moves the object and the body to this pose and zeroes both velocities. Bodies a joint ties
+    // to this one come along, at rest, in the pose relative to it they have now.
     void teleport(const Vec3& pos, const Quat& rot);
+    // The same for this body alone: what a joint ties to it stays where it is (the caller places
+    // the joined bodies itself, as a saved pose of them all is put back).
+    void teleportAlone(const Vec3& pos, const Quat& rot);
 
     // World position of the centre of mass.
     Vec3 worldCenterOfMass() const;

@@ -2,6 +2,8 @@
 // axes; a missing, broken or misnamed model is a scene fault, not a crash.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,6 +40,31 @@ protected:
     fs::path previous_;
 };
 
+// An articulated bus's halves are cut from its whole model (which the garage shows and these
+// tests check): each carries its share of the body, the front its wheels and the rear its brake lamps.
+bool isHalf(const std::string& name) {
+    auto ends = [&](const char* s) { return name.size() > std::strlen(s) && name.compare(name.size() - std::strlen(s), std::string::npos, s) == 0; };
+    return ends("_front") || ends("_rear");
+}
+
+TEST_F(ModelTest, AnArticulatedBusIsCutIntoTwoHalvesAtItsJoint) {
+    const kb::Model* whole = kb::findModel("bus_articulated");
+    const kb::Model* front = kb::findModel("bus_articulated_front");
+    const kb::Model* rear = kb::findModel("bus_articulated_rear");
+    ASSERT_TRUE(whole && front && rear);
+    EXPECT_GE(front->findNode("wheel_FL"), 0);
+    EXPECT_GE(rear->findNode("lamp_brake"), 0);
+    EXPECT_LT(front->findNode("lamp_brake"), 0);
+    // The front reaches as far forward as the whole; the rear, in the frame of the joint (its
+    // object stands there), starts at the joint and reaches as far back as the whole, with the
+    // joint somewhere along the bus.
+    EXPECT_NEAR(front->boundsMax.z, whole->boundsMax.z, 0.05);
+    EXPECT_NEAR(rear->boundsMax.z, 0, 0.05);
+    const float joint = whole->boundsMin.z - rear->boundsMin.z;
+    EXPECT_GT(joint, whole->boundsMin.z + 2);
+    EXPECT_LT(joint, whole->boundsMax.z - 2);
+}
+
 TEST_F(ModelTest, ShippedVehiclesHaveTheirPartsOnTheRightSides) {
     int vehicles = 0;
     for (const auto& e : fs::directory_iterator(fs::path(KB_CONTENT_DIR) / "models")) {
@@ -48,6 +75,7 @@ TEST_F(ModelTest, ShippedVehiclesHaveTheirPartsOnTheRightSides) {
         ASSERT_NE(m, nullptr) << why;
         EXPECT_GE(m->findNode("body"), 0);
         if (name.rfind("bus_", 0) != 0 && name.rfind("car_", 0) != 0) continue;
+        if (isHalf(name)) continue;
         ++vehicles;
         // The game's +X is right and +Z forward: the front-left wheel is left of and ahead of the centre.
         int fl = m->findNode("wheel_FL"), rr = m->findNode("wheel_RR");
@@ -71,7 +99,7 @@ TEST_F(ModelTest, ShippedVehiclesHaveTheirPartsOnTheRightSides) {
 TEST_F(ModelTest, NoDarkSlabOnABusFlank) {
     for (const auto& e : fs::directory_iterator(fs::path(KB_CONTENT_DIR) / "models")) {
         const std::string name = e.path().stem().string();
-        if (name.rfind("bus_", 0) != 0) continue;
+        if (name.rfind("bus_", 0) != 0 || isHalf(name)) continue;
         SCOPED_TRACE(name);
         const kb::Model* m = kb::findModel(name);
         ASSERT_NE(m, nullptr);

@@ -82,3 +82,22 @@ TEST(StopBay, RectanglesOverlapWhenAnyPartMeets) {
 }
 
 }  // namespace
+
+// A bent articulated bus stands on two rectangles: the front half in the lane with its door
+// level with the bay and the rear half swung onto the bay is on the bay; both in the lane is not.
+TEST(StopBay, ABentBusIsOnTheBayWhenEitherHalfIs) {
+    const GroundRect bay = rect(0, 0, 0, 3.6f, 15);
+    const GroundRect front = rect(-4.6f, 2, 0, 2.5f, 7.6f);
+    const kb::Vec3 door{-3.3f, 0, 4};
+    const GroundRect swung = rect(-3.2f, -5, 30, 2.5f, 5.6f);  // its tail reaches the bay
+    const GroundRect straight = rect(-4.6f, -5, 0, 2.5f, 5.6f);
+    const GroundRect both[] = {front, swung};
+    const GroundRect neither[] = {front, straight};
+    EXPECT_EQ(bayFit(bay, front, door), Bayfit::Lane);
+    EXPECT_EQ(bayFit(bay, both, door), Bayfit::Inbay);
+    EXPECT_EQ(bayFit(bay, neither, door), Bayfit::Lane);
+    // Driven in the other way, on the bay by its rear half alone: the door still decides.
+    const GroundRect back[] = {rect(-4.6f, -13, 180, 2.5f, 7.6f), rect(-2.5f, -5, 160, 2.5f, 5.6f)};
+    EXPECT_EQ(bayFit(bay, back[0], kb::Vec3{-5.9f, 0, -15}), Bayfit::Lane);
+    EXPECT_EQ(bayFit(bay, back, kb::Vec3{-5.9f, 0, -15}), Bayfit::Short);
+}

@@ -32,6 +32,12 @@ foreach(level RANGE 1 ${kb_levels})
     set_tests_properties(replay/autopilot_level${level} PROPERTIES LABELS no-sanitize)
   endif()
 endforeach()
+# The articulated bus, two bodies and a joint, repeats its run as exactly.
+add_test(NAME replay/autopilot_level4_bus7
+         COMMAND ${CMAKE_COMMAND} -DKERBSIDE=$<TARGET_FILE:kerbside> -DMODE=autopilot -DLEVEL=4 -DBUS=7
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/replay-work/autopilot4_bus7
+                 -P ${CMAKE_CURRENT_LIST_DIR}/record_replay.cmake)
+set_tests_properties(replay/autopilot_level4_bus7 PROPERTIES LABELS no-sanitize)
 foreach(mode human broken)
   add_test(NAME replay/${mode}
            COMMAND ${CMAKE_COMMAND} -DKERBSIDE=$<TARGET_FILE:kerbside> -DMODE=${mode} -DLEVEL=1

@@ -41,7 +41,10 @@ endfunction()
 if(MODE STREQUAL "autopilot" OR MODE STREQUAL "broken")
   # No --prefs: an autopilot run gets a throwaway profile with its level open, and the record
   # carries that profile for the replay.
-  run(play --headless --level ${LEVEL} --bus 1 --autopilot --record ${record} --map ${WORK}/play.png)
+  if(NOT DEFINED BUS)
+    set(BUS 1)
+  endif()
+  run(play --headless --level ${LEVEL} --bus ${BUS} --autopilot --record ${record} --map ${WORK}/play.png)
   if(NOT rc EQUAL 0 OR NOT EXISTS ${record} OR NOT EXISTS ${WORK}/play.png)
     message(FATAL_ERROR "level ${LEVEL}: the recorded autopilot run failed (exit ${rc}):\n${out}\n${err}")
   endif()
