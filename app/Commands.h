@@ -58,7 +58,34 @@ struct ReplayOptions {
 // that cannot be read.
 int runReplay(const ReplayOptions& options);
 
-// kerbside map --level N FILE.png
-int runMapCommand(int level, const std::string& file);
+// kerbside verify FILE [--track OUT] [--quiet]: 0 when the record repeats exactly (every hash
+// and the outcome), 1 when it does not, 2 for a record that cannot be read or comes from
+// another build. --track writes the run's ghost track (only for a record that repeats).
+struct VerifyOptions {
+    std::string file;
+    std::string track;
+    bool quiet = false;
+};
+int runVerify(const VerifyOptions& options);
+
+// kerbside import FILE [--prefs PATH] [--ghost]: verifies a record and copies it into the
+// profile's records folder under a name of our own, listed among the level's imported runs (and
+// chosen as its ghost with --ghost). 0 imported, 1 not verified or not a completed level, 2
+// refused before playing it (not a regular file, too large, damaged, another build).
+// kerbside import --scan [--prefs PATH]: the same for each record dropped into that folder (a
+// name of its own; the game's best-, import- and run- files are left alone), each in a process
+// of its own: imported, it is removed; refused, it is renamed NAME.refused.
+struct ImportOptions {
+    std::string file;
+    std::optional<std::string> prefsPath;
+    bool ghost = false;
+    bool scan = false;     // --scan: every record dropped into the profile's records folder
+    std::string dropped;   // --dropped FILE: one of them (what --scan runs for each)
+};
+int runImport(const ImportOptions& options);
+
+// kerbside map --level N [--ghost RECORD] FILE.png: with --ghost, the path of that record's run
+// (verified by playing it again) drawn on the level.
+int runMapCommand(int level, const std::string& file, const std::string& ghostRecord = {});
 
 }  // namespace kb::app

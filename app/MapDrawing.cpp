@@ -265,10 +265,14 @@ constexpr int kLegendWidth = 150;
 constexpr int kLegendRow = 22;
 constexpr int kFontPixel = 2;
 
-int legendHeight(bool withRun) { return kLegendRow * (withRun ? 13 : 8) + 10; }
+int legendHeight(bool withRun, bool withGhost) { return kLegendRow * (withRun ? 13 : 8) + (withGhost ? kLegendRow : 0) + 10; }
+
+// The ghost's path: purple (no speed colour is) and thinner, under the run's, so the two read
+// apart where they meet.
+constexpr float kGhostR = 0.5f, kGhostG = 0.25f, kGhostB = 0.8f;
 
 // A key on the right of the map: what each icon and mark means and the speed colours.
-void drawLegend(Canvas& c, int x0, int level, bool withRun) {
+void drawLegend(Canvas& c, int x0, int level, bool withRun, bool withGhost) {
     for (int y = 0; y < c.h; ++y)
         for (int x = x0; x < c.w; ++x) c.blend(x, y, 0.12f, 0.12f, 0.12f, 1);
     const float u = 5;
@@ -305,6 +309,11 @@ void drawLegend(Canvas& c, int x0, int level, bool withRun) {
     y += kLegendRow - 4;
     c.text(barX, y, "SLOW", kFontPixel, 0.9f, 0.9f, 0.9f);
     c.text(barX + barW - 4 * 4 * kFontPixel + kFontPixel, y, "FAST", kFontPixel, 0.9f, 0.9f, 0.9f);
+    if (!withGhost) return;
+    y += kLegendRow;
+    c.line(static_cast<float>(x0 + 8), static_cast<float>(y + kLegendRow / 2), static_cast<float>(x0 + 28),
+           static_cast<float>(y + kLegendRow / 2), 3, kGhostR, kGhostG, kGhostB);
+    label("GHOST");
 }
 
 }  // namespace
@@ -339,6 +348,24 @@ LevelLayout captureLevelLayout(int level) {
     return l;
 }
 
+std::vector<TracePoint> ghostPath(const GhostTrack& track) {
+    std::vector<TracePoint> path;
+    // A point every tenth of a second or so is as fine as the run's own path.
+    constexpr double kEvery = 0.1;
+    double last = -1e9;
+    const GhostPose* before = nullptr;
+    for (const GhostPose& p : track.poses) {
+        if (p.t - last < kEvery && &p != &track.poses.back()) continue;
+        float speed = 0;
+        if (before && p.t > before->t)
+            speed = static_cast<float>(static_cast<double>(distance(p.position, before->position)) / (p.t - before->t));
+        path.push_back({p.position.x, p.position.z, speed});
+        last = p.t;
+        before = &p;
+    }
+    return path;
+}
+
 bool writeMapPng(const LevelLayout& layout, const RunTrace* trace, const std::filesystem::path& file, std::string& error) {
     // The picture frames the level's features and the path, not the whole ground.
     float minX = 1e30f, maxX = -1e30f, minZ = 1e30f, maxZ = -1e30f;
@@ -349,6 +376,7 @@ bool writeMapPng(const LevelLayout& layout, const RunTrace* trace, const std::fi
     for (const MapFeature& f : layout.features) grow(f.x, f.z);
     if (trace) {
         for (const TracePoint& p : trace->path) grow(p.x, p.z);
+        for (const TracePoint& p : trace->ghost) grow(p.x, p.z);
         for (const TraceMark& m : trace->marks) grow(m.x, m.z);
     }
     if (minX > maxX) grow(0, 0);
@@ -360,7 +388,8 @@ bool writeMapPng(const LevelLayout& layout, const RunTrace* trace, const std::fi
     // The key sits in a strip of its own on the right, so it never hides the level.
     const int legendX = static_cast<int>(std::ceil((maxX - minX) * c.scale));
     c.w = legendX + kLegendWidth;
-    c.h = std::max(legendHeight(trace != nullptr), static_cast<int>(std::ceil((maxZ - minZ) * c.scale)));
+    const bool withGhost = trace && trace->ghost.size() > 1;
+    c.h = std::max(legendHeight(trace != nullptr, withGhost), static_cast<int>(std::ceil((maxZ - minZ) * c.scale)));
     c.minX = minX, c.maxZ = maxZ;
     c.px.assign(static_cast<size_t>(c.w) * static_cast<size_t>(c.h) * 3, 30);
 
@@ -380,6 +409,11 @@ bool writeMapPng(const LevelLayout& layout, const RunTrace* trace, const std::fi
 
     if (trace) {
         const float width = std::max(3.0f, 0.8f * c.scale);
+        for (size_t i = 1; i < trace->ghost.size(); ++i) {
+            const TracePoint& a = trace->ghost[i - 1];
+            const TracePoint& b = trace->ghost[i];
+            c.line(c.toX(a.x), c.toY(a.z), c.toX(b.x), c.toY(b.z), width * 0.6f, kGhostR, kGhostG, kGhostB);
+        }
         for (size_t i = 1; i < trace->path.size(); ++i) {
             const TracePoint& a = trace->path[i - 1];
             const TracePoint& b = trace->path[i];
@@ -389,7 +423,7 @@ bool writeMapPng(const LevelLayout& layout, const RunTrace* trace, const std::fi
         }
         for (const TraceMark& m : trace->marks) drawMark(c, m.kind, c.toX(m.x), c.toY(m.z), u);
     }
-    drawLegend(c, legendX, layout.level, trace != nullptr);
+    drawLegend(c, legendX, layout.level, trace != nullptr, withGhost);
 
     // Encoded in memory and written here: stb's own file writer reports success even when the
     // disk filled up halfway and left a cut picture.
@@ -402,31 +436,6 @@ bool writeMapPng(const LevelLayout& layout, const RunTrace* trace, const std::fi
         return false;
     }
     return writeWholeFile(file, png, error);
-}
-
-int runMapCommand(int level, const std::string& file) {
-    log::setSink(log::Sink::None);
-    // The level's picture needs no profile; the player's is neither read nor written.
-    PlayerPrefs::close();
-    // The level table says which scene a level plays in, as it does for the level list.
-    const int theme = levelTheme(level);
-    if (theme == 0) {
-        std::fprintf(stderr, "map: there is no level %d (the game has %zu)\n", level, levelThemes().size());
-        return 2;  // a refusal, as play's for a level the table lacks
-    }
-    UIcontrol::Selectedlevelnumber = level;
-    Engine& e = Engine::get();
-    if (!e.loadScene(levelScene(theme))) {
-        std::fprintf(stderr, "map: the scene of level %d could not be loaded\n", level);
-        return 1;
-    }
-    e.frame(1.0f / 60.0f);
-    std::string error;
-    if (!writeMapPng(captureLevelLayout(level), nullptr, file, error)) {
-        std::fprintf(stderr, "map: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
 }
 
 }  // namespace kb::app

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "level/GhostTrack.h"
+
 namespace kb::app {
 
 struct MapShape {
@@ -46,13 +48,18 @@ struct TraceMark {
 struct RunTrace {
     std::vector<TracePoint> path;
     std::vector<TraceMark> marks;
+    std::vector<TracePoint> ghost;  // the path of the best run the ghost drove, when there was one
 };
 
 // The level as the live scene holds it now (the level's objects switched on, the bus at its
 // start): its still shapes and its features. Moving things (the bus, traffic, passengers) are left out.
 LevelLayout captureLevelLayout(int level);
 
-// Draws the layout and, when given, the run on it, and writes the PNG.
+// A ghost track as a path for the map: its positions, with the speed between each two.
+std::vector<TracePoint> ghostPath(const GhostTrack& track);
+
+// Draws the layout and, when given, the run on it (and its ghost's path under it), and writes
+// the PNG.
 bool writeMapPng(const LevelLayout& layout, const RunTrace* trace, const std::filesystem::path& file, std::string& error);
 
 }  // namespace kb::app

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/BestRuns.h"
 #include "app/Commands.h"
 #include "app/DirectEntrance.h"
 #include "app/InputTimeline.h"
@@ -20,6 +21,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "level/Charactermove.h"
 #include "level/CheckTrigger.h"
+#include "level/Ghostbus.h"
 #include "level/Parkingslot.h"
 #include "level/UIcontrol.h"
 #include "traffic/MovingAICar.h"
@@ -53,6 +55,9 @@ struct Summary {
     int pedestrianHits = 0;  // times the bus ran a pedestrian down
     int cashBefore = 0, cashAfter = 0;
     bool finishReached = false;
+    bool ghost = false;  // a best run's ghost drove beside the bus
+    double ghostDrift = 0;  // the farthest it was from the bus (metres): 0 when this run is that run
+    double ghostGap = 0;    // seconds behind it at the last stop or the finish (negative: ahead)
     OutcomeReport screens;
 };
 
@@ -92,7 +97,10 @@ void print(const Summary& s, bool json) {
                             {"screen", s.screens.screen},
                             {"failSound", s.screens.failSound},
                             {"levelsUnlocked", s.screens.levelsUnlocked},
-                            {"cashPaid", s.screens.cashPaid}};
+                            {"cashPaid", s.screens.cashPaid},
+                            {"ghost", s.ghost},
+                            {"ghostDrift", s.ghostDrift},
+                            {"ghostGap", s.ghostGap}};
         for (const auto& h : s.hitsByAI)
             j["busHitsByAI"].push_back({{"time", h.time},
                                         {"car", {h.car.x, h.car.z}},
@@ -189,6 +197,11 @@ int runPlayHeadless(const PlayOptions& o) {
         }
     }
     RunWatch watch(o.record, o.map);
+    // A run on a profile of its own keeps its best runs, as a player's does; its ghosts are the
+    // tracks already made (a headless run starts no other process).
+    if (!profile.throwaway()) watch.keepInMemory();
+    BestRunKeeper keeper(watch, false);
+    GhostTrackSource ghosts(false);
     watch.begin(scene, s.level, s.bus, o.autopilot);
 
     Engine& e = Engine::get();
@@ -211,6 +224,13 @@ int runPlayHeadless(const PlayOptions& o) {
         e.frame(kFrame);
         Input::endFrame();
         watch.afterFrame();
+        keeper.afterFrame();
+        if (const Ghostbus* ghost = Ghostbus::Obj.get(); ghost && ghost->Ghostobject() && CheckTrigger::Obj.get()) {
+            s.ghost = true;
+            s.ghostGap = ghost->Lastgap;
+            s.ghostDrift = std::max(s.ghostDrift, static_cast<double>(distance(ghost->Ghostobject()->transform().position(),
+                                                                               CheckTrigger::Obj->transform().position())));
+        }
         ++s.frames;
         UIcontrol* ui = UIcontrol::Obj.get();
         if (!ui) break;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/BestRuns.h"
 #include "app/Commands.h"
 #include "app/DirectEntrance.h"
 #include "app/RunWatch.h"
@@ -63,15 +64,22 @@ int runPlayWindow(const PlayOptions& o) {
     w.screenshot = o.screenshot;
     w.after = o.after;
     RunWatch watch(o.record, o.map);
+    // The player's runs are recorded in memory so that a level's best run can be kept as its
+    // ghost; a testing run on a throwaway profile keeps nothing.
+    const bool throwaway = !o.prefsPath && (o.autopilot || o.json);
+    if (!throwaway) watch.keepInMemory();
+    BestRunKeeper keeper(watch, true);
+    GhostTrackSource ghosts(true);
     if (watch.active()) {
         // A recorded run steps in whole 1/60 s frames so the replay can step the same.
-        w.fixedFrames = !o.record.empty();
+        w.fixedFrames = watch.recording();
         w.beforeFrame = [&watch] {
             watch.beforeFrame();
             return true;
         };
-        w.afterFrame = [&watch] {
+        w.afterFrame = [&watch, &keeper] {
             watch.afterFrame();
+            keeper.afterFrame();
             return true;
         };
         w.onButtonPress = [&watch](Button& b) { watch.pressed(*b.gameObject()); };
@@ -80,8 +88,12 @@ int runPlayWindow(const PlayOptions& o) {
     std::optional<RunProfile> profile;
     // A refusal (a locked level, a scene not in the build) exits as the headless run does.
     int refused = 0;
-    w.start = [&o, &profile, &watch, &refused]() {
+    w.start = [&o, &profile, &watch, &refused, throwaway]() {
         profile.emplace(o);
+        // Records dropped into the records folder are played through in the background before
+        // any of them is listed or raced.
+        if (const auto folder = profileRecordsFolder(); !throwaway && !folder.empty() && !droppedRecords(folder).empty())
+            startImportScan(PlayerPrefs::path().string());
         applyLaunchSettings();
         Input::reset();
         Engine& e = Engine::get();

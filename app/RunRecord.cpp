@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "level/Ghostbus.h"
 #include "level/UIcontrol.h"
 #include "traffic/TrafficRandom.h"
 
@@ -426,6 +427,8 @@ uint64_t worldHash() {
     h.d(t.time), h.d(t.fixedTime), h.f(t.timeScale), h.i(static_cast<int64_t>(t.frameCount));
     for (GameObject* g : Engine::get().objects()) {
         if (!g || g->pendingDestroy()) continue;
+        // A ghost is a picture of another run, not part of this one.
+        if (Ghostbus::Owns(*g)) continue;
         h.s(g->name);
         h.i(g->activeSelf() ? 1 : 0);
         const Transform& tr = g->transform();

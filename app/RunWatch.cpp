@@ -12,6 +12,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "level/Charactermove.h"
 #include "level/CheckTrigger.h"
+#include "level/Ghostbus.h"
 #include "level/UIcontrol.h"
 #include "traffic/TrafficRandom.h"
 
@@ -82,7 +83,7 @@ void RunWatch::begin(const std::string& scene, int level, int bus, bool autopilo
 }
 
 void RunWatch::beforeFrame() {
-    if (recordFile_.empty()) return;
+    if (!recording()) return;
     InputState now = Input::state();
     if (!haveLast_ || !sameInput(now, last_)) {
         record_.inputs.push_back({frame_, now});
@@ -92,16 +93,16 @@ void RunWatch::beforeFrame() {
 }
 
 void RunWatch::pressed(GameObject& button) {
-    if (!recordFile_.empty()) record_.events.push_back({frame_, RecordedEvent::Kind::Press, objectPath(button), 0});
+    if (recording()) record_.events.push_back({frame_, RecordedEvent::Kind::Press, objectPath(button), 0});
 }
 
 void RunWatch::dragged(GameObject& bar, float value) {
-    if (!recordFile_.empty()) record_.events.push_back({frame_, RecordedEvent::Kind::Scroll, objectPath(bar), value});
+    if (recording()) record_.events.push_back({frame_, RecordedEvent::Kind::Scroll, objectPath(bar), value});
 }
 
 void RunWatch::afterFrame() {
     ++frame_;
-    if (!recordFile_.empty() && Time::time() >= nextHashAt_) {
+    if (recording() && Time::time() >= nextHashAt_) {
         record_.hashes.push_back({frame_, worldHash()});
         // A paused stretch needs no catching up: one hash when the clock passes the next second.
         while (nextHashAt_ <= Time::time()) nextHashAt_ += 1;
@@ -122,6 +123,10 @@ void RunWatch::follow() {
         layout_ = captureLevelLayout(UIcontrol::Selectedlevelnumber);
         trace_ = RunTrace{};
     }
+    // The ghost that drove beside this run goes on its map too.
+    if (trace_.ghost.empty())
+        if (const Ghostbus* ghost = Ghostbus::Obj.get(); ghost && ghost->Drawntrack())
+            trace_.ghost = ghostPath(*ghost->Drawntrack());
     const Vec3 p = bus->transform().position();
     // The countdown only ever drops by one a second; a drop of the red-light penalty's size is one.
     if (timer_ - ui->Timervalue >= 20) trace_.marks.push_back({TraceMark::Kind::RedLight, p.x, p.z});
@@ -135,6 +140,13 @@ void RunWatch::follow() {
         if (Rigidbody* body = bus->_Thisrigidbody.get()) speed = length(body->velocity());
         trace_.path.push_back({p.x, p.z, speed});
     }
+}
+
+RunRecord RunWatch::upToThisFrame() const {
+    RunRecord r = record_;
+    r.frames = frame_ + 1;
+    r.outcome = readRunOutcome();
+    return r;
 }
 
 bool RunWatch::finish() {

@@ -24,7 +24,13 @@ void countPassengers(int& seated, int& total);
 class RunWatch {
 public:
     RunWatch(std::string recordFile, std::string mapFile);
-    bool active() const { return !recordFile_.empty() || !mapFile_.empty(); }
+    bool active() const { return recording() || !mapFile_.empty(); }
+    // Records the run in memory even with no file to write, so that a best run can be kept.
+    void keepInMemory() { keep_ = true; }
+    bool recording() const { return keep_ || !recordFile_.empty(); }
+    // The run as recorded so far, ending with the frame now running: the outcome as it stands.
+    RunRecord upToThisFrame() const;
+    int64_t frames() const { return frame_; }  // frames run since begin()
 
     // Before the first scene loads and after the profile is open: takes the profile and the
     // seeds into the record. `scene` empty: build index 0.
@@ -47,6 +53,7 @@ private:
     std::optional<LevelLayout> layout_;
     InputState last_{};
     bool haveLast_ = false;
+    bool keep_ = false;
     int64_t frame_ = 0;
     double startTime_ = 0, nextHashAt_ = 1;
     const void* ui_ = nullptr;  // the HUD the counters below belong to

@@ -97,11 +97,33 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.05f, 100.0f));
     replayCmd->add_option("--map", replay.map, "draw the run's map into FILE.png when it ends");
 
+    kb::app::VerifyOptions verify;
+    auto* verifyCmd = cli.add_subcommand(
+        "verify", "play a record again headless and print its certificate; exit 0 only when it repeats exactly");
+    verifyCmd->add_option("FILE", verify.file, "the record")->required();
+    verifyCmd->add_option("--track", verify.track, "write the run's ghost track into this file (a verified run only)");
+    verifyCmd->add_flag("--quiet", verify.quiet, "print no certificate, only what is wrong");
+
+    kb::app::ImportOptions import;
+    auto* importCmd = cli.add_subcommand(
+        "import", "verify a record (a friend's run) and add it to the profile's imported runs");
+    auto* importFile = importCmd->add_option("FILE", import.file, "the record");
+    auto* importScan =
+        importCmd->add_flag("--scan", import.scan, "import every record dropped into the profile's records folder")
+            ->excludes(importFile);
+    importCmd->add_option("--dropped", import.dropped, "one record dropped there (what --scan runs for each)")
+        ->excludes(importFile)
+        ->excludes(importScan);
+    importCmd->add_option("--prefs", import.prefsPath, "preference store file");
+    importCmd->add_flag("--ghost", import.ghost, "race it: make it the ghost of its level");
+
     int mapLevel = 1;
     std::string mapFile;
     auto* mapCmd = cli.add_subcommand("map", "draw a level's map from above into a PNG");
     mapCmd->add_option("--level", mapLevel, "level number (1-based)")->required();
     mapCmd->add_option("FILE", mapFile, "the PNG to write")->required();
+    std::string mapGhost;
+    mapCmd->add_option("--ghost", mapGhost, "a record of a run on that level: its path is drawn as a ghost (verified first)");
 
     try {
         cli.parse(argc, argv);
@@ -151,7 +173,15 @@ int main(int argc, char** argv) {
         if (*script) return usableStore("script", prefs) ? kb::app::runScript(scriptFile, prefs) : 2;
         if (*validate) return kb::app::runValidate(files);
         if (*replayCmd) return kb::app::runReplay(replay);
-        if (*mapCmd) return kb::app::runMapCommand(mapLevel, mapFile);
+        if (*verifyCmd) return kb::app::runVerify(verify);
+        if (*importCmd) {
+            if (import.file.empty() && !import.scan && import.dropped.empty()) {
+                std::fprintf(stderr, "import: name a FILE, or --scan for the records dropped into the records folder\n");
+                return 2;
+            }
+            return usableStore("import", import.prefsPath) ? kb::app::runImport(import) : 2;
+        }
+        if (*mapCmd) return kb::app::runMapCommand(mapLevel, mapFile, mapGhost);
         if (!play.record.empty() && !play.fail.empty()) {
             // The forced fail changes the world behind the input's back, so no replay could repeat it.
             std::fprintf(stderr, "play: --record cannot be used with --fail\n");

@@ -64,12 +64,28 @@ void Levelrecords::recordCompletion() {
     if (kb::PlayerPrefs::getInt(ProfileKeys::Levelsunlocked) >= 6) unlock("fivelevels");
 }
 
+namespace {
+// A run that sets the level's best time keeps its record, and the profile points at it. A tie
+// keeps the older run: it got there first.
+void keepBestRun(int level, int bestBefore) {
+    const UIcontrol* ui = UIcontrol::Obj.get();
+    if (!Levelrecords::Keepbestrun || !ui) return;
+    const int seconds = ui->Totaltimetaken;
+    if (seconds <= 0 || (bestBefore > 0 && seconds >= bestBefore)) return;
+    const std::string name = Levelrecords::Keepbestrun(level);
+    if (!name.empty()) kb::PlayerPrefs::setString(bestRecordKey(level), name);
+}
+}  // namespace
+
 bool Levelrecords::Storecompletion(int levelNumber, int reward) {
     bool paid = false;
     const bool saved = kb::PlayerPrefs::update([&] {
         paid = Storepage::Unlockandreward(levelNumber, reward);
-        if (auto* records = kb::findObjectOfType<Levelrecords>(); records && !records->Recorded)
-            records->recordCompletion();
+        auto* records = kb::findObjectOfType<Levelrecords>();
+        if (!records || records->Recorded) return;
+        const int bestBefore = bestTime(UIcontrol::Selectedlevelnumber);
+        records->recordCompletion();
+        keepBestRun(UIcontrol::Selectedlevelnumber, bestBefore);
     });
     return saved && paid;
 }

@@ -4,6 +4,7 @@
 // the following level, RETRY on the fail screen the same level.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -29,6 +30,12 @@ public:
     // reward, the run among the level's best, the achievements it earned. A crash at any moment
     // leaves all of it or none. The complete screen calls it; true when the reward was paid.
     static bool Storecompletion(int levelNumber, int reward);
+
+    // Keeps the record of the run now completing as the level's best-time run and returns the
+    // kept file's name ("" when none could be kept). Called inside the completion's change, so
+    // the profile's pointer to it lands with the best time or not at all; the file is on the disk
+    // before that change commits. Unset (a replay, a test): no record is kept.
+    static inline std::function<std::string(int level)> Keepbestrun;
 
     void Start() override;
     void Update() override;

@@ -1,6 +1,8 @@
 #include "menus/Leaderboardpage.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/ui/Text.h"
 #include "menus/Menupage.h"
@@ -20,20 +22,39 @@ void Leaderboardpage::reflect(kb::ClassBuilder<Leaderboardpage>& c) {
 }
 KB_COMPONENT(Leaderboardpage)
 
+namespace {
+// The own five best and as many imported runs fit the page's table.
+constexpr size_t kRowsShown = 10;
+}  // namespace
+
 void Leaderboardpage::Awake() {
     if (kb::GameObject* p = Page.get()) p->setActive(false);
 }
 
 void Leaderboardpage::Refresh() {
     if (kb::Text* t = Leveltext.get()) t->text = "LEVEL " + std::to_string(Shownlevel);
-    const auto runs = bestRuns(Shownlevel);
+    // The player's own runs and the imported ones, whose records this game played through again
+    // before listing them, ranked together as one table.
+    struct Row {
+        RunRecord run;
+        bool imported = false;
+    };
+    std::vector<Row> rows;
+    for (const RunRecord& r : bestRuns(Shownlevel)) rows.push_back({r, false});
+    for (const ImportedRun& r : importedRuns(Shownlevel)) rows.push_back({{r.seconds, r.stars, false}, true});
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        if (a.run.stars != b.run.stars) return a.run.stars > b.run.stars;
+        return a.run.seconds < b.run.seconds;
+    });
+    if (rows.size() > kRowsShown) rows.resize(kRowsShown);
     std::string table;
-    if (runs.empty()) table = "No completed run yet";
-    for (size_t k = 0; k < runs.size(); ++k) {
-        const RunRecord& r = runs[k];
+    if (rows.empty()) table = "No completed run yet";
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const RunRecord& r = rows[k].run;
         table += std::to_string(k + 1) + ".   " + clockText(r.seconds) + "   " + std::to_string(r.stars) +
                  (r.stars == 1 ? " STAR" : " STARS");
         if (r.assisted) table += "   (TIME ASSIST)";
+        if (rows[k].imported) table += "   (IMPORTED, VERIFIED)";
         table += '\n';
     }
     if (kb::Text* t = Tabletext.get()) t->text = table;

@@ -50,7 +50,8 @@ const char* Settingsoptions::valueText(int setting, int value, char* buf, int si
         case Setting::Autocentre:
         case Setting::Largetext:
         case Setting::Vsync:
-        case Setting::Rumble: return value ? "ON" : "OFF";
+        case Setting::Rumble:
+        case Setting::Ghosts: return value ? "ON" : "OFF";
         case Setting::Timeofday: return kTimes[value];
         case Setting::Count: break;
     }

@@ -97,3 +97,48 @@ bool recordRun(int level, const RunRecord& run) {
     });
     return best;
 }
+
+std::string bestRecordKey(int level) { return key("Bestrecord_", level); }
+std::string ghostRecordKey(int level) { return key("Ghostrecord_", level); }
+std::string importedRunsKey(int level) { return key("Importedruns_", level); }
+
+bool plainRecordName(std::string_view name) {
+    if (name.empty() || name.size() > 128 || name.front() == '.') return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                        c == '_' || c == '.';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::vector<ImportedRun> importedRuns(int level) {
+    std::vector<ImportedRun> runs;
+    const std::string text = kb::PlayerPrefs::getString(importedRunsKey(level));
+    std::string_view rest(text);
+    while (!rest.empty() && runs.size() < static_cast<size_t>(kImportsKept)) {
+        const size_t end = rest.find(',');
+        const std::string_view entry = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        const size_t a = entry.find(':');
+        const size_t b = a == std::string_view::npos ? a : entry.find(':', a + 1);
+        if (b == std::string_view::npos) continue;
+        ImportedRun r;
+        r.file = std::string(entry.substr(0, a));
+        if (!plainRecordName(r.file) || !readInt(entry.substr(a + 1, b - a - 1), r.seconds) ||
+            !readInt(entry.substr(b + 1), r.stars))
+            continue;
+        if (r.seconds <= 0 || r.stars < 0 || r.stars > kMaxStars) continue;
+        runs.push_back(std::move(r));
+    }
+    return runs;
+}
+
+std::string formatImportedRuns(const std::vector<ImportedRun>& runs) {
+    std::string out;
+    for (const ImportedRun& r : runs) {
+        if (!out.empty()) out += ',';
+        out += r.file + ':' + std::to_string(r.seconds) + ':' + std::to_string(r.stars);
+    }
+    return out;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct RunRecord {
@@ -27,6 +28,26 @@ std::vector<RunRecord> parseRuns(const std::string& text);
 std::string formatRuns(const std::vector<RunRecord>& runs);
 // "1:05" for 65 seconds.
 std::string clockText(int seconds);
+
+// Recorded runs on the disk, named in the profile by file name only (a name, never a path: the
+// game resolves it in the profile's records folder). "Bestrecord_N": the record of the level's
+// best-time run. "Ghostrecord_N": a verified record the player chose as the level's ghost instead.
+// "Importedruns_N": verified imported runs, "file:seconds:stars" entries, comma-separated.
+std::string bestRecordKey(int level);
+std::string ghostRecordKey(int level);
+std::string importedRunsKey(int level);
+// A file name the game itself could have given a record: letters, digits, '-', '_' and '.', not
+// starting with '.', at most 128 characters. Anything else in the profile names no record.
+bool plainRecordName(std::string_view name);
+
+struct ImportedRun {
+    std::string file;
+    int seconds = 0;
+    int stars = 0;
+};
+inline constexpr int kImportsKept = 20;  // a level's imported runs the profile lists
+std::vector<ImportedRun> importedRuns(int level);
+std::string formatImportedRuns(const std::vector<ImportedRun>& runs);
 
 // The level the complete screen's NEXT (the following level) or the fail screen's RETRY (the
 // same level) asks the level list to pick out (0: none). Set by the level scene, taken by the

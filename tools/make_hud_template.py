@@ -201,6 +201,9 @@ label("guide_distance", "guide", "", anchor=(0, 0.5), pos=(185, -30), size=(190,
 obj("remarks", "hud", [rt(stretch=True), {"type": "StopRemark", "Remarktext": "#remark_text:Text", "Faretext": "#fare_text:Text"}], name="Remarks")
 label("remark_text", "remarks", "", anchor=(0.5, 0.5), pos=(0, 130), size=(600, 50), fs=38, color=(0.55, 0.95, 0.45, 1), name="Remarktext")
 label("fare_text", "remarks", "", anchor=(0.5, 0.5), pos=(0, 85), size=(600, 40), fs=26, color=(0.98, 0.76, 0.12, 1), name="Faretext")
+# The best run's ghost bus, and the gap to it above the stop remark as each stop is served.
+obj("ghost", "hud", [rt(stretch=True), {"type": "Ghostbus", "Gaptext": "#ghost_gap:Text"}], name="Ghost")
+label("ghost_gap", "ghost", "", anchor=(0.5, 0.5), pos=(0, 178), size=(600, 44), fs=30, color=(0.8, 0.9, 1, 1), name="Ghostgaptext")
 # A hit flashes the screen red and jolts the camera; the health bar's colour follows the health.
 # The bus makes its own thud (ImpactSound), so the HUD's hit sound is left without a clip.
 obj("hitflash", "hud", [rt(stretch=True), img([0.9, 0.1, 0.05, 0], raycastTarget=False),

@@ -428,7 +428,8 @@ SETTING_ROWS = [
     ("controls", "Optcontrols", "ON-SCREEN CONTROLS"), ("largetext", "Optlargetext", "LARGE TEXT"),
     ("timeassist", "Opttimeassist", "TIME ASSIST"), ("vsync", "Optvsync", "VSYNC"),
     ("framecap", "Optframecap", "FRAME CAP"), ("fullscreensize", "Optfullscreensize", "FULL SCREEN SIZE"),
-    ("rumble", "Optrumble", "CONTROLLER RUMBLE"), ("timeofday", "Opttimeofday", "TIME OF DAY"),
+    ("rumble", "Optrumble", "CONTROLLER RUMBLE"), ("ghosts", "Optghosts", "BEST-RUN GHOST"),
+    ("timeofday", "Opttimeofday", "TIME OF DAY"),
 ]
 
 def settings_options(menu):
@@ -439,6 +440,11 @@ def settings_options(menu):
     def text(t, fs, align="MiddleCenter", color=(1, 1, 1, 1)):
         return {"type": "Text", "text": t, "fontSize": fs, "color": list(color), "alignment": align}
     rows = []
+    # 38 apart while they fit; closer once more rows would run out of the bottom of the panel.
+    pitch = min(38, round(560 / (len(SETTING_ROWS) - 1), 1))
+    def tidy(v):
+        v = round(v, 1)
+        return int(v) if v == int(v) else v
     for k, (rid, name, title) in enumerate(SETTING_ROWS):
         oid = "opt_" + rid
         def step(side, x, label, op):
@@ -449,7 +455,7 @@ def settings_options(menu):
                     {"id": f"{oid}_{side}_label", "name": "Text", "parent": f"{oid}_{side}", "components": [
                         rect([0.5, 0.5], [0, 0], [40, 32]), text(label, 22)]}]
         rows += [{"id": oid, "name": name, "parent": "settings_options", "components": [
-                     rect([0.5, 0.5], [0, 256 - 36 * k], [580, 34])]},
+                     rect([0.5, 0.5], [0, tidy(252 - pitch * k)], [580, 36])]},
                  {"id": oid + "_title", "name": "Title", "parent": oid, "components": [
                      rect([0, 0.5], [130, 0], [250, 36]), text(title, 17, "MiddleLeft")]}]
         rows += step("down", -290, "<", "Stepdown")

@@ -85,4 +85,33 @@ std::string spawnDetached(const std::string& program, std::string_view name, con
     return {};
 }
 
+int runAndWait(const std::string& program, std::string_view name, const std::vector<std::string>& args, std::string& why) {
+    if (refused) {
+        std::string what(name);
+        for (const std::string& a : args) what += " " + a;
+        noteRefusedStart(std::move(what));
+        why = "this run starts no programs";
+        return -1;
+    }
+    std::vector<std::string> owned;
+    owned.reserve(args.size() + 1);
+    owned.emplace_back(name);
+    owned.insert(owned.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    argv.reserve(owned.size() + 1);
+    for (std::string& a : owned) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (const int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ); rc != 0) {
+        why = std::strerror(rc);
+        return -1;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    why = "it ended on a signal";
+    return -1;
+}
+
 }  // namespace kb::platform

@@ -39,5 +39,8 @@ std::string findOnPath(std::string_view name);
 // character of an argument is interpreted. Never waits: the child is reaped in the background.
 // Empty when started, else the reason it was not.
 std::string spawnDetached(const std::string& program, std::string_view name, const std::vector<std::string>& args);
+// The same, waiting for the program to end: its exit code, or -1 (with `why`) when it could not
+// start or did not exit by itself. Refused as spawnDetached is.
+int runAndWait(const std::string& program, std::string_view name, const std::vector<std::string>& args, std::string& why);
 
 }  // namespace kb::platform

@@ -387,6 +387,12 @@ void PlayerPrefs::close() {
     s.path.clear();
 }
 
+std::filesystem::path PlayerPrefs::path() {
+    Store& s = store();
+    Lock lock(s.mutex);
+    return s.db && s.onFile ? s.path : std::filesystem::path();
+}
+
 bool PlayerPrefs::isOpen() {
     Store& s = store();
     Lock lock(s.mutex);

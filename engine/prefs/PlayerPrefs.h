@@ -30,6 +30,8 @@ public:
     static void close();
     // True while a file is open.
     static bool isOpen();
+    // The file open now; empty while the store runs in memory.
+    static std::filesystem::path path();
 
     // A missing key, or a key of the other type, reads the fallback.
     static int getInt(std::string_view key, int fallback = 0);

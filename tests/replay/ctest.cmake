@@ -49,8 +49,10 @@ endforeach()
 # The record's text form is tested in process.
 target_sources(kb_tests PRIVATE ${CMAKE_SOURCE_DIR}/app/RunRecord.cpp)
 target_link_libraries(kb_tests PRIVATE kb_version)
-# So is the map drawing.
-target_sources(kb_tests PRIVATE ${CMAKE_SOURCE_DIR}/app/MapDrawing.cpp)
+# So is the map drawing, with the map command and the record check it plays a ghost's record with.
+target_sources(kb_tests PRIVATE ${CMAKE_SOURCE_DIR}/app/MapDrawing.cpp ${CMAKE_SOURCE_DIR}/app/MapCommand.cpp
+                                ${CMAKE_SOURCE_DIR}/app/RecordCheck.cpp ${CMAKE_SOURCE_DIR}/app/RunWatch.cpp
+                                ${CMAKE_SOURCE_DIR}/app/OutcomeReport.cpp)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(KB_TEST_STB REQUIRED IMPORTED_TARGET stb)
 target_link_libraries(kb_tests PRIVATE PkgConfig::KB_TEST_STB)

@@ -1,5 +1,5 @@
 // The run map: shapes land where the level has them, the path takes its colour from the speed,
-// and the marks show over the path.
+// the marks show over the path, and a ghost's path is drawn beside it.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 #include <unistd.h>
@@ -40,6 +40,12 @@ TEST(MapDrawing, DrawsShapesPathBySpeedAndMarks) {
     RunTrace t;
     for (int z = 0; z <= 200; z += 5) t.path.push_back({0, static_cast<float>(z), z < 100 ? 1.0f : 30.0f});
     t.marks.push_back({TraceMark::Kind::RedLight, 0, 50});
+    // The best run's ghost drove 3 m to the left at 10 m/s.
+    GhostTrack best;
+    for (int z = 0; z <= 200; z += 2) best.poses.push_back({z / 10.0, {-3, 0, static_cast<float>(z)}, {}});
+    t.ghost = ghostPath(best);
+    ASSERT_GT(t.ghost.size(), 10u);
+    EXPECT_NEAR(t.ghost[5].speed, 10, 1e-3) << "the ghost's speed is its poses' distance over their time";
 
     const auto file = std::filesystem::temp_directory_path() / ("kb_map_" + std::to_string(::getpid()) + ".png");
     std::string error;
@@ -52,7 +58,8 @@ TEST(MapDrawing, DrawsShapesPathBySpeedAndMarks) {
     // 200 m plus the margins on the long side, at 1000 px for the longest side.
     EXPECT_EQ(img.h, 1000);
     const float scale = 1000.0f / 260.0f;
-    auto px = [&](float x, float z) { return img.at(static_cast<int>((x + 30) * scale), static_cast<int>((230 - z) * scale)); };
+    // The ghost's path, 3 m left of the stop, is the westmost thing drawn: the picture starts 30 m beyond it.
+    auto px = [&](float x, float z) { return img.at(static_cast<int>((x + 33) * scale), static_cast<int>((230 - z) * scale)); };
 
     const stbi_uc* onRoad = px(3.5f, 120);  // beside the path, on the road
     EXPECT_NEAR(onRoad[0], 128, 2);
@@ -65,6 +72,9 @@ TEST(MapDrawing, DrawsShapesPathBySpeedAndMarks) {
     const stbi_uc* red = px(0, 50);  // the mark over the slow stretch
     EXPECT_GT(red[0], 200);
     EXPECT_LT(red[1], 60);
+    const stbi_uc* ghost = px(-3, 120);
+    EXPECT_GT(ghost[2], ghost[0]) << "the ghost's path is drawn purple beside the run's";
+    EXPECT_GT(ghost[0], ghost[1]);
     const stbi_uc* outside = px(-25, 100);
     EXPECT_EQ(outside[0], 30) << "off the level's shapes is the backdrop";
 }
