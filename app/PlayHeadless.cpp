@@ -19,10 +19,13 @@
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "level/CharactersHandler.h"
 #include "level/Charactermove.h"
 #include "level/CheckTrigger.h"
 #include "level/Ghostbus.h"
 #include "level/Parkingslot.h"
+#include "level/Ridecomfort.h"
+#include "level/StopRemark.h"
 #include "level/UIcontrol.h"
 #include "traffic/MovingAICar.h"
 #include "traffic/Pedestrian.h"
@@ -43,6 +46,8 @@ struct Summary {
     int level = 1, bus = 1;
     int stops = 0, stopsTotal = 0;
     int passengers = 0, passengersTotal = 0;
+    int passengersAlighted = 0, passengersLeftWaiting = 0;
+    int fares = 0, comfort = 100;
     int timeTaken = 0;
     double gameSeconds = 0;
     long frames = 0;
@@ -63,6 +68,13 @@ struct Summary {
 
 void countPassengers(Summary& s) { kb::app::countPassengers(s.passengers, s.passengersTotal); }
 
+bool anyoneWalkingIn() {
+    for (GameObject* g : Engine::get().objects())
+        if (g && g->activeInHierarchy())
+            if (const auto* p = g->getComponent<Charactermove>(); p && p->IsWalk) return true;
+    return false;
+}
+
 int countStopZones() {
     int n = 0;
     for (GameObject* g : Engine::get().objects())
@@ -81,6 +93,10 @@ void print(const Summary& s, bool json) {
                             {"stopsTotal", s.stopsTotal},
                             {"passengers", s.passengers},
                             {"passengersTotal", s.passengersTotal},
+                            {"passengersAlighted", s.passengersAlighted},
+                            {"passengersLeftWaiting", s.passengersLeftWaiting},
+                            {"fares", s.fares},
+                            {"comfort", s.comfort},
                             {"timeTaken", s.timeTaken},
                             {"gameSeconds", s.gameSeconds},
                             {"simSeconds", s.gameSeconds},
@@ -115,7 +131,10 @@ void print(const Summary& s, bool json) {
     std::printf("  bus hits    %d by AI cars, %d by the bus, %d standing\n", s.busHitsByAI, s.busHitsByBus,
                 s.busHitsStanding);
     std::printf("  stops       %d of %d\n", s.stops, s.stopsTotal);
-    std::printf("  passengers  %d of %d seated\n", s.passengers, s.passengersTotal);
+    std::printf("  passengers  %d of %d carried, %d got off, %d left waiting\n", s.passengers, s.passengersTotal,
+                s.passengersAlighted, s.passengersLeftWaiting);
+    std::printf("  fares       %d\n", s.fares);
+    std::printf("  comfort     %d of 100\n", s.comfort);
     std::printf("  time taken  %d s (%.1f s of game time)\n", s.timeTaken, s.gameSeconds);
     std::printf("  stars       %d\n", s.stars);
     std::printf("  run         %ld frames, %d AI cars, %.2f s wall (%.1fx real time)\n", s.frames, s.aiCars,
@@ -241,10 +260,9 @@ int runPlayHeadless(const PlayOptions& o) {
         if (failForced && !o.fail.empty()) declineContinuePage();
         if (outcomeAt < 0 && (ui->IsLevelcomplete || ui->IsLevelfail)) outcomeAt = Time::time();
         if (outcomeAt >= 0) {
-            // Passengers still walking get a little longer to reach their seats.
-            Summary probe;
-            countPassengers(probe);
-            const bool settled = probe.passengers == probe.passengersTotal || Time::time() - outcomeAt > kSettleSeconds;
+            // Passengers still walking get a little longer to reach their seats (those a full bus
+            // left at their stop never will).
+            const bool settled = !anyoneWalkingIn() || Time::time() - outcomeAt > kSettleSeconds;
             if (Time::time() - outcomeAt >= kAfterOutcomeSeconds && settled) break;
         }
     }
@@ -273,6 +291,12 @@ int runPlayHeadless(const PlayOptions& o) {
         s.health = ui->Damagecount;
     }
     countPassengers(s);
+    if (const CharactersHandler* group = CharactersHandler::Obj.get()) {
+        s.passengersAlighted = group->Alightedcount;
+        s.passengersLeftWaiting = group->Leftwaiting;
+    }
+    if (const auto* remarks = findObjectOfType<StopRemark>()) s.fares = remarks->Farescollected;
+    if (const auto* comfort = findObjectOfType<Ridecomfort>()) s.comfort = comfort->Shown();
     s.screens = readOutcomeScreens(s.cashBefore);
     s.cashAfter = PlayerPrefs::getInt("Totalcash");
     print(s, o.json);

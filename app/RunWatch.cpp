@@ -21,7 +21,8 @@ namespace {
 
 constexpr int kTraceEvery = 6;  // frames between path points (10 a second)
 
-bool isSeated(const Charactermove& p, const CheckTrigger* bus) { return bus && p.Seatedon(*bus); }
+// Boarded at some point of the run: riders who got off at their stops were carried too.
+bool isSeated(const Charactermove& p, const CheckTrigger* bus) { return bus && p.Boarded; }
 
 bool sameInput(const InputState& a, const InputState& b) {
     // By bits: a replay must put back exactly what was there.

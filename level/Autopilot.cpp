@@ -209,6 +209,17 @@ bool Autopilot::walkerNear(const CheckTrigger& bus) const {
     return false;
 }
 
+// As a driver would at a stop: kneel for a passenger who needs the ramp, open doors the driver
+// works once the bar is full, and shut them when the bus is let go.
+void Autopilot::workTheStop(CheckTrigger& bus) {
+    const CharactersHandler* group = CharactersHandler::Obj.get();
+    if (bus.IsParking && bus.Stopfit == Bayfit::Inbay && !bus.Kneeling && group && group->Needsramp(bus.Stopgroup()))
+        bus.Kneelkey();
+    if (bus.Manualdoors && !bus.Doorsopen && bus.IsParking && bus.Fillcount >= 1) bus.Doorkey();
+    if (bus.Manualdoors && bus.Doorsopen && sawBoarding_ && !CheckTrigger::IsPassengersBoarding && !walkerNear(bus))
+        bus.Doorkey();
+}
+
 kb::GameObject* Autopilot::driven() const {
     if (kb::GameObject* car = Vehicle.get()) return car;
     CheckTrigger* trigger = CheckTrigger::Obj.get();
@@ -262,8 +273,10 @@ void Autopilot::Update() {
             return;
         }
         if (!trigger) return;
+        workTheStop(*trigger);
         if (CheckTrigger::IsPassengersBoarding) sawBoarding_ = true;
-        const bool released = sawBoarding_ && !CheckTrigger::IsPassengersBoarding && !walkerNear(*trigger);
+        const bool released = sawBoarding_ && !CheckTrigger::IsPassengersBoarding && !walkerNear(*trigger) &&
+                              !(trigger->Manualdoors && trigger->Doorsopen);
         if (released || waited_ > stopWaitLimit) {
             if (released) ++stopsVisited;
             ++waypointIndex;

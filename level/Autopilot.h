@@ -56,6 +56,7 @@ private:
     kb::GameObject* route() const;
     kb::GameObject* waypoint(int i) const;
     bool walkerNear(const CheckTrigger& bus) const;
+    void workTheStop(CheckTrigger& bus);
     kb::GameObject* driven() const;
     void pressShownButtons();
     void steerToward(kb::GameObject& bus, const kb::Vec3& target, float wantSpeed);

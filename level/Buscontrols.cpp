@@ -14,12 +14,16 @@ void Buscontrols::reflect(kb::ClassBuilder<Buscontrols>& c) {
         .field("Righticon", &Buscontrols::Righticon)
         .field("Headlighticon", &Buscontrols::Headlighticon)
         .field("Hazardicon", &Buscontrols::Hazardicon)
+        .field("Doorsicon", &Buscontrols::Doorsicon)
+        .field("Kneelicon", &Buscontrols::Kneelicon)
         .field("Horns", &Buscontrols::Horns)
         .op("Horn", &Buscontrols::Horn)
         .op("Headlights", &Buscontrols::Headlights)
         .op("Leftindicator", &Buscontrols::Leftindicator)
         .op("Rightindicator", &Buscontrols::Rightindicator)
-        .op("Hazards", &Buscontrols::Hazards);
+        .op("Hazards", &Buscontrols::Hazards)
+        .op("Doors", &Buscontrols::Doors)
+        .op("Kneel", &Buscontrols::Kneel);
 }
 KB_COMPONENT(Buscontrols)
 
@@ -58,6 +62,13 @@ void Buscontrols::Hazards() {
     if (kb::BusLamps* l = lamps()) l->toggleHazards();
 }
 
+void Buscontrols::Doors() {
+    if (CheckTrigger* bus = CheckTrigger::Obj.get()) bus->Doorkey();
+}
+void Buscontrols::Kneel() {
+    if (CheckTrigger* bus = CheckTrigger::Obj.get()) bus->Kneelkey();
+}
+
 void Buscontrols::LateUpdate() {
     // The switches come and go with the dashboard (hidden while boarding and on the end screens).
     if (const UIcontrol* ui = UIcontrol::Obj.get())
@@ -73,4 +84,6 @@ void Buscontrols::LateUpdate() {
     show(Righticon, l && l->rightLit(), 0.2f, 0.9f, 0.3f);
     show(Headlighticon, l && l->headlights, 0.3f, 0.6f, 1);
     show(Hazardicon, l && l->hazards, 1, 0.3f, 0.2f);
+    show(Doorsicon, bus && bus->Doorsopen, 0.98f, 0.76f, 0.12f);
+    show(Kneelicon, bus && bus->Kneeling, 0.3f, 0.6f, 1);
 }

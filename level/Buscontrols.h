@@ -1,5 +1,5 @@
-// The HUD's bus switches: horn (H), headlights (L), left and right indicators (Q, E) and hazards
-// (X), as on-screen buttons with those keys. They work the current bus's lamps (added to the bus
+// The HUD's bus switches: horn (H), headlights (L), left and right indicators (Q, E), hazards
+// (X), the doors (F) and kneeling (K), as on-screen buttons with those keys. They work the current bus's lamps (added to the bus
 // when it has none) and its horn; the HUD's lamp icons follow the lamps, each with its own shape
 // and place, so none depends on colour alone.
 #pragma once
@@ -22,6 +22,8 @@ public:
     kb::Ref<kb::Image> Righticon;
     kb::Ref<kb::Image> Headlighticon;
     kb::Ref<kb::Image> Hazardicon;
+    kb::Ref<kb::Image> Doorsicon;
+    kb::Ref<kb::Image> Kneelicon;
 
     int Horns = 0;                        // read-out: horn presses this run
 
@@ -32,6 +34,8 @@ public:
     void Leftindicator();
     void Rightindicator();
     void Hazards();
+    void Doors();
+    void Kneel();
 
     static void reflect(kb::ClassBuilder<Buscontrols>& c);
 

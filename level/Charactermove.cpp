@@ -7,6 +7,8 @@
 namespace {
 constexpr float kArriveDistance = 0.1f;
 constexpr float kTurnRate = 5.0f;
+// A standing rider's place from the seat it stands by: in the aisle, feet on the floor.
+constexpr kb::Vec3 kStandingOffset{0.55f, -0.8f, 0};
 
 void send(const kb::Ref<kb::Animator>& anim, const char* trigger) {
     if (kb::Animator* a = anim.get()) a->setTrigger(trigger);
@@ -27,6 +29,12 @@ void Charactermove::reflect(kb::ClassBuilder<Charactermove>& c) {
         .field("SeatNumber", &Charactermove::SeatNumber)
         .field("Speed", &Charactermove::Speed)
         .field("_ChecktriggerRef", &Charactermove::_ChecktriggerRef)
+        .field("Destination", &Charactermove::Destination)
+        .field("Needskneel", &Charactermove::Needskneel)
+        .field("Boarded", &Charactermove::Boarded)
+        .field("Standing", &Charactermove::Standing)
+        .field("Alighting", &Charactermove::Alighting)
+        .field("Alighted", &Charactermove::Alighted)
         .field("distance", &Charactermove::distance)
         .field("dir", &Charactermove::dir)
         .field("Newdir", &Charactermove::Newdir)
@@ -46,7 +54,31 @@ void Charactermove::Walknow() {
     IsWalk = true;
 }
 
+void Charactermove::Getoff(const kb::Vec3& away) {
+    CheckTrigger* bus = _ChecktriggerRef.get();
+    kb::GameObject* door = bus ? bus->Doorpoint.get() : nullptr;
+    kb::Transform& t = transform();
+    t.setParent(nullptr, true);
+    // From the seat to the step is inside the bus; the walk the stop sees starts at the door.
+    if (door) t.setPosition(door->transform().position());
+    IsWalk = false;
+    Alighting = true;
+    away_ = away;
+    send(_Thisanim, "Walk");
+}
+
 void Charactermove::Update() {
+    if (Alighting) {
+        kb::Transform& t = transform();
+        if (kb::distance(t.position(), away_) < kArriveDistance) {
+            Alighting = false;
+            Alighted = true;
+            send(_Thisanim, "Idle");
+            return;
+        }
+        walkToward(away_);
+        return;
+    }
     if (!IsWalk) return;
     CheckTrigger* bus = _ChecktriggerRef.get();
     kb::GameObject* door = bus ? bus->Doorpoint.get() : nullptr;
@@ -56,10 +88,17 @@ void Charactermove::Update() {
     const kb::Vec3 target = door->transform().position();
     distance = kb::distance(t.position(), target);
     if (distance < kArriveDistance) {
+        // Doors the driver works keep a rider at the step until they open.
+        if (!bus->Doorspassable()) return;
         IsWalk = false;
         Sit();
         return;
     }
+    walkToward(target);
+}
+
+void Charactermove::walkToward(const kb::Vec3& target) {
+    kb::Transform& t = transform();
     const float dt = kb::Time::deltaTime();
     t.setPosition(kb::moveTowards(t.position(), target, Speed * dt));
 
@@ -79,15 +118,24 @@ void Charactermove::Sit() {
     if (!bus || SeatNumber < 0 || SeatNumber >= static_cast<int>(bus->Seats.size())) return;
     kb::GameObject* seat = bus->Seats[static_cast<size_t>(SeatNumber)].get();
     if (!seat) return;
-    send(_Thisanim, "Sit");
     kb::Transform& t = transform();
+    Boarded = true;
+    if (Standing) {
+        // In the aisle beside the seat, on the floor, facing along the bus.
+        send(_Thisanim, "Idle");
+        t.setParent(&seat->transform(), false);
+        t.setLocalPosition(kStandingOffset);
+        t.setLocalEulerAngles({0, 0, 0});
+        return;
+    }
+    send(_Thisanim, "Sit");
     t.setPosition(seat->transform().position());
     t.setParent(&seat->transform(), true);
     t.setLocalEulerAngles({0, 0, 0});
 }
 
 bool Charactermove::Seatedon(const CheckTrigger& bus) const {
-    if (IsWalk) return false;
+    if (IsWalk || Alighting || Alighted) return false;
     const kb::Transform* parent = gameObject()->transform().parent();
     if (!parent) return false;
     for (const auto& seat : bus.Seats)

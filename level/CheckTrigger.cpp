@@ -1,5 +1,6 @@
 #include "level/CheckTrigger.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "profile/GameSettings.h"
@@ -61,6 +62,17 @@ void CheckTrigger::reflect(kb::ClassBuilder<CheckTrigger>& c) {
         .field("Currentrotvalue", &CheckTrigger::Currentrotvalue)
         .field("Fillcount", &CheckTrigger::Fillcount)
         .field("Stopfit", &CheckTrigger::Stopfit)
+        .field("Kerbgap", &CheckTrigger::Kerbgap)
+        .field("Seatcount", &CheckTrigger::Seatcount)
+        .field("Standingplaces", &CheckTrigger::Standingplaces)
+        .field("Doorsopen", &CheckTrigger::Doorsopen)
+        .field("Manualdoors", &CheckTrigger::Manualdoors)
+        .field("Doorwarnings", &CheckTrigger::Doorwarnings)
+        .field("Kneeling", &CheckTrigger::Kneeling)
+        .field("Kneelbody", &CheckTrigger::Kneelbody)
+        .field("Ramp", &CheckTrigger::Ramp)
+        .op("Doorkey", &CheckTrigger::Doorkey)
+        .op("Kneelkey", &CheckTrigger::Kneelkey)
         .op("ResetBusAfterCrash", &CheckTrigger::ResetBusAfterCrash)
         .op("CheckFpscammode", &CheckTrigger::CheckFpscammode)
         .op("CheckNormalcammode", &CheckTrigger::CheckNormalcammode)
@@ -95,6 +107,62 @@ void CheckTrigger::Start() {
     saveSections();
     setActive(Playersteeringsetup, false);
     if (UIcontrol* ui = UIcontrol::Obj.get()) _UIcontrolref = ui;
+    Manualdoors = readSetting(Setting::Automaticdoors) == 0;
+    setActive(Ramp, false);
+}
+
+int CheckTrigger::Capacity() const {
+    const int seats = Seatcount > 0 ? Seatcount : static_cast<int>(Seats.size());
+    return seats + std::max(0, Standingplaces);
+}
+
+int CheckTrigger::Stopgroup() const {
+    const kb::Collider* zone = Colliderobj.get();
+    const auto* slot = zone ? zone->gameObject()->getComponent<Parkingslot>() : nullptr;
+    return slot ? slot->Boardinggroup : 0;
+}
+
+float CheckTrigger::groundSpeed() const {
+    const kb::Rigidbody* body = _Thisrigidbody.get();
+    // Ground speed: the suspension's bounce does not count as moving.
+    const kb::Vec3 v = body ? body->velocity() : kb::Vec3{};
+    return kb::length(kb::Vec3{v.x, 0, v.z});
+}
+
+void CheckTrigger::Opendoors() {
+    if (Doorsopen) return;
+    Doorsopen = true;
+    if (kb::Animator* doors = Dooranim.get()) doors->setTrigger("Open");
+}
+
+void CheckTrigger::Closedoors() {
+    if (!Doorsopen) return;
+    Doorsopen = false;
+    if (kb::Animator* doors = Dooranim.get()) doors->setTrigger("Close");
+}
+
+// The driver's door switch works only with the bus standing; while riders get on or off the
+// doors stay open (the rules hold the bus for them).
+void CheckTrigger::Doorkey() {
+    if (groundSpeed() >= kStandingSpeed) return;
+    if (!Doorsopen) Opendoors();
+    else if (!IsPassengersBoarding && !(alightingStarted_ && !parkRequested_)) Closedoors();
+}
+
+void CheckTrigger::setKneeling(bool on) {
+    if (Kneeling == on) return;
+    Kneeling = on;
+    if (kb::GameObject* body = Kneelbody.get()) {
+        kb::Vec3 p = body->transform().localPosition();
+        p.y += on ? -kKneelDrop : kKneelDrop;
+        body->transform().setLocalPosition(p);
+    }
+    setActive(Ramp, on);
+}
+
+void CheckTrigger::Kneelkey() {
+    if (!Kneeling && groundSpeed() >= kStandingSpeed) return;
+    setKneeling(!Kneeling);
 }
 
 namespace {
@@ -113,23 +181,37 @@ bool footprintOf(const kb::GameObject& g, GroundRect& out) {
 }
 }  // namespace
 
-Bayfit CheckTrigger::fitIn(const kb::Collider& zone) const {
+Bayfit CheckTrigger::fitIn(const kb::Collider& zone) {
     const auto* slot = zone.gameObject()->getComponent<Parkingslot>();
     const kb::GameObject* door = Doorpoint.get();
     GroundRect parts[1 + kMaxSections];
     size_t n = 0;
     // A zone or bus without the pieces to measure: standing in the zone is standing in the bay.
+    Kerbgap = 0;
     if (!slot || !door || !footprintOf(*gameObject(), parts[n++])) return Bayfit::Inbay;
+    const GroundRect bay = slot->bay();
+    // The ramp comes down at the front door, from the front half.
+    Kerbgap = kerbGap(bay, parts[0]);
     // An articulated bus stands on each of its halves, bent as they are.
     if (auto* drive = gameObject()->getComponent<kb::BusController>())
         for (const kb::Rigidbody* rb : drive->sections())
             if (n < std::size(parts) && footprintOf(*rb->gameObject(), parts[n])) ++n;
-    return bayFit(slot->bay(), std::span<const GroundRect>(parts, n), door->transform().position());
+    return bayFit(bay, std::span<const GroundRect>(parts, n), door->transform().position());
 }
 
 void CheckTrigger::Update() {
+    const float speed = groundSpeed();
+    if (speed > kDoorsCloseSpeed) {
+        // The doors shut themselves when the bus gets going; the riders felt it.
+        if (Doorsopen && !IsPassengersBoarding) {
+            Closedoors();
+            ++Doorwarnings;
+        }
+        setKneeling(false);
+    }
     // Stop completion: the bar fills while the bus stands still in a stop's bay; once full,
-    // Parknow is scheduled by name so that leaving the zone (OnTriggerExit) still cancels it.
+    // riders for the stop get off and Parknow is scheduled by name so that leaving the zone
+    // (OnTriggerExit) still cancels it.
     kb::Collider* zone = Colliderobj.get();
     if (!IsParking || !zone || !zone->gameObject()->compareTag("Parkingslot")) {
         Stopfit = Bayfit::Outside;
@@ -137,20 +219,45 @@ void CheckTrigger::Update() {
     }
     if (IsPassengersBoarding) return;
     Stopfit = fitIn(*zone);
-    kb::Rigidbody* body = _Thisrigidbody.get();
-    // Ground speed: the suspension's bounce does not count as moving.
-    const kb::Vec3 v = body ? body->velocity() : kb::Vec3{};
-    const float speed = kb::length(kb::Vec3{v.x, 0, v.z});
-    if (speed < kStandingSpeed && Stopfit == Bayfit::Inbay) {
-        if (Fillcount < 1.0f) {
-            Fillcount = kb::clamp01(Fillcount + kb::Time::deltaTime() / kStopFillSeconds);
-            if (Fillcount >= 1.0f && !IsInvoking(&CheckTrigger::Parknow)) Invoke(&CheckTrigger::Parknow, 0);
-        }
+    if (alightingStarted_) {
+        serveStop(*zone);  // the bus is held: it stands where it stood
+    } else if (speed < kStandingSpeed && Stopfit == Bayfit::Inbay) {
+        if (Fillcount < 1.0f) Fillcount = kb::clamp01(Fillcount + kb::Time::deltaTime() / kStopFillSeconds);
+        if (Fillcount >= 1.0f) serveStop(*zone);
     } else if (Fillcount < 1.0f) {
         Fillcount = 0;
     }
     if (UIcontrol* ui = UIcontrol::Obj.get())
         if (kb::Image* bar = ui->Parkingfillbarimg.get()) bar->fillAmount = Fillcount;
+}
+
+// The bar is full: the doors open (by themselves, or when the driver opens them), the riders for
+// this stop get off, and then the stop is served and the waiting ones board.
+void CheckTrigger::serveStop(const kb::Collider& zone) {
+    if (parkRequested_) return;
+    CharactersHandler* group = CharactersHandler::Obj.get();
+    if (!group) {
+        parkRequested_ = true;
+        Invoke(&CheckTrigger::Parknow, 0);
+        return;
+    }
+    if (!Doorsopen) {
+        if (Manualdoors) return;
+        Opendoors();
+    }
+    const auto* slot = zone.gameObject()->getComponent<Parkingslot>();
+    const int stop = slot ? slot->Boardinggroup : 0;
+    if (!alightingStarted_) {
+        alightingStarted_ = true;
+        alightingFor_ = 0;
+        if (group->Alightat(stop, *this) > 0) holdBus(true);
+    } else {
+        alightingFor_ += kb::Time::deltaTime();
+    }
+    if (group->Alightingdone(*this) || alightingFor_ > kAlightingLimit) {
+        parkRequested_ = true;
+        Invoke(&CheckTrigger::Parknow, 0);
+    }
 }
 
 void CheckTrigger::LateUpdate() {
@@ -199,6 +306,8 @@ void CheckTrigger::OnCollisionEnter(kb::Collision& collision) {
 // completes by itself, so the panel stays hidden there.
 void CheckTrigger::zoneEntry(bool showPanel) {
     Fillcount = 0;
+    parkRequested_ = false;
+    alightingStarted_ = false;
     IsParking = true;
     if (UIcontrol* ui = UIcontrol::Obj.get()) {
         if (kb::Image* bar = ui->Parkingfillbarimg.get()) bar->fillAmount = 0;
@@ -302,7 +411,7 @@ void CheckTrigger::Parknow() {
         setText(ui->_Boardtext, "PASSENGERS ARE BOADING INTO BUS!");
     }
     holdBus(true);
-    if (kb::Animator* doors = Dooranim.get()) doors->setTrigger("Open");
+    Opendoors();
     Invoke(&CheckTrigger::ResetBus, 5);
     if (UIcontrol* ui = UIcontrol::Obj.get()) ui->Noofstopsreached += 1;
     serveZone();
@@ -322,7 +431,8 @@ void CheckTrigger::ResetBus() {
         cam->switchView();
     }
     holdBus(false);
-    if (kb::Animator* doors = Dooranim.get()) doors->setTrigger("Close");
+    // Doors the driver works stay as the driver left them.
+    if (!Manualdoors) Closedoors();
 }
 
 void CheckTrigger::CheckFinishPoint() {

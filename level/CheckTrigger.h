@@ -62,6 +62,40 @@ public:
     // How the bus stands against the bay of the stop zone it is in (Outside in none): the bar
     // fills only while it stands still Inbay.
     Bayfit Stopfit = Bayfit::Outside;
+    // Metres from the bus to the kerb of the bay it stands on (0 where it has no bay to measure):
+    // a ramp reaches a kerb no farther than kRampReach.
+    float Kerbgap = 0;
+    static constexpr float kRampReach = 1.5f;
+    bool Rampatkerb() const { return Kneeling && Stopfit == Bayfit::Inbay && Kerbgap <= kRampReach; }
+
+    // Riders the bus takes: one a seat (Seatcount, 0 for one a seat anchor) and Standingplaces
+    // more standing. The seat anchors are where riders sit; the count is the bus's own.
+    int Seatcount = 0;
+    int Standingplaces = 0;
+    // The doors: open while passengers get off and on. With automatic doors the game opens them
+    // at a stop and closes them when the bus is released; with Manualdoors the driver does
+    // (Doorkey), and driving off with them open closes them with a warning.
+    bool Doorsopen = false;
+    bool Manualdoors = false;  // from the "automatic doors" setting at the level start
+    int Doorwarnings = 0;      // times the bus drove off with its doors open
+    // Kneeling lowers the body at the kerb and shows the ramp (Kneelbody, Ramp; both optional).
+    bool Kneeling = false;
+    kb::Ref<kb::GameObject> Kneelbody;
+    kb::Ref<kb::GameObject> Ramp;
+    static constexpr float kKneelDrop = 0.12f;        // m the body lowers
+    static constexpr float kDoorsCloseSpeed = 2.0f;   // m/s: faster than this the doors are shut
+    // Longest wait (s) for riders getting off before the waiting ones are called.
+    static constexpr float kAlightingLimit = 6.0f;
+
+    int Capacity() const;
+    // The boarding group of the stop zone the bus is in (0 in none, or one that names none).
+    int Stopgroup() const;
+    // Riders may step through the door now (automatic doors let the game's rules decide).
+    bool Doorspassable() const { return !Manualdoors || Doorsopen; }
+    void Doorkey();
+    void Kneelkey();
+    void Opendoors();
+    void Closedoors();
 
     // Seconds the bus must stand still in a stop zone before the stop completes, and the speed
     // (m/s) below which it counts as standing.
@@ -108,6 +142,12 @@ private:
     void zoneEntry(bool showPanel);
     void holdBus(bool held);
     void serveZone();
-    Bayfit fitIn(const kb::Collider& zone) const;
+    void serveStop(const kb::Collider& zone);
+    void setKneeling(bool on);
+    float groundSpeed() const;
+    bool parkRequested_ = false;   // Parknow asked for at this zone
+    bool alightingStarted_ = false;
+    float alightingFor_ = 0;
+    Bayfit fitIn(const kb::Collider& zone);
     void saveSections();
 };

@@ -6,7 +6,9 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
+#include "level/CharactersHandler.h"
 #include "level/Levelsettings.h"
+#include "level/Ridecomfort.h"
 #include "level/StopRemark.h"
 #include "level/UIcontrol.h"
 #include "profile/Achievements.h"
@@ -25,6 +27,10 @@ void Levelrecords::reflect(kb::ClassBuilder<Levelrecords>& c) {
         .op("Retrychosen", &Levelrecords::Retrychosen);
 }
 KB_COMPONENT(Levelrecords)
+
+namespace {
+constexpr int kSmoothRide = 90;  // comfort at the finish that earns the smooth-ride achievement
+}
 
 void Levelrecords::Start() {
     std::vector<kb::GameObject*> found;
@@ -60,6 +66,9 @@ void Levelrecords::recordCompletion() {
     if (const auto* remarks = kb::findObjectOfType<StopRemark>();
         remarks && remarks->Latestops == 0 && remarks->Ontimestops >= ui->LevelTarget)
         unlock("ontime");
+    if (const auto* comfort = kb::findObjectOfType<Ridecomfort>(); comfort && comfort->Shown() >= kSmoothRide)
+        if (const CharactersHandler* group = CharactersHandler::Obj.get(); group && group->Carried() > 0)
+            unlock("smoothride");
     // Levels open strictly in order, so five completed levels have opened the sixth.
     if (kb::PlayerPrefs::getInt(ProfileKeys::Levelsunlocked) >= 6) unlock("fivelevels");
 }

@@ -1,11 +1,15 @@
 #include "level/RouteGuide.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
+#include "level/CharactersHandler.h"
 #include "level/CheckTrigger.h"
+#include "level/Parkingslot.h"
+#include "level/StopRemark.h"
 #include "level/UIcontrol.h"
 #include "profile/GameSettings.h"
 
@@ -16,6 +20,9 @@ void RouteGuide::reflect(kb::ClassBuilder<RouteGuide>& c) {
         .field("Countertext", &RouteGuide::Countertext)
         .field("Missednotice", &RouteGuide::Missednotice)
         .field("Missedtext", &RouteGuide::Missedtext)
+        .field("Duetext", &RouteGuide::Duetext)
+        .field("Alighttext", &RouteGuide::Alighttext)
+        .field("Gettingoff", &RouteGuide::Gettingoff)
         .field("Goal", &RouteGuide::Goal)
         .field("Distance", &RouteGuide::Distance)
         .field("Bearing", &RouteGuide::Bearing)
@@ -47,6 +54,33 @@ void RouteGuide::setText(kb::Text* t, const char* s) {
     if (t && t->text != s) t->text = s;
 }
 
+void RouteGuide::writeTimetable(const kb::GameObject* goal, int number) {
+    const UIcontrol* ui = UIcontrol::Obj.get();
+    if (ui && countdown_ < 0) countdown_ = ui->Timervalue + ui->Totaltimetaken;
+    int due = -1;
+    if (ui && number > 0 && countdown_ > 0)
+        due = std::max(0, countdown_ - StopRemark::dueSeconds(number, ui->LevelTarget, countdown_));
+    if (due != shownDue_) {
+        shownDue_ = due;
+        char buf[24] = "";
+        if (due >= 0) std::snprintf(buf, sizeof buf, "due %d:%02d", due / 60, due % 60);
+        setText(Duetext.get(), buf);
+    }
+    Gettingoff = 0;
+    const auto* slot = number > 0 && goal ? goal->getComponent<Parkingslot>() : nullptr;
+    if (const CharactersHandler* group = CharactersHandler::Obj.get(); group && slot && slot->Boardinggroup > 0)
+        Gettingoff = group->Ridingto(slot->Boardinggroup);
+    const int off = number > 0 ? Gettingoff : -1;
+    if (off != shownOff_) {
+        shownOff_ = off;
+        char buf[24] = "";
+        if (off == 0) std::snprintf(buf, sizeof buf, "NOBODY GETS OFF");
+        else if (off == 1) std::snprintf(buf, sizeof buf, "1 GETS OFF");
+        else if (off > 1) std::snprintf(buf, sizeof buf, "%d GET OFF", off);
+        setText(Alighttext.get(), buf);
+    }
+}
+
 void RouteGuide::LateUpdate() {
     const CheckTrigger* bus = CheckTrigger::Obj.get();
     if (!bus) return;
@@ -68,6 +102,7 @@ void RouteGuide::LateUpdate() {
     else std::snprintf(buf, sizeof buf, "FINISH");
     setText(Countertext.get(), buf);
     if (changed) Goalmissed = false;
+    writeTimetable(goal, number);
 
     kb::GameObject* arrow = Arrow.get();
     kb::GameObject* notice = Missednotice.get();

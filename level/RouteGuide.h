@@ -24,12 +24,17 @@ public:
     kb::Ref<kb::Text> Countertext;
     kb::Ref<kb::GameObject> Missednotice;  // shown while the goal is a missed stop
     kb::Ref<kb::Text> Missedtext;
+    // The next stop's timetable and its riders: "due 1:24" (the countdown's reading by which it is
+    // on time) and "2 GET OFF". Both optional.
+    kb::Ref<kb::Text> Duetext;
+    kb::Ref<kb::Text> Alighttext;
 
     // Read-outs (scripts and the HUD).
     kb::Ref<kb::GameObject> Goal;      // none once the finish is served
     float Distance = 0;                // metres on the ground to the goal
     float Bearing = 0;                 // degrees, 0 ahead, positive to the right
     bool Goalmissed = false;           // the goal is a stop driven past or skipped
+    int Gettingoff = 0;                // riders for the goal stop
 
     // A stop counts as missed once the bus is this far from it (metres), past it along its
     // street or with a later stop served; back within the second distance, it no longer does.
@@ -49,6 +54,11 @@ private:
     void setText(kb::Text* t, const char* s);
     bool missed(const kb::GameObject& stop, const kb::Vec3& at, float distance) const;
 
+    void writeTimetable(const kb::GameObject* goal, int number);
+
     RouteZones zones_;
     int units_ = 0;
+    int countdown_ = -1;   // the level's starting countdown, read on the first frame
+    int shownDue_ = -2;
+    int shownOff_ = -1;
 };

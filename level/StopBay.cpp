@@ -38,3 +38,9 @@ Bayfit bayFit(const GroundRect& bay, std::span<const GroundRect> bus, const kb::
     if (doorAlong > bay.halfLength) return Bayfit::Past;
     return Bayfit::Inbay;
 }
+
+float kerbGap(const GroundRect& bay, const GroundRect& bus) {
+    const float nx = bay.along.z, nz = -bay.along.x;  // toward the kerb
+    const float centre = (bus.centre.x - bay.centre.x) * nx + (bus.centre.z - bay.centre.z) * nz;
+    return bay.halfWidth - (centre + reach(bus, nx, nz));
+}

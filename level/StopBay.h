@@ -27,3 +27,7 @@ bool overlaps(const GroundRect& a, const GroundRect& b);
 // a half: it is on the bay when any of them is.
 Bayfit bayFit(const GroundRect& bay, const GroundRect& bus, const kb::Vec3& door);
 Bayfit bayFit(const GroundRect& bay, std::span<const GroundRect> bus, const kb::Vec3& door);
+
+// How far the bus stands from the bay's kerb, its edge to the right of the bay's direction (the
+// side traffic keeps to): metres from the kerb to the bus's nearest point, 0 or less touching it.
+float kerbGap(const GroundRect& bay, const GroundRect& bus);

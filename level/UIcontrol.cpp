@@ -17,10 +17,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "level/CharactersHandler.h"
 #include "level/Charactermove.h"
 #include "level/CheckTrigger.h"
 #include "level/Levelrecords.h"
 #include "level/Resumepage.h"
+#include "level/Ridecomfort.h"
+#include "level/StopRemark.h"
 #include "menus/CheckCash.h"
 #include "menus/Settingspage.h"
 #include "profile/Storepage.h"
@@ -69,6 +72,9 @@ void UIcontrol::reflect(kb::ClassBuilder<UIcontrol>& c) {
         .field("LCstopstext", &UIcontrol::LCstopstext)
         .field("LCpassengerstext", &UIcontrol::LCpassengerstext)
         .field("LCtimetakentext", &UIcontrol::LCtimetakentext)
+        .field("LCfarestext", &UIcontrol::LCfarestext)
+        .field("LCwaitingtext", &UIcontrol::LCwaitingtext)
+        .field("LCcomforttext", &UIcontrol::LCcomforttext)
         .field("Timertext", &UIcontrol::Timertext)
         .field("_Checktriggerobj", &UIcontrol::_Checktriggerobj)
         .field("Mapcamimage", &UIcontrol::Mapcamimage)
@@ -337,11 +343,27 @@ void UIcontrol::ShowLevelComplete() {
     const int slots = std::max(levelStars_, Starcount);
     for (size_t i = 0; i < Starslots.size(); ++i) setActive(Starslots[i], static_cast<int>(i) < slots);
     writeCompleteMessage();
+    writeJobFigures();
     // The reward lands in the wallet here; the HUD's cash texts must show it at once.
     if (Levelrecords::Storecompletion(Selectedlevelnumber, Rewardvalue)) CheckCashObjectsnow();
     play(Completebg);
     muteTraffic();
     Invoke(&UIcontrol::CALL_LCAD, 1);
+}
+
+void UIcontrol::writeJobFigures() {
+    if (kb::Text* t = LCfarestext.get()) {
+        const auto* remarks = kb::findObjectOfType<StopRemark>();
+        t->text = std::to_string(remarks ? remarks->Farescollected : 0);
+    }
+    if (kb::Text* t = LCwaitingtext.get()) {
+        const CharactersHandler* group = CharactersHandler::Obj.get();
+        t->text = std::to_string(group ? group->Leftwaiting : 0);
+    }
+    if (kb::Text* t = LCcomforttext.get()) {
+        const auto* comfort = kb::findObjectOfType<Ridecomfort>();
+        t->text = std::to_string(comfort ? comfort->Shown() : 100);
+    }
 }
 
 // The complete screen's message line says what the run delivered.
@@ -403,7 +425,7 @@ int UIcontrol::Passengersboarded() const {
     if (!bus) return 0;
     int n = 0;
     for (const kb::Ref<Charactermove>& ref : passengers_)
-        if (const Charactermove* p = ref.get(); p && p->Seatedon(*bus)) ++n;
+        if (const Charactermove* p = ref.get(); p && p->Boarded) ++n;
     return n;
 }
 

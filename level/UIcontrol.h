@@ -55,6 +55,11 @@ public:
     kb::Ref<kb::Text> LCstopstext;
     kb::Ref<kb::Text> LCpassengerstext;
     kb::Ref<kb::Text> LCtimetakentext;
+    // The complete screen's figures of the bus driver's job (optional): fares the passengers paid,
+    // passengers a full bus left waiting, and how comfortable the ride was.
+    kb::Ref<kb::Text> LCfarestext;
+    kb::Ref<kb::Text> LCwaitingtext;
+    kb::Ref<kb::Text> LCcomforttext;
     kb::Ref<kb::Text> Timertext;
     kb::Ref<CheckTrigger> _Checktriggerobj;
     kb::Ref<kb::Image> Mapcamimage;
@@ -142,6 +147,7 @@ private:
     void showResumepage(const char* cause);
 
     void writeCompleteMessage();
+    void writeJobFigures();
 
     void refreshPassengers();
 

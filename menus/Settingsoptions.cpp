@@ -51,7 +51,8 @@ const char* Settingsoptions::valueText(int setting, int value, char* buf, int si
         case Setting::Largetext:
         case Setting::Vsync:
         case Setting::Rumble:
-        case Setting::Ghosts: return value ? "ON" : "OFF";
+        case Setting::Ghosts:
+        case Setting::Automaticdoors: return value ? "ON" : "OFF";
         case Setting::Timeofday: return kTimes[value];
         case Setting::Count: break;
     }

@@ -17,6 +17,7 @@ inline constexpr AchievementInfo kAchievements[] = {
     {"ontime", "ON SCHEDULE", "Serve every stop of a level on time"},
     {"fivelevels", "REGULAR", "Complete five different levels"},
     {"newbus", "NEW WHEELS", "Buy a bus in the garage"},
+    {"smoothride", "SMOOTH RIDE", "Complete a level with passengers and comfort 90 or more"},
 };
 
 bool isUnlocked(std::string_view id);

@@ -24,6 +24,7 @@ enum class Setting {
     Fullscreensize,    // 0 the desktop's own size, else kFullScreenSizes[value] (full screen only)
     Rumble,            // 1 a controller that can rumbles on hits and crashes
     Ghosts,            // 1 a level shows the best run's ghost bus and the gap to it at each stop
+    Automaticdoors,    // 1 the doors open and close by themselves at stops, 0 the driver works them
     Timeofday,         // 0 each level's own, else kTimesOfDay[value] on every level
     Count
 };
@@ -39,7 +40,7 @@ inline constexpr SettingInfo kSettingInfo[] = {
     {"Cameradistance", 0, 2, 1},   {"Units", 0, 1, 0},           {"Onscreencontrols", 0, 2, 0},
     {"Largetext", 0, 1, 0},        {"Timeassist", 0, 1, 0},      {"Vsync", 0, 1, 1},
     {"Framecap", 0, 4, 0},         {"Fullscreensize", 0, 4, 0},  {"Rumble", 0, 1, 1},
-    {"Ghosts", 0, 1, 1},           {"Timeofday", 0, 5, 0},
+    {"Ghosts", 0, 1, 1},          {"Automaticdoors", 0, 1, 1},  {"Timeofday", 0, 5, 0},
 };
 
 // What each Timeofday value above 0 puts on every level: the time (0 day, 1 dusk, 2 night) and

@@ -32,6 +32,8 @@ inline constexpr KeyActionInfo kKeyActions[] = {
     {"pause", "PAUSE", "P", "START"},
     {"skip", "SKIP BOARDING VIEW", "Return", "A"},
     {"screenshot", "SCREENSHOT", "F12", "-"},  // the window saves it (engine/render/GameWindow.cpp)
+    {"doors", "DOORS", "F", "D-PAD UP"},
+    {"kneel", "KNEEL AND RAMP", "K", "D-PAD DOWN"},
 };
 // The controller's A is on both the handbrake and the skip of the boarding view. They never act
 // at once: the skip only works while passengers board, and the bus is held at its stop for all

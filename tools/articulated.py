@@ -79,6 +79,6 @@ def articulate(n, template, spec, seats):
         sid = f"rearseat{i}"
         objs.append({"id": sid, "name": f"Seat{i}", "parent": "rear", "position": r3([x, y, z - joint - 2 * GAP])})
         refs.append("#" + sid)
-    over["bus"]["CheckTrigger"] = {"Seats": refs}
+    over["bus"].setdefault("CheckTrigger", {})["Seats"] = refs
     template["objects"] += objs
     return template

@@ -54,13 +54,13 @@ def button(id, parent, text, calls, anchor=(0.5,0.5), pos=(0,0), size=(220,64), 
     obj(id, parent, [rt(anchor, pos, size), img(list(color)), b], name=name)
     label(id + "_label", id, text, size=size, fs=fs, color=tcolor, name="Text")
     return id
-def stat_block(prefix, parent, y0):
+def stat_block(prefix, parent, y0, extra=(), step=48):
     """The run's figures, a row each; the rows start hidden and the card shows them one after
     another (see the panel effects). Returns the rows."""
-    rows = [("STOPS", "stops"), ("PASSENGERS", "passengers"), ("TIME TAKEN", "time")]
+    rows = [("STOPS", "stops"), ("PASSENGERS", "passengers"), ("TIME TAKEN", "time")] + list(extra)
     ids = []
     for k, (title, key) in enumerate(rows):
-        row = obj(f"{prefix}_{key}_row", parent, [rt(pos=(0, y0 - 48 * k), size=(500, 40))], name=title.title().replace(" ", "") + "Row", active=False)
+        row = obj(f"{prefix}_{key}_row", parent, [rt(pos=(0, y0 - step * k), size=(500, min(40, step - 2)))], name=title.title().replace(" ", "") + "Row", active=False)
         label(f"{prefix}_{key}_title", row, title, pos=(-110, 0), size=(240, 40), fs=24, align="MiddleLeft", name=title.title().replace(" ", "") + "Title")
         label(f"{prefix}_{key}", row, "0 : 0" if key == "time" else "0", pos=(130, 0), size=(160, 40), fs=26, color=(0.98,0.76,0.12,1), align="MiddleRight", name=title.title().replace(" ", "") + "Value")
         ids.append(row)
@@ -79,6 +79,7 @@ ui = {"type": "UIcontrol",
       "Rewardtext": "#complete_reward:Text",
       "Lfstopstext": "#lf_stops:Text", "Lfpassengerstext": "#lf_passengers:Text", "LfTimetakentext": "#lf_time:Text",
       "LCstopstext": "#lc_stops:Text", "LCpassengerstext": "#lc_passengers:Text", "LCtimetakentext": "#lc_time:Text",
+      "LCfarestext": "#lc_fares:Text", "LCwaitingtext": "#lc_waiting:Text", "LCcomforttext": "#lc_comfort:Text",
       "Timertext": "#timertext:Text", "_Checktriggerobj": None,
       "Mapcamimage": "#minimap:Image", "Steeringcontrol": "#steering:Image", "Steeringimgdummy": "#steering_dummy:Image",
       "Smokeobj": None, "Fireobj": None, "Helpset": "#help", "_Boardtext": "#boardtext:Text",
@@ -141,6 +142,9 @@ obj("mapcamera", "hud", [{"type": "Camera", "orthographic": True, "orthographicS
     name="Mapcamera")
 obj("timerbg", "hud", [rt((0.5, 1), (0, -45), (180, 56)), img([0, 0, 0, 0.6], raycastTarget=False)], name="Timer")
 label("timertext", "timerbg", "--:--", size=(180, 56), fs=36, name="Timertext")
+# Under the cash, how comfortable the riders find the ride.
+obj("comfort", "hud", [rt((0.5, 1), (265, -90), (190, 34)), txt("COMFORT 100", 20, (0.8, 0.9, 1, 1), "MiddleLeft"),
+                       {"type": "Ridecomfort", "Comforttext": "#comfort:Text"}], name="Comfort")
 obj("cash", "hud", [rt((0.5, 1), (265, -45), (160, 40)), txt("0", 26, (0.98, 0.76, 0.12, 1), "MiddleLeft"), {"type": "CheckCash", "_Cashtext": "#cash:Text"}], name="Cashtext")
 label("cash_label", "hud", "CASH", anchor=(0.5, 1), pos=(135, -45), size=(80, 40), fs=18, align="MiddleRight", name="Cashlabel")
 obj("stars", "hud", [rt((0.5, 1), (-260, -100), (200, 50)), {"type": "Animator", "parameters": ["Star1", "Star2", "Star3", "Star4"]}], name="Stars")
@@ -173,7 +177,7 @@ B = "#buscontrols:Buscontrols"
 obj("buscontrols", "hud", [rt((0.5, 0), (0, 112), (540, 56)), img([0, 0, 0, 0.35], raycastTarget=False),
     {"type": "Buscontrols", "Hornsound": "#hornsound:AudioSource", "Ticksound": "#ticksound:AudioSource",
      "Lefticon": "#ind_left:Image", "Righticon": "#ind_right:Image", "Headlighticon": "#lightsbtn:Image",
-     "Hazardicon": "#hazardbtn:Image"}], name="Buscontrols")
+     "Hazardicon": "#hazardbtn:Image", "Doorsicon": "#doorsbtn:Image", "Kneelicon": "#kneelbtn:Image"}], name="Buscontrols")
 obj("hornsound", "buscontrols", [{"type": "AudioSource", "clip": "horn", "playOnAwake": False}], name="Hornsound")
 obj("ticksound", "buscontrols", [{"type": "AudioSource", "clip": "indicator_tick", "playOnAwake": False, "volume": 0.6}], name="Ticksound")
 # Each switch also answers to a controller button (SDL's name after "Pad", as the window sends it).
@@ -183,20 +187,27 @@ for side, x, turn, key, pad in (("left", -230, 90, "Q", "Padleftshoulder"), ("ri
     next(o for o in objs if o["id"] == f"ind_{side}")["rotation"] = [0, 0, turn]
 button("hazardbtn", "buscontrols", "HAZARD", [f"{B}.Hazards"], pos=(-115, 0), size=(120, 44), fs=16, color=(1, 1, 1, 0.25), tcolor=(1, 1, 1, 1), name="Hazardbutton", keys=["X", "Padx"])
 button("lightsbtn", "buscontrols", "LIGHTS", [f"{B}.Headlights"], pos=(10, 0), size=(110, 44), fs=16, color=(1, 1, 1, 0.25), tcolor=(1, 1, 1, 1), name="Lightsbutton", keys=["L", "Padback"])
+# The doors and kneeling, either side of the switches: the driver's own at a stop.
+button("doorsbtn", "buscontrols", "DOORS", [f"{B}.Doors"], pos=(-335, 0), size=(110, 44), fs=16, color=(1, 1, 1, 0.25), tcolor=(1, 1, 1, 1), name="Doorsbutton", keys=["F", "Paddpup"])
+button("kneelbtn", "buscontrols", "KNEEL", [f"{B}.Kneel"], pos=(335, 0), size=(110, 44), fs=16, color=(1, 1, 1, 0.25), tcolor=(1, 1, 1, 1), name="Kneelbutton", keys=["K", "Paddpdown"])
 button("hornbtn", "buscontrols", "HORN", [f"{B}.Horn"], pos=(130, 0), size=(100, 44), fs=16, color=(0.2, 0.45, 0.85, 0.9), tcolor=(1, 1, 1, 1), name="Hornbutton", keys=["H", "Padb"])
 # Route guidance: an arrow toward the next stop (then the finish), its name, distance and the
 # stop counter, under the pause button; under it, a notice while that stop is one driven past.
+# Under those, the stop's due time on the countdown and how many riders get off there.
 obj("guide", "hud", [rt((0, 1), (165, -190), (290, 100)), img([0, 0, 0, 0.5], raycastTarget=False),
     {"type": "RouteGuide", "Arrow": "#guide_arrow", "Distancetext": "#guide_distance:Text",
      "Nametext": "#guide_name:Text", "Countertext": "#guide_counter:Text",
-     "Missednotice": "#guide_missed", "Missedtext": "#guide_missed_text:Text"}], name="Routeguide")
+     "Missednotice": "#guide_missed", "Missedtext": "#guide_missed_text:Text",
+     "Duetext": "#guide_due:Text", "Alighttext": "#guide_alight:Text"}], name="Routeguide")
 obj("guide_missed", "guide", [rt((0.5, 0), (0, -24), (290, 40)), img([0.8, 0.15, 0.1, 0.85], raycastTarget=False)],
     name="Missednotice", active=False)
 label("guide_missed_text", "guide_missed", "", size=(280, 40), fs=17, name="Missedtext")
 obj("guide_arrow", "guide", [rt((0, 0.5), (50, 0), (60, 60)), img([0.98, 0.76, 0.12, 1], sprite="arrow", raycastTarget=False)], name="Arrow")
-label("guide_counter", "guide", "", anchor=(0, 0.5), pos=(185, 30), size=(190, 30), fs=18, color=(0.98, 0.76, 0.12, 1), align="MiddleLeft", name="Countertext")
-label("guide_name", "guide", "", anchor=(0, 0.5), pos=(185, 0), size=(190, 30), fs=22, align="MiddleLeft", name="Nametext")
-label("guide_distance", "guide", "", anchor=(0, 0.5), pos=(185, -30), size=(190, 30), fs=20, color=(0.8, 0.9, 1, 1), align="MiddleLeft", name="Distancetext")
+label("guide_counter", "guide", "", anchor=(0, 0.5), pos=(185, 36), size=(190, 24), fs=16, color=(0.98, 0.76, 0.12, 1), align="MiddleLeft", name="Countertext")
+label("guide_name", "guide", "", anchor=(0, 0.5), pos=(185, 12), size=(190, 26), fs=20, align="MiddleLeft", name="Nametext")
+label("guide_distance", "guide", "", anchor=(0, 0.5), pos=(185, -12), size=(190, 24), fs=18, color=(0.8, 0.9, 1, 1), align="MiddleLeft", name="Distancetext")
+label("guide_due", "guide", "", anchor=(0, 0.5), pos=(75, -36), size=(140, 22), fs=15, color=(0.8, 0.9, 1, 1), align="MiddleLeft", name="Duetext")
+label("guide_alight", "guide", "", anchor=(0, 0.5), pos=(217, -36), size=(140, 22), fs=15, color=(0.98, 0.76, 0.12, 1), align="MiddleRight", name="Alighttext")
 # Remarks: on time or late at each stop, the fare of each passenger who sits down.
 obj("remarks", "hud", [rt(stretch=True), {"type": "StopRemark", "Remarktext": "#remark_text:Text", "Faretext": "#fare_text:Text"}], name="Remarks")
 label("remark_text", "remarks", "", anchor=(0.5, 0.5), pos=(0, 130), size=(600, 50), fs=38, color=(0.55, 0.95, 0.45, 1), name="Remarktext")
@@ -218,21 +229,22 @@ button("skipbtn", "boardingskip", "SKIP", ["#boardingskip:BoardingSkip.Skipboard
 next(o for o in objs if o["id"] == "skipbtn")["active"] = False
 
 # outcome screens
-def card(id, parent, title, color):
-    obj(id + "_card", parent, [rt(size=(560, 460)), img([0.12, 0.14, 0.2, 0.95])], name="Card")
-    label(id + "_title", id + "_card", title, pos=(0, 185), size=(520, 60), fs=42, color=color, name="Title")
+def card(id, parent, title, color, height=460):
+    obj(id + "_card", parent, [rt(size=(560, height)), img([0.12, 0.14, 0.2, 0.95])], name="Card")
+    label(id + "_title", id + "_card", title, pos=(0, height / 2 - 45), size=(520, 60), fs=42, color=color, name="Title")
     return id + "_card"
+# The complete card is taller: beside the run's figures, the job's (fares, left waiting, comfort).
 panel("complete", "Levelcomplete")
-c = card("complete", "complete", "LEVEL COMPLETE", (0.98, 0.76, 0.12, 1))
+c = card("complete", "complete", "LEVEL COMPLETE", (0.98, 0.76, 0.12, 1), height=660)
 for k in range(4):
-    obj(f"lc_slot{k+1}", c, [rt(pos=(-96 + 64 * k, 115), size=(56, 56)), img([1, 1, 1, 0.15], sprite="star", raycastTarget=False)], name=f"Starslot{k+1}")
+    obj(f"lc_slot{k+1}", c, [rt(pos=(-96 + 64 * k, 215), size=(56, 56)), img([1, 1, 1, 0.15], sprite="star", raycastTarget=False)], name=f"Starslot{k+1}")
     obj(f"lc_star{k+1}", f"lc_slot{k+1}", [rt(stretch=True), img([1, 0.85, 0.1, 1], sprite="star", raycastTarget=False)], name=f"Star{k+1}", active=False)
-lc_rows = stat_block("lc", c, 45)
-label("complete_reward", c, "Every passenger delivered!", pos=(0, -99), size=(500, 40), fs=22, color=(0.8, 0.85, 0.95, 1), name="Rewardtext")
-label("lc_assist", c, "TIME ASSIST ON", pos=(0, -130), size=(300, 24), fs=18, color=(0.6, 0.8, 1, 1), name="Assistmark")
+lc_rows = stat_block("lc", c, 145, extra=[("FARES", "fares"), ("LEFT WAITING", "waiting"), ("COMFORT", "comfort")])
+label("complete_reward", c, "Every passenger delivered!", pos=(0, -145), size=(500, 40), fs=22, color=(0.8, 0.85, 0.95, 1), name="Rewardtext")
+label("lc_assist", c, "TIME ASSIST ON", pos=(0, -177), size=(300, 24), fs=18, color=(0.6, 0.8, 1, 1), name="Assistmark")
 # Beside the star row, clear of the title also when the larger HUD text is on.
-label("lc_best", c, "NEW BEST!", pos=(206, 115), size=(136, 40), fs=16, color=(0.55, 0.95, 0.45, 1), name="Bestmark")
-button("complete_next", c, "NEXT", ["#records:Levelrecords.Nextlevelchosen", f"{H}.LevelcompleteNextclicked"], pos=(0, -180), name="Nextbutton")
+label("lc_best", c, "NEW BEST!", pos=(206, 215), size=(136, 40), fs=16, color=(0.55, 0.95, 0.45, 1), name="Bestmark")
+button("complete_next", c, "NEXT", ["#records:Levelrecords.Nextlevelchosen", f"{H}.LevelcompleteNextclicked"], pos=(0, -262), name="Nextbutton")
 
 panel("fail", "Levelfail")
 c = card("fail", "fail", "LEVEL FAILED", (0.95, 0.3, 0.25, 1))
@@ -263,9 +275,9 @@ obj("helppage", "hud", [rt(stretch=True), {"type": "Helppage", "Page": "#helppag
 obj("helppage_page", "helppage", [rt(stretch=True), img([0, 0, 0, 0.6])], name="Page")
 obj("helppage_card", "helppage_page", [rt(size=(1000, 620)), img([0.12, 0.14, 0.2, 0.97])], name="Card")
 label("helppage_title", "helppage_card", "CONTROLS AND HELP", pos=(0, 265), size=(960, 60), fs=38, name="Title")
-label("helppage_actions", "helppage_card", "", pos=(-200, 45), size=(300, 370), fs=19, align="UpperLeft", name="Actions")
-label("helppage_keys", "helppage_card", "", pos=(40, 45), size=(160, 370), fs=19, color=(0.98, 0.76, 0.12, 1), align="UpperLeft", name="Keys")
-label("helppage_pad", "helppage_card", "", pos=(260, 45), size=(260, 370), fs=19, align="UpperLeft", name="Pad")
+label("helppage_actions", "helppage_card", "", pos=(-200, 45), size=(300, 370), fs=17, align="UpperLeft", name="Actions")
+label("helppage_keys", "helppage_card", "", pos=(40, 45), size=(160, 370), fs=17, color=(0.98, 0.76, 0.12, 1), align="UpperLeft", name="Keys")
+label("helppage_pad", "helppage_card", "", pos=(260, 45), size=(260, 370), fs=17, align="UpperLeft", name="Pad")
 label("helppage_text", "helppage_card", HELP_RULES, pos=(0, -170), size=(900, 80), fs=20, name="Text")
 button("helppage_back", "helppage_card", "BACK", ["#helppage:Helppage.Close"], pos=(0, -255), name="Backbutton", keys=["Escape"])
 

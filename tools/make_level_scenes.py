@@ -31,6 +31,21 @@ def ring_clear(lv, p, what):
     for c in world.TERRAIN.rings:
         assert length(sub(p, c)) > world.TERRAIN.outer(c) + 2, f"level {lv['number']}: {what} in the roundabout at {c}"
 
+def destinations(lv, no):
+    """Where each passenger of stop `no` gets off: the stop's own `to`, else spread in turn over
+    the later stops and the finish (0), starting at a place the level and stop choose, so every
+    run of a level is the same and the riders of one stop do not all get off together."""
+    stop = lv["stops"][no - 1]
+    if "to" in stop: return stop["to"]
+    later = list(range(no + 1, len(lv["stops"]) + 1)) + [0]
+    return [later[(lv["number"] + no + q) % len(later)] for q in range(stop["passengers"])]
+
+def waiting_place(q):
+    """Where the stop's q-th passenger waits, in its zone: a line along the kerb beside the bay, six
+    to a line, a crowd standing in lines behind it."""
+    line, k = divmod(q, 6)
+    return [r3(4.2 + 0.9 * line), 0, r3(-3 + 2 * k)]
+
 def route_plan(lv):
     """The bus's way through a level, in driving order: (kind, point, heading, extra)."""
     route = [tuple(p) for p in lv["route"]]
@@ -152,18 +167,23 @@ def level_group(s, lv, theme, scene_signals):
                 arrow(s, L, add(add(p, mul(d, z)), mul(right(d), x)), e, line)
         s.add(looks.prop(f"{zid}_shelter", zid, "shelter", (5.4, 0, 2), name="Shelter"))
         s.add(looks.prop(f"{zid}_sign", zid, "sign_bus", (4.0, 0, -5), yaw=270, name="Stopsign"))
-        for q in range(lv["stops"][no - 1]["passengers"]):
+        stop = lv["stops"][no - 1]
+        riders = stop["passengers"]
+        to = destinations(lv, no)
+        for q in range(riders):
             pid = f"L{n}_s{no}_p{q}"
             figure, walk = looks.person_visuals(pid, n + no + q, pid)
+            rider = {"type": "Charactermove", "Level": no, "SeatNumber": seat % SEATS, "Speed": 3}
+            # Written only where they differ from the rider's defaults (the finish; no ramp).
+            if to[q]: rider["Destination"] = to[q]
+            if q >= riders - stop.get("kneel", 0): rider["Needskneel"] = True
             s.add({"id": pid, "name": f"L{n}Passenger{no}_{q + 1}", "parent": zid,
-                   "position": [4.2, 0, r3(-3 + 2 * q)], "rotation": [0, 270, 0],
-                   "components": [{"type": "Animator", "parameters": ["Idle", "Walk", "Sit"]},
-                                  {"type": "Charactermove", "Level": no, "SeatNumber": seat, "Speed": 3}, walk]})
+                   "position": waiting_place(q), "rotation": [0, 270, 0],
+                   "components": [{"type": "Animator", "parameters": ["Idle", "Walk", "Sit"]}, rider, walk]})
             for o in figure:
                 s.add(o)
             pas.append(f"#{pid}:Charactermove")
             seat += 1
-    assert seat <= SEATS, f"level {n}: {seat} passengers for {SEATS} seats"
     # The level's own bays carry the bus (their look is the town's, build_world); a bank under
     # one on a hill carries it and the pavement behind it, short of the street's own surface.
     for k, (p, q, side) in enumerate(bay_runs(bays_of([lv]))):

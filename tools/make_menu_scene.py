@@ -336,7 +336,8 @@ def garage_stats(menu):
     return menu
 
 # ------------------------------------------------------------------ the controls page
-KEY_ACTIONS = 14  # rows of the controls page: the game's keyboard actions (profile/KeyBindings.h)
+KEY_ACTIONS = 16  # rows of the controls page: the game's keyboard actions (profile/KeyBindings.h)
+KEY_ROWS = 8      # of them in each of its two columns
 
 def controls_page(menu):
     """The controls page over the settings page (its KEYS button opens it): a row a keyboard action,
@@ -369,9 +370,9 @@ def controls_page(menu):
                {"type": "Image", "color": [0.08, 0.12, 0.2, 0.95], "sprite": "panel"}, name="Panel"),
             ui("controls_title", "controls_panel", [0.5, 1], [0, -45], [960, 60], text("KEYS", 38), name="Title")]
     for k in range(KEY_ACTIONS):
-        col, row = divmod(k, 7)
+        col, row = divmod(k, KEY_ROWS)
         rid = f"controls_row{k}"
-        page += [ui(rid, "controls_panel", [0.5, 1], [-240 + 480 * col, -115 - 58 * row], [460, 50],
+        page += [ui(rid, "controls_panel", [0.5, 1], [-240 + 480 * col, -105 - 50 * row], [460, 44],
                     {"type": "Image", "color": [1, 1, 1, 0.12], "sprite": "button_round"},
                     {"type": "Button", "onClick": [["#controls:Controlspage.Pick", k]]}, name=f"Row{k}"),
                  ui(f"{rid}_label", rid, [0, 0.5], [140, 0], [250, 40], text("", 20, "MiddleLeft"), name="Label"),
@@ -409,11 +410,11 @@ def help_keys(objs, ui, text):
                     c.update({"anchor": [0.5, 0, 0], "position": [0, 150, 0], "size": [900, 80, 0]})
                 if c["type"] == "Text":
                     c.update({"text": HELP_RULES, "fontSize": 20, "alignment": "MiddleCenter"})
-    table = [ui("helppage_keys_actions", "helppage_panel", [0.5, 1], [-200, -265], [300, 370], text("", 19, "UpperLeft"),
+    table = [ui("helppage_keys_actions", "helppage_panel", [0.5, 1], [-200, -265], [300, 370], text("", 17, "UpperLeft"),
                 name="Actions"),
              ui("helppage_keys_keys", "helppage_panel", [0.5, 1], [40, -265], [160, 370],
-                text("", 19, "UpperLeft", (0.98, 0.76, 0.12, 1)), name="Keys"),
-             ui("helppage_keys_pad", "helppage_panel", [0.5, 1], [260, -265], [260, 370], text("", 19, "UpperLeft"), name="Pad")]
+                text("", 17, "UpperLeft", (0.98, 0.76, 0.12, 1)), name="Keys"),
+             ui("helppage_keys_pad", "helppage_panel", [0.5, 1], [260, -265], [260, 370], text("", 17, "UpperLeft"), name="Pad")]
     at = next(i for i, o in enumerate(objs) if o.get("id") == "helppage_back")
     objs[at:at] = table
     return objs
@@ -429,6 +430,7 @@ SETTING_ROWS = [
     ("timeassist", "Opttimeassist", "TIME ASSIST"), ("vsync", "Optvsync", "VSYNC"),
     ("framecap", "Optframecap", "FRAME CAP"), ("fullscreensize", "Optfullscreensize", "FULL SCREEN SIZE"),
     ("rumble", "Optrumble", "CONTROLLER RUMBLE"), ("ghosts", "Optghosts", "BEST-RUN GHOST"),
+    ("doors", "Optdoors", "AUTOMATIC DOORS"),
     ("timeofday", "Opttimeofday", "TIME OF DAY"),
 ]
 

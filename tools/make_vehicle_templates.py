@@ -21,6 +21,8 @@ BUS_TABLE = tables.buses()
 
 # ------------------------------------------------------------------ the bus
 SEATS = 12
+# A bus takes a quarter as many riders standing as its seats.
+STANDING_SHARE = 4
 
 # The driver's seat (the figure's origin, in the bus's frame), shoulders and arm bones: reaching
 # every grip round the wheel from the seat behind it.
@@ -81,7 +83,8 @@ def bus_base():
              "Seats": [f"#{s}" for s in seats], "Doorpoint": "#door",
              "Cameraposition": "#campos", "Mapset": "#mapset", "Smokeobj": "#smoke", "Fireobj": "#fire",
              "Driver": "#driver", "Playersteeringsetup": "#fpsetup", "Lookposition": "#lookpos",
-             "_Thisrigidbody": "#bus:Rigidbody", "Dooranim": "#doors:Animator", "Trailer": "#trailer"},
+             "_Thisrigidbody": "#bus:Rigidbody", "Dooranim": "#doors:Animator", "Trailer": "#trailer",
+             "Kneelbody": "#shell", "Ramp": "#ramp"},
             {"type": "Tyrecheck"},
         ]})
     # The look: the slot's model (its shell on layer 21, which the first-person view leaves out
@@ -102,6 +105,10 @@ def bus_base():
     for i, s in enumerate(seats):
         objs.append({"id": s, "name": f"Seat{i}", "parent": "seats", "position": seat_position(i)})
     objs.append({"id": "door", "name": "Doorpoint", "parent": root, "position": [1.6, 0, 4.2]})
+    # The ramp a kneeling bus lets down at its door for a wheelchair or a pram, from the step to
+    # the kerb.
+    objs.append(box_visual("Ramp", "door", [1.5, 0.04, 0.9], [0.55, 0.57, 0.6, 1], (0.35, 0.14, 0), oid="ramp",
+                           active=False, rot=(0, 0, -6)))
     objs.append({"id": "doors", "name": "Door", "parent": root, "position": [1.26, 0, 4.2],
                  "components": [{"type": "Animator", "parameters": ["Open", "Close"]}] + looks.door_animation()})
     objs += looks.door_sounds()
@@ -190,6 +197,7 @@ def truck(n, paint):
     over["bus"] = {"BusController": {"maxMotorTorque": spec["torque"], "topSpeedKmh": spec["topSpeed"],
                                      "maxBrakeTorque": spec["brake"], "maxSteerAngle": spec["steer"]},
                    "Rigidbody": {"mass": spec["mass"]},
+                   "CheckTrigger": {"Seatcount": spec["seats"], "Standingplaces": spec["seats"] // STANDING_SHARE},
                    # Its underside at the base's 0.75 m whatever the model: clear of kerbs and ramps,
                    # low enough that the AI drivers' sensor rays (0.9 m up their cars) meet it.
                    "BoxCollider": {"size": [round(W, 3), round(H - 0.75, 3), round(L, 3)],

@@ -101,6 +101,17 @@ def _links(kind, data):
                 for j, place in enumerate(lv.get(key, [])):
                     if place["leg"] >= legs:
                         faults.append(f"{where}, key {key}[{j}].leg: the route has legs 0 to {legs - 1}")
+            stops = len(lv["stops"])
+            for j, stop in enumerate(lv["stops"]):
+                riders = stop.get("passengers", 0)
+                to = stop.get("to")
+                if to is not None and len(to) != riders:
+                    faults.append(f"{where}, key stops[{j}].to: {len(to)} destinations for {riders} passengers")
+                for d in to or []:
+                    if d != 0 and not j + 1 < d <= stops:
+                        faults.append(f"{where}, key stops[{j}].to: {d} is not a later stop (stops {j + 2} to {stops}) or 0, the finish")
+                if stop.get("kneel", 0) > riders:
+                    faults.append(f"{where}, key stops[{j}].kneel: {stop['kneel']} of {riders} passengers")
             if lv["finish"]["leg"] >= legs:
                 faults.append(f"{where}, key finish.leg: the route has legs 0 to {legs - 1}")
     return faults

@@ -1,8 +1,8 @@
 # Runs kerbside play --headless --autopilot for one level and bus with a throwaway store and checks
-# the JSON summary: the finish was reached, every stop zone was served and every passenger is
-# seated, in the level's theme scene from the level table, with its traffic, with at least half
-# its health and with the share of the time limit left that the table's limits are tuned for
-# (TIMED OFF: any time left). TRAFFIC, when given, puts that many AI cars on the level's routes
+# the JSON summary: the finish was reached, every stop zone was served and every passenger was
+# carried (or left waiting by a full bus), in the level's theme scene from the level table, with
+# its traffic, with at least half its health and with the share of the time limit left that the
+# table's limits are tuned for (TIMED OFF: any time left). TRAFFIC, when given, puts that many AI cars on the level's routes
 # instead (a stress run: the traffic, health and time checks are left out).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -53,8 +53,27 @@ endif()
 if(stopsTotal LESS 2 OR NOT stops EQUAL stopsTotal)
   message(FATAL_ERROR "level ${LEVEL}: served ${stops} of ${stopsTotal} stops")
 endif()
-if(passengersTotal LESS 1 OR NOT passengers EQUAL passengersTotal)
-  message(FATAL_ERROR "level ${LEVEL}: ${passengers} of ${passengersTotal} passengers seated")
+# Every passenger was carried, or left at a stop by a bus with no room for them.
+field(passengersLeftWaiting waiting)
+field(passengersAlighted alighted)
+math(EXPR accounted "${passengers} + ${waiting}")
+if(passengersTotal LESS 1 OR NOT accounted EQUAL passengersTotal)
+  message(FATAL_ERROR "level ${LEVEL}: ${passengers} of ${passengersTotal} passengers carried, ${waiting} left waiting")
+endif()
+if(alighted GREATER passengers)
+  message(FATAL_ERROR "level ${LEVEL}: ${alighted} got off of ${passengers} carried")
+endif()
+# The job's figures change none of the level's own: a first completion opens the next level
+# and pays the table's reward.
+field(cashPaid paid)
+field(levelsUnlocked unlocked)
+math(EXPR next_level "${LEVEL} + 1")
+if(NOT DEFINED TRAFFIC AND NOT unlocked EQUAL next_level)
+  message(FATAL_ERROR "level ${LEVEL}: ${unlocked} levels unlocked after it, wanted ${next_level}")
+endif()
+field(comfort comfort)
+if(comfort LESS 0 OR comfort GREATER 100)
+  message(FATAL_ERROR "level ${LEVEL}: comfort ${comfort} outside 0-100")
 endif()
 
 # The bus may bump a car; no AI car may run into the bus.
@@ -75,12 +94,16 @@ foreach(i RANGE ${last})
     string(JSON theme GET "${table}" levels ${i} theme)
     string(JSON limit GET "${table}" levels ${i} time)
     string(JSON cars GET "${table}" levels ${i} ai cars)
+    string(JSON reward GET "${table}" levels ${i} reward)
     string(JSON newcomer ERROR_VARIABLE no_newcomer GET "${table}" levels ${i} newcomer)
     if(no_newcomer)
       set(newcomer OFF)
     endif()
   endif()
 endforeach()
+if(NOT DEFINED TRAFFIC AND NOT paid EQUAL reward)
+  message(FATAL_ERROR "level ${LEVEL}: ${paid} cash paid, the table's reward is ${reward}")
+endif()
 if(NOT scene STREQUAL "LEVEL${theme}_R")
   message(FATAL_ERROR "level ${LEVEL}: played in ${scene}, the table's theme is ${theme}")
 endif()

@@ -81,6 +81,20 @@ TEST(StopBay, RectanglesOverlapWhenAnyPartMeets) {
     EXPECT_TRUE(overlaps(rect(0, 0, 0, 1, 10), rect(0, 0, 90, 1, 10)));
 }
 
+// The kerb is the bay's right-hand edge (traffic keeps right); a bus turned in the bay reaches
+// nearer it with its corner.
+TEST(StopBay, KerbGapFromTheBusesNearestPoint) {
+    const GroundRect bay = rect(0, 0, 0, 3.6f, 15);
+    EXPECT_NEAR(kerbGap(bay, rect(0, 0, 0, 2.5f, 10.5f)), 0.55f, 1e-4f);
+    EXPECT_NEAR(kerbGap(bay, rect(0.55f, 0, 0, 2.5f, 10.5f)), 0, 1e-4f);
+    EXPECT_NEAR(kerbGap(bay, rect(-1, 0, 0, 2.5f, 10.5f)), 1.55f, 1e-4f);
+    // The same bus in a bay facing the other way: its kerb is on the other side.
+    EXPECT_NEAR(kerbGap(rect(0, 0, 180, 3.6f, 15), rect(-1, 0, 180, 2.5f, 10.5f)), -0.45f, 1e-4f);
+    // Turned 10 degrees, its front corner reaches 0.91 m further toward the kerb.
+    const float turned = 1.25f * std::cos(10 * kb::kDeg2Rad) + 5.25f * std::sin(10 * kb::kDeg2Rad);
+    EXPECT_NEAR(kerbGap(bay, rect(0, 0, 10, 2.5f, 10.5f)), 1.8f - turned, 1e-4f);
+}
+
 }  // namespace
 
 // A bent articulated bus stands on two rectangles: the front half in the lane with its door
