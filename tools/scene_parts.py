@@ -10,6 +10,9 @@ GREY = [0.32, 0.33, 0.35, 1]
 SURFACE_TEXTURES = {"Surface": ("asphalt", 6), "Grass": ("grass", 8), "Pavement": ("pavement", 3),
                     "Beach": ("sand", 6), "Sea": ("water", 12), "Canal": ("water", 8), "Kerb": ("concrete", 2)}
 
+# Surfaces that lie on the ground (a kerb stands up from it, and keeps its shadow).
+FLAT_GROUND = ("Surface", "Grass", "Pavement", "Beach", "Sea", "Canal")
+
 def box_visual(name, parent, size, color, pos=(0, 0, 0), oid=None, mesh="box", active=True, layer=0, rot=None):
     renderer = {"type": "MeshRenderer", "mesh": mesh, "color": color}
     if name in SURFACE_TEXTURES:
@@ -17,6 +20,10 @@ def box_visual(name, parent, size, color, pos=(0, 0, 0), oid=None, mesh="box", a
         # The textures carry their own shade: the colour only leans the surface toward it.
         renderer.update({"texture": tex, "textureScale": tile,
                          "color": [round(min(1.0, 0.55 + c), 3) for c in color[:3]] + [color[3] if len(color) > 3 else 1]})
+    if name in FLAT_GROUND and size[1] <= 0.25:
+        # Lying on the ground it shades nothing below it, and its top would fill much of the
+        # sun's shadow map each time the map is drawn.
+        renderer["castShadows"] = False
     o = {"name": name, "parent": parent, "position": [round(v, 3) for v in pos], "scale": [round(v, 3) for v in size],
          "components": [renderer]}
     if rot is not None: o["rotation"] = [round(v, 3) for v in rot]

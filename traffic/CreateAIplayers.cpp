@@ -44,6 +44,9 @@ MovingAICar* CreateAIplayers::spawn(int templateNumber, const kb::Vec3& position
 
 void CreateAIplayers::Start() {
     Obj = this;
+    // Each level's traffic starts the stream from its seed: a retry meets the cars the first
+    // try met, as a replay of the run does.
+    traffic::reseed(traffic::randomStream().seed);
     if (TrafficOverride >= 0) {
         Invoke(&CreateAIplayers::spreadStressTraffic, 0);
         return;

@@ -612,7 +612,7 @@ int WindowLoop::run() {
 
     using clock = std::chrono::steady_clock;
     auto last = clock::now(), began = last;
-    double frames = 0, simMs = 0, drawMs = 0, played = 0;
+    double frames = 0, simMs = 0, drawMs = 0, swapMs = 0, played = 0;
     bool first = true;
     while (rc == 0 && !quit_ && !Application::quitRequested()) {
         SDL_Event ev;
@@ -683,12 +683,18 @@ int WindowLoop::run() {
             }
             break;
         }
+        // The swap is part of drawing: software GL finishes the frame's pixels there, and a
+        // synchronised swap waits for the screen.
+        const auto t3 = clock::now();
         display_.present();
+        const double swap = std::chrono::duration<double, std::milli>(clock::now() - t3).count();
+        swapMs += swap;
+        drawMs += swap;
         holdToFrameCap(frameStart);
     }
     if (frames > 0)
-        log::info("window: {} frames, simulation {:.2f} ms, rendering {:.2f} ms per frame", frames, simMs / frames,
-                  drawMs / frames);
+        log::info("window: {} frames, simulation {:.2f} ms, rendering {:.2f} ms per frame (the swap {:.2f} ms of it)",
+                  frames, simMs / frames, drawMs / frames, swapMs / frames);
     if (opt_.beforeExit) opt_.beforeExit();
     if (audioOpen_) {
         setAudioBackend(nullptr);

@@ -105,7 +105,12 @@ MeshData cylinder(int seg) {
             float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(seg);
             m.v.push_back({0.5f * std::cos(a), y, 0.5f * std::sin(a), 0, y, 0});
         }
-        for (unsigned s = 0; s < static_cast<unsigned>(seg); ++s) m.i.insert(m.i.end(), {centre, centre + 1 + s, centre + 2 + s});
+        // Counter-clockwise seen from outside, as every other face: the top's fan turns the
+        // other way round from the bottom's.
+        for (unsigned s = 0; s < static_cast<unsigned>(seg); ++s) {
+            if (y > 0) m.i.insert(m.i.end(), {centre, centre + 2 + s, centre + 1 + s});
+            else m.i.insert(m.i.end(), {centre, centre + 1 + s, centre + 2 + s});
+        }
     }
     return m;
 }
@@ -169,6 +174,12 @@ void bindInstanceAttributes(const GpuMesh& mesh, GLuint buffer, int floats) {
     for (int col = 0; col < 3; ++col) attrib(static_cast<GLuint>(6 + col), 3, 16 + col * 3);
     attrib(9, 4, 25);
     attrib(10, 3, 29);
+    if (floats > 32) {
+        // The point lights that reach the instance, packed into the bits of one word.
+        glEnableVertexAttribArray(13);
+        glVertexAttribIPointer(13, 1, GL_UNSIGNED_INT, stride, reinterpret_cast<void*>(32 * sizeof(float)));
+        glVertexAttribDivisor(13, 1);
+    }
 }
 
 

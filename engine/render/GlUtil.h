@@ -27,7 +27,8 @@ GpuMesh uploadMesh(const float* vertices, size_t vertexCount, const unsigned* in
 GpuMesh uploadColoredMesh(const float* vertices, size_t vertexCount, const unsigned* indices, size_t indexCount);
 void destroyMesh(GpuMesh& mesh);
 // Points the scene program's instance attributes (locations 2-10: model matrix, normal matrix,
-// colour, emission) of the mesh's vertex array at `buffer`, `floats` floats an instance.
+// colour, emission; with more than 32 floats an instance, 13: its point lights as a word) of the
+// mesh's vertex array at `buffer`, `floats` floats an instance.
 void bindInstanceAttributes(const GpuMesh& mesh, GLuint buffer, int floats);
 
 }  // namespace kb::render

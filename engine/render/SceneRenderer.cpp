@@ -27,7 +27,11 @@ layout(location = 9) in vec4 iColor;
 layout(location = 10) in vec3 iEmissive;
 layout(location = 11) in vec3 aColor;     // per vertex (a model's materials), else white
 layout(location = 12) in vec3 aEmissive;  // per vertex, else none
+layout(location = 13) in uint iLights;    // the point lights that reach this instance
 uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+flat out uint vLights;
+out vec3 vShadow;  // where the point lies in the sun's shadow map (its box is orthographic)
 out vec3 vLocal;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -40,6 +44,10 @@ void main() {
     vNormal = iNormal * aNormal;
     vColor = iColor * vec4(aColor, 1.0);
     vEmissive = iEmissive + aEmissive;
+    vLights = iLights;
+    // Once a vertex rather than once a pixel: across a face the map position is linear. A little
+    // off the surface, so a face does not shadow itself.
+    vShadow = (uLightViewProj * vec4(vWorld + normalize(vNormal) * 0.08, 1.0)).xyz * 0.5 + 0.5;
     gl_Position = uViewProj * w;
 })";
 
@@ -49,6 +57,8 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vEmissive;
+flat in uint vLights;
+in vec3 vShadow;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -65,13 +75,11 @@ uniform int uUseTex;
 uniform float uTexScale;
 uniform sampler2DShadow uShadow;
 uniform int uUseShadow;
-uniform mat4 uLightViewProj;
 out vec4 fragColor;
 
 float sunVisible(vec3 n) {
     if (uUseShadow == 0) return 1.0;
-    vec4 l = uLightViewProj * vec4(vWorld + n * 0.08, 1.0);
-    vec3 p = l.xyz / l.w * 0.5 + 0.5;
+    vec3 p = vShadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // One filtered compare: the sampler weighs the four nearest texels' tests (2x2 PCF), which
     // a software rasteriser does at a quarter of the cost of four taps.
@@ -101,9 +109,15 @@ void main() {
     albedo *= 1.0 - 0.45 * wet;
     vec3 toEye = normalize(uEye - vWorld);
     // Sky light from above, less from below, plus the sun where it is not shadowed.
-    vec3 light = uAmbient * (0.75 + 0.25 * n.y) + uSunColor * max(dot(n, -uSunDir), 0.0) * sunVisible(n);
+    // The map is read only where the sun falls: a face turned away has nothing to shadow.
+    float sunFacing = max(dot(n, -uSunDir), 0.0);
+    vec3 light = uAmbient * (0.75 + 0.25 * n.y) + uSunColor * (sunFacing > 0.0 ? sunFacing * sunVisible(n) : 0.0);
     vec3 glint = vec3(0.0);
-    for (int i = 0; i < uPointCount; ++i) {
+    // Only the lights that reach this draw: their count, then their indices, 3 bits each. A
+    // pixel costs a loop turn for each light it is handed, so a far lamp costs it nothing.
+    uint lights = vLights & 15u;
+    for (uint k = 0u; k < lights; ++k) {
+        int i = int((vLights >> (4u + 3u * k)) & 7u);
         vec3 d = uPointPos[i].xyz - vWorld;
         float dist = length(d);
         vec3 l = d / max(dist, 1e-4);
@@ -176,6 +190,13 @@ Mat4 viewMatrix(const Vec3& right, const Vec3& up, const Vec3& forward, const Ve
     return view;
 }
 
+// The determinant of the upper-left 3x3: negative where the matrix mirrors.
+float det3(const Mat4& m) {
+    return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+           m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+           m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+}
+
 // Each primitive's half extents in its own space (box, cylinder, sphere, plane, capsule).
 const Vec3 kHalf[kPrimitiveCount] = {{0.5f, 0.5f, 0.5f}, {0.5f, 1, 0.5f}, {0.5f, 0.5f, 0.5f}, {5, 0, 5}, {0.5f, 1, 0.5f}};
 
@@ -212,9 +233,12 @@ bool sphereVisible(const float planes[6][4], const Vec3& c, float radius) {
 
 RenderQuality renderQualityFor(int level) {
     // Low: no shadows, a nearer horizon, one mirror and the 3D view at 60% of the window's
-    // pixels; medium: coarser shadows, two mirrors, 85%; high: the renderer's best.
-    static constexpr RenderQuality kLevels[] = {
-        {false, 1024, 220, 1, 0.6f}, {true, 1024, 300, 2, 0.85f}, {true, 2048, 400, 3, 1.0f}};
+    // pixels; medium: coarser shadows, two mirrors, 85%; high: the renderer's best. Below high a
+    // texture reads one mipmap level a pixel, not two blended: half the texture reads of a
+    // software rasteriser, for a seam where the level changes that the distance hides.
+    static constexpr RenderQuality kLevels[] = {{false, 1024, 220, 1, 0.6f, false},
+                                                {true, 1024, 300, 2, 0.85f, false},
+                                                {true, 2048, 400, 3, 1.0f, true}};
     RenderQuality q = kLevels[std::clamp(level, 0, 2)];
     q.mirrors = Screen::mirrorsFor(level);  // the game leaves out the mirrors beyond these
     return q;
@@ -277,6 +301,7 @@ bool SceneRenderer::init() {
     // Meshes without colours of their own read these constant values: white, no emission.
     glVertexAttrib3f(11, 1, 1, 1);
     glVertexAttrib3f(12, 0, 0, 0);
+    glVertexAttribI1ui(13, 0);  // and no point light
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &instanceVbo_);
     for (const GpuMesh& m : meshes_) bindInstanceAttributes(m, instanceVbo_, kInstanceFloats);
@@ -286,6 +311,10 @@ bool SceneRenderer::init() {
     instances_.reserve(4096 * kInstanceFloats);
     if (!particles_.init() || !rain_.init()) return false;
     items_.reserve(4096);
+    runs_.reserve(4096);
+    shadowDrawnFor_.casters.reserve(4096);
+    shadowNow_.casters.reserve(4096);
+    shadowValid_ = false;
     return true;
 }
 
@@ -297,6 +326,7 @@ void SceneRenderer::shutdown() {
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_), shadowFbo_ = 0;
     if (shadowDepth_) glDeleteTextures(1, &shadowDepth_), shadowDepth_ = 0;
     shadowSize_ = 0;
+    shadowValid_ = false;
     destroyPrimitives(meshes_);
     models_.shutdown();
     textures_.clear();
@@ -336,6 +366,7 @@ bool SceneRenderer::ensureShadowMap() {
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindTexture(GL_TEXTURE_2D, 0);
     shadowSize_ = size;
+    shadowValid_ = false;  // a new map holds nothing yet
     if (!ok) {
         glDeleteFramebuffers(1, &shadowFbo_);
         glDeleteTextures(1, &shadowDepth_);
@@ -345,8 +376,9 @@ bool SceneRenderer::ensureShadowMap() {
     return ok;
 }
 
-void SceneRenderer::gather(const ViewSetup& v, const Mat4& viewProj) {
+void SceneRenderer::gather(const ViewSetup& v, const Mat4& viewProj, std::vector<CasterPose>* casters) {
     items_.clear();
+    if (casters) casters->clear();
     culled_ = 0;
     float planes[6][4];
     frustumPlanes(viewProj, planes);
@@ -382,6 +414,17 @@ void SceneRenderer::gather(const ViewSetup& v, const Mat4& viewProj) {
                       : k != 3 && nearBox(world, half, v.eye, v.nearClip))
                 continue;
         }
+        const float depth = dot(centre - v.eye, v.forward);
+        const Faces faces = k == 3 && !model ? Faces::Both : (det3(world) < 0 ? Faces::FrontMirrored : Faces::Front);
+        const uint32_t lights = packLightsReaching(centre, reach, points_, pointCount_);
+        const size_t first = items_.size();
+        auto noteCaster = [&] {
+            bool casts = false;
+            for (size_t i = first; i < items_.size(); ++i) casts = casts || (items_[i].castShadows && !items_[i].blend);
+            if (casters && casts)
+                casters->push_back({r, {centre, world.transformPoint(boxCentre + half),
+                                        world.transformPoint(boxCentre + Vec3{half.x, -half.y, -half.z})}});
+        };
         // A model as its box: in the plain look (in its first piece's colour), and on a map from
         // above (in the colour of its top), where one instanced draw serves every model in the map
         // and their own meshes would cost a draw each kind.
@@ -390,7 +433,8 @@ void SceneRenderer::gather(const ViewSetup& v, const Mat4& viewProj) {
                                     : draw->topColor;
             const Color c{c0.r * r->color.r, c0.g * r->color.g, c0.b * r->color.b, 1};
             items_.push_back({&meshes_[0], world * Mat4::trs(boxCentre, Quat{}, half * 2.0f), c, r->emission, nullptr, 1,
-                              false, r->castShadows, 0, false});
+                              false, r->castShadows, 0, false, depth, lights, faces});
+            noteCaster();
             continue;
         }
         const SurfaceTexture* tex = r->texture.empty() || plain_ ? nullptr : textures_.find(r->texture.name);
@@ -405,24 +449,52 @@ void SceneRenderer::gather(const ViewSetup& v, const Mat4& viewProj) {
             for (const ModelPiece& p : draw->pieces) {
                 Color c{p.color.r * r->color.r, p.color.g * r->color.g, p.color.b * r->color.b, p.color.a * r->color.a};
                 Color e{p.emissive.r + r->emission.r, p.emissive.g + r->emission.g, p.emissive.b + r->emission.b, 1};
-                items_.push_back({p.mesh, world * p.pose, c, e, tex, scale, p.blend || c.a < 1, r->castShadows, 0, picture});
+                const Mat4 w = world * p.pose;
+                items_.push_back({p.mesh, w, c, e, tex, scale, p.blend || c.a < 1, r->castShadows, 0, picture, depth, lights,
+                                  det3(w) < 0 ? Faces::FrontMirrored : Faces::Front});
             }
         } else {
-            items_.push_back(
-                {&meshes_[k], world, r->color, r->emission, tex, scale, r->color.a < 1 && !picture, r->castShadows, 0, picture});
+            items_.push_back({&meshes_[k], world, r->color, r->emission, tex, scale, r->color.a < 1 && !picture,
+                              r->castShadows, 0, picture, depth, lights, faces});
         }
+        noteCaster();
     }
     // Solid first, then see-through, each grouped by mesh, texture and its scale, so each group is
-    // one instanced draw. See-through items were never sorted by depth (they are drawn without
-    // writing it), so grouping them loses nothing, and fifty cars' windows become one draw a model.
-    // std::sort, unlike stable_sort, needs no scratch memory.
+    // one instanced draw; within a solid group the nearest first. See-through items were never
+    // sorted by depth (they are drawn without writing it), so grouping them loses nothing, and
+    // fifty cars' windows become one draw a model. std::sort, unlike stable_sort, needs no
+    // scratch memory.
     for (size_t i = 0; i < items_.size(); ++i) items_[i].order = static_cast<uint32_t>(i);
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.blend != b.blend) return !a.blend;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.texture != b.texture) return a.texture < b.texture;
         if (a.textureScale != b.textureScale) return a.textureScale < b.textureScale;
+        if (a.faces != b.faces) return a.faces < b.faces;
+        if (!a.blend && a.depth != b.depth) return a.depth < b.depth;
         return a.order < b.order;
+    });
+    orderRuns();
+}
+
+void SceneRenderer::orderRuns() {
+    runs_.clear();
+    for (size_t from = 0; from < items_.size();) {
+        const Item& first = items_[from];
+        size_t to = from + 1;
+        while (to < items_.size() && items_[to].blend == first.blend && items_[to].mesh == first.mesh &&
+               items_[to].texture == first.texture && items_[to].textureScale == first.textureScale &&
+               items_[to].faces == first.faces)
+            ++to;
+        runs_.push_back({from, to});
+        from = to;
+    }
+    // The solid runs by their nearest item, nearest first: what they hide is then rejected by
+    // the depth test before its pixels are shaded. The see-through runs stay after them.
+    const auto solidEnd = std::find_if(runs_.begin(), runs_.end(), [this](const Run& r) { return items_[r.from].blend; });
+    std::sort(runs_.begin(), solidEnd, [this](const Run& a, const Run& b) {
+        const float da = items_[a.from].depth, db = items_[b.from].depth;
+        return da != db ? da < db : a.from < b.from;
     });
 }
 
@@ -443,6 +515,7 @@ void SceneRenderer::drawRun(size_t from, size_t to, bool depthOnly) {
         rec[29] = it.emissive.r;
         rec[30] = it.emissive.g;
         rec[31] = it.emissive.b;
+        std::memcpy(rec + 32, &it.lights, sizeof(uint32_t));  // read as an integer attribute
     }
     if (instances_.empty()) return;
     const GLsizei count = static_cast<GLsizei>(instances_.size() / kInstanceFloats);
@@ -457,37 +530,70 @@ void SceneRenderer::drawRun(size_t from, size_t to, bool depthOnly) {
     ++drawCalls_;
 }
 
-void SceneRenderer::drawShadows(const ViewSetup& v, const Vec3& sunDir, Mat4& lightViewProj) {
+namespace {
+// The sun's box: half its width, and its depth along the sun.
+constexpr float kShadowHalf = 70, kShadowDepth = 300;
+
+// The sun's axes: right and up across it, forward along it.
+void sunAxes(const Vec3& sunDir, Vec3& r, Vec3& u) {
+    r = normalize(cross(Vec3::up(), sunDir));
+    if (length(cross(Vec3::up(), sunDir)) < 1e-3f) r = Vec3::right();
+    u = cross(sunDir, r);
+}
+}  // namespace
+
+Vec3 SceneRenderer::shadowBoxCentre(const ViewSetup& v, const Vec3& sunDir) const {
     // An orthographic box along the sun around the ground ahead of the camera.
-    constexpr float kHalf = 70, kDepth = 300;
     Vec3 flat{v.forward.x, 0, v.forward.z};
-    Vec3 centre = v.eye + (length(flat) > 0.1f ? normalize(flat) : Vec3{}) * (kHalf * 0.6f);
+    Vec3 centre = v.eye + (length(flat) > 0.1f ? normalize(flat) : Vec3{}) * (kShadowHalf * 0.6f);
     centre.y = 0;
-    Vec3 f = sunDir;
-    Vec3 r = normalize(cross(Vec3::up(), f));
-    if (length(cross(Vec3::up(), f)) < 1e-3f) r = Vec3::right();
-    Vec3 u = cross(f, r);
+    Vec3 r, u;
+    sunAxes(sunDir, r, u);
     // Snap the box to whole shadow texels so shadows do not shimmer as the camera moves.
-    float texel = 2 * kHalf / static_cast<float>(shadowSize_);
+    float texel = 2 * kShadowHalf / static_cast<float>(shadowSize_);
     float cr = std::floor(dot(centre, r) / texel) * texel, cu = std::floor(dot(centre, u) / texel) * texel;
-    float cf = dot(centre, f);
-    Vec3 snapped = r * cr + u * cu + f * cf;
-    Mat4 view = viewMatrix(r, u, f, snapped - f * (kDepth * 0.5f));
-    Mat4 proj = Mat4::ortho(-kHalf, kHalf, -kHalf, kHalf, 0.1f, kDepth);
-    lightViewProj = proj * view;
+    return r * cr + u * cu + sunDir * dot(centre, sunDir);
+}
+
+void SceneRenderer::drawShadows(const Vec3& sunDir, const Vec3& boxCentre) {
+    Vec3 r, u;
+    sunAxes(sunDir, r, u);
+    Mat4 view = viewMatrix(r, u, sunDir, boxCentre - sunDir * (kShadowDepth * 0.5f));
+    Mat4 proj = Mat4::ortho(-kShadowHalf, kShadowHalf, -kShadowHalf, kShadowHalf, 0.1f, kShadowDepth);
+    lightViewProj_ = proj * view;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(depthProgram_);
-    glUniformMatrix4fv(dViewProj_, 1, GL_FALSE, lightViewProj.m);
-    // Runs of one mesh, whatever their textures: depth has no colour.
+    glUniformMatrix4fv(dViewProj_, 1, GL_FALSE, lightViewProj_.m);
+    // Runs of one mesh, whatever their textures: depth has no colour. Only the faces toward the
+    // sun: behind a closed mesh's lit side, its far side changes no depth in the map.
+    const bool mirrored = det3(view) < 0;
     for (size_t from = 0; from < items_.size();) {
         size_t to = from + 1;
-        while (to < items_.size() && items_[to].mesh == items_[from].mesh && !items_[to].blend) ++to;
-        if (!items_[from].blend) drawRun(from, to, true);
+        while (to < items_.size() && items_[to].mesh == items_[from].mesh && items_[to].faces == items_[from].faces &&
+               !items_[to].blend)
+            ++to;
+        if (!items_[from].blend) {
+            setFaces(items_[from].faces, mirrored);
+            drawRun(from, to, true);
+        }
         from = to;
     }
+    glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::setFaces(Faces f, bool mirroredView) {
+    if (f == Faces::Both) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Meshes wind their faces counter-clockwise seen from outside; a view or a transform that
+    // mirrors the world turns that over on the screen.
+    glFrontFace(mirroredView != (f == Faces::FrontMirrored) ? GL_CW : GL_CCW);
 }
 
 void SceneRenderer::drawSky(const ViewSetup& v, int width, int height, const Vec3& sunDir, const Color& zenith) {
@@ -498,6 +604,7 @@ void SceneRenderer::drawSky(const ViewSetup& v, int width, int height, const Vec
     // only the pixels nothing covers are shaded as sky.
     glDepthMask(GL_FALSE);
     glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
     glUseProgram(skyProgram_);
     glUniform3f(sRight_, v.right.x, v.right.y, v.right.z);
     glUniform3f(sUp_, v.up.x, v.up.y, v.up.z);
@@ -565,6 +672,7 @@ void SceneRenderer::draw(const ViewSetup& view0, int width, int height) {
             ++points;
         }
         pointScore[at] = score;
+        points_[at] = {p, range};
         pointPos[at * 4 + 0] = p.x;
         pointPos[at * 4 + 1] = p.y;
         pointPos[at * 4 + 2] = p.z;
@@ -585,7 +693,11 @@ void SceneRenderer::draw(const ViewSetup& view0, int width, int height) {
                                                    std::min(1.0f, v.background.b * 1.05f), 1};
     const float wet = plain_ || v.orthographic ? 0.0f : Weather::wetness();
 
-    gather(v, viewProj);
+    pointCount_ = points;
+
+    bool shadows = quality_.shadows && !plain_ && !v.orthographic && sunIntensity > 0.05f && ensureShadowMap();
+    textures_.setSmooth(quality_.smoothTextures);
+    gather(v, viewProj, shadows ? &shadowNow_.casters : nullptr);
 
     GLint fbo = 0, viewport[4];
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fbo);
@@ -593,12 +705,23 @@ void SceneRenderer::draw(const ViewSetup& view0, int width, int height) {
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    Mat4 lightViewProj;
-    bool shadows = quality_.shadows && !plain_ && !v.orthographic && sunIntensity > 0.05f && ensureShadowMap();
+    shadowDrawn_ = false;
     if (shadows) {
-        drawShadows(v, sunDir, lightViewProj);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
-        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        // The map is drawn again only when what it shows would change: a standing scene, and a
+        // scene whose casters move less than about a texel, keep the last one.
+        shadowNow_.sunDir = sunDir;
+        shadowNow_.boxCentre = shadowBoxCentre(v, sunDir);
+        shadowNow_.mapSize = shadowSize_;
+        const float texel = 2 * kShadowHalf / static_cast<float>(shadowSize_);
+        const ShadowLimits limits{texel, 4.0f, 0.005f};
+        if (!shadowValid_ || shadowMapStale(shadowDrawnFor_, shadowNow_, limits)) {
+            drawShadows(sunDir, shadowNow_.boxCentre);
+            std::swap(shadowDrawnFor_, shadowNow_);
+            shadowValid_ = true;
+            shadowDrawn_ = true;
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
+            glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        }
     }
     glEnable(GL_DEPTH_TEST);
     bool skyDrawn = v.orthographic || plain_;
@@ -625,7 +748,7 @@ void SceneRenderer::draw(const ViewSetup& view0, int width, int height) {
     glUniform1i(uShadow_, 1);
     glUniform1i(uUseShadow_, shadows ? 1 : 0);
     if (shadows) {
-        glUniformMatrix4fv(uLightViewProj_, 1, GL_FALSE, lightViewProj.m);
+        glUniformMatrix4fv(uLightViewProj_, 1, GL_FALSE, lightViewProj_.m);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowDepth_);
         glActiveTexture(GL_TEXTURE0);
@@ -634,13 +757,12 @@ void SceneRenderer::draw(const ViewSetup& view0, int width, int height) {
     bool blending = false;
     glUniform1i(uUseTex_, 0);
     int texMode = 0;  // 0 plain colour, 1 a surface texture, 2 a camera's picture
-    // Runs of one mesh, texture and scale, solid ones and then see-through ones.
-    for (size_t from = 0; from < items_.size();) {
-        const Item& first = items_[from];
-        size_t to = from + 1;
-        while (to < items_.size() && items_[to].blend == first.blend && items_[to].mesh == first.mesh &&
-               items_[to].texture == first.texture && items_[to].textureScale == first.textureScale)
-            ++to;
+    // Runs of one mesh, texture and scale, solid ones (nearest first) and then see-through ones.
+    const bool mirroredView = det3(view) < 0;
+    for (const Run& run : runs_) {
+        const Item& first = items_[run.from];
+        // See-through meshes show both sides (a window seen from inside the bus).
+        setFaces(first.blend ? Faces::Both : first.faces, mirroredView);
         if (first.blend && !skyDrawn) {
             drawSky(v, width, height, sunDir, zenith);
             skyDrawn = true;
@@ -659,14 +781,15 @@ void SceneRenderer::draw(const ViewSetup& view0, int width, int height) {
             glBindTexture(GL_TEXTURE_2D, first.texture->id);
             glUniform1f(uTexScale_, first.textureScale);
         }
-        drawRun(from, to, false);
-        from = to;
+        drawRun(run.from, run.to, false);
     }
     if (!skyDrawn) drawSky(v, width, height, sunDir, zenith);
     if (blending) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     if (!v.orthographic) drawCalls_ += particles_.draw(viewProj, v.right, v.up, v.cullingMask);
     // Rain last, over everything; lit a little by the sky, so it shows grey by day and faint at night.
     if (!v.orthographic && !plain_ && Weather::rain() > 0) {

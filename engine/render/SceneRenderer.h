@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/view/DrawPlan.h"
 #include "engine/render/GlUtil.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/render/ParticleRenderer.h"
@@ -42,6 +43,7 @@ struct RenderQuality {
     float drawDistance = 400;  // metres; fog closes in before it
     int mirrors = 3;           // camera pictures drawn onto meshes a frame, at most
     float resolutionScale = 1; // the 3D view's pixels per window pixel, scaled up to the window
+    bool smoothTextures = true; // surface textures blend between their mipmap levels (trilinear)
 };
 
 // The graphics-quality setting's levels (0 low, 1 medium, 2 high; others clamped).
@@ -60,6 +62,8 @@ public:
     int lastDrawCalls() const { return drawCalls_; }
     int lastCulled() const { return culled_; }
     long lastTriangles() const { return triangles_; }  // in the colour pass
+    // Whether the last draw drew the sun's shadow map anew (else it used the one before).
+    bool lastShadowMapDrawn() const { return shadowDrawn_; }
     void setQuality(const RenderQuality& q) { quality_ = q; }
     const RenderQuality& quality() const { return quality_; }
     // A camera's picture (a colour texture) shown on a mesh in place of its lit colour, mapped
@@ -75,6 +79,11 @@ public:
     void clearPictures();
 
 private:
+    // Which faces of a solid mesh are drawn: those that face the eye (the faces turning away are
+    // hidden behind them, and a software rasteriser pays for each triangle it sets up), the same
+    // for a mesh mirrored by its transform (its winding turned over), or both sides (a plane).
+    enum class Faces : uint8_t { Front, FrontMirrored, Both };
+    void setFaces(Faces f, bool mirroredView);
     // One mesh to draw, gathered once a frame and used by the shadow and colour passes.
     struct Item {
         const GpuMesh* mesh;
@@ -85,12 +94,23 @@ private:
         bool blend, castShadows;
         uint32_t order;
         bool picture;  // `texture` is a camera's picture, mapped on the mesh's face and unlit
+        float depth;     // of its centre along the view, for drawing the nearest first
+        uint32_t lights; // the point lights that reach it (packLightsReaching)
+        Faces faces;
     };
-    void gather(const ViewSetup& v, const Mat4& viewProj);
+    // One instanced draw of the colour pass: items[from, to).
+    struct Run {
+        size_t from, to;
+    };
+    // Gathers what the view sees; with `casters`, also the shadow casters among it.
+    void gather(const ViewSetup& v, const Mat4& viewProj, std::vector<CasterPose>* casters);
+    void orderRuns();
     // Draws items[from, to) (one mesh) as one instanced call: model matrix, normal matrix,
     // colour and emission per instance, or the model matrix alone for the depth pass.
     void drawRun(size_t from, size_t to, bool depthOnly);
-    void drawShadows(const ViewSetup& v, const Vec3& sunDir, Mat4& lightViewProj);
+    // Where the sun's box would stand for this view, snapped to whole shadow texels.
+    Vec3 shadowBoxCentre(const ViewSetup& v, const Vec3& sunDir) const;
+    void drawShadows(const Vec3& sunDir, const Vec3& boxCentre);
     void drawSky(const ViewSetup& v, int width, int height, const Vec3& sunDir, const Color& zenith);
     bool ensureShadowMap();
 
@@ -106,8 +126,9 @@ private:
     int shadowSize_ = 0;
     int drawn_ = 0, drawCalls_ = 0, culled_ = 0;
     long triangles_ = 0;
-    // One instance record: model (16), normal matrix (9), colour (4), emission (3).
-    static constexpr int kInstanceFloats = 32;
+    // One instance record: model (16), normal matrix (9), colour (4), emission (3), and a word
+    // of its point lights.
+    static constexpr int kInstanceFloats = 33;
     std::vector<float> instances_;  // kept between frames
     RenderQuality quality_;
     bool plain_ = false;
@@ -118,6 +139,15 @@ private:
     const MeshRenderer* pictureOn_[kMaxPictures] = {};
     SurfaceTexture pictures_[kMaxPictures];
     std::vector<Item> items_;  // kept between frames: a steady frame does not grow it
+    std::vector<Run> runs_;    // likewise
+    // This frame's point lights, as gather() hands them to the items they reach.
+    PointLightReach points_[kMaxPointLights];
+    int pointCount_ = 0;
+    // The shadow map and what it was drawn for; a frame whose sun, box and casters still match
+    // (within a texel or so) keeps it.
+    ShadowScene shadowDrawnFor_, shadowNow_;
+    bool shadowValid_ = false, shadowDrawn_ = false;
+    Mat4 lightViewProj_;
 };
 
 }  // namespace kb::render

@@ -18,9 +18,14 @@ class SurfaceTextures {
 public:
     const SurfaceTexture* find(const std::string& name);
     void clear();
+    // Trilinear (two mipmap levels blended a pixel) or the nearest level alone; for every
+    // texture, those loaded and those to come.
+    void setSmooth(bool smooth);
 
 private:
+    void applyFilter(GLuint texture) const;
     std::unordered_map<std::string, SurfaceTexture> byName_;
+    bool smooth_ = true;
 };
 
 }  // namespace kb::render

@@ -109,6 +109,14 @@ if(TARGET kb_render)
     set_tests_properties(render/drive_${mode} PROPERTIES LABELS "no-sanitize;window" TIMEOUT 120 RUN_SERIAL TRUE)
   endforeach()
 
+  # A level loaded again draws what its first load drew; a standing scene draws no shadow map.
+  add_executable(scene_draws ${CMAKE_CURRENT_LIST_DIR}/scene_draws.cpp)
+  target_link_libraries(scene_draws PRIVATE kb_game kb_vehicle kb_engine kb_render)
+  add_test(NAME render/scene_draws
+           COMMAND xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1
+                   $<TARGET_FILE:scene_draws> ${CMAKE_SOURCE_DIR}/content)
+  set_tests_properties(render/scene_draws PROPERTIES LABELS "no-sanitize;window" TIMEOUT 120 RUN_SERIAL TRUE)
+
   # The screenshot key, moved by the player, saving into the pictures folder.
   add_test(NAME render/screenshot_key
            COMMAND xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1
