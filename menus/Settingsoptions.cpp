@@ -24,6 +24,7 @@ const char* Settingsoptions::valueText(int setting, int value, char* buf, int si
     static const char* const kQuality[] = {"LOW", "MEDIUM", "HIGH"};
     static const char* const kDistance[] = {"NEAR", "NORMAL", "FAR"};
     static const char* const kControls[] = {"AUTO", "SHOWN", "HIDDEN"};
+    static const char* const kTimes[] = {"LEVEL'S OWN", "DAY", "DUSK", "NIGHT", "RAIN", "NIGHT RAIN"};
     const size_t n = static_cast<size_t>(size);
     switch (static_cast<Setting>(setting)) {
         case Setting::Musicvolume:
@@ -53,6 +54,7 @@ const char* Settingsoptions::valueText(int setting, int value, char* buf, int si
         case Setting::Ghosts:
         case Setting::Automaticdoors:
         case Setting::Rewind: return value ? "ON" : "OFF";
+        case Setting::Timeofday: return kTimes[value];
         case Setting::Count: break;
     }
     return "";

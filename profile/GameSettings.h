@@ -27,6 +27,7 @@ enum class Setting {
     Ghosts,            // 1 a level shows the best run's ghost bus and the gap to it at each stop
     Automaticdoors,    // 1 the doors open and close by themselves at stops, 0 the driver works them
     Rewind,            // 1 the rewind key takes a level run back 10 seconds (marked as rewound)
+    Timeofday,         // 0 each level's own, else kTimesOfDay[value] on every level
     Count
 };
 
@@ -46,7 +47,16 @@ inline constexpr SettingInfo kSettingInfo[] = {
     {"Largetext", 0, 1, 0},        {"Timeassist", 0, 1, 0},      {"Vsync", 0, 1, 1},
     {"Framecap", 0, 4, 0},         {"Fullscreensize", 0, 4, 0},  {"Rumble", 0, 1, 1},
     {"Ghosts", 0, 1, 1},          {"Automaticdoors", 0, 1, 1}, {"Rewind", 0, 1, 1},
+    {"Timeofday", 0, 5, 0},
 };
+
+// What each Timeofday value above 0 puts on every level: the time (0 day, 1 dusk, 2 night) and
+// whether it rains.
+struct TimeOfDayChoice {
+    int daytime;
+    bool rain;
+};
+inline constexpr TimeOfDayChoice kTimesOfDay[] = {{0, false}, {0, false}, {1, false}, {2, false}, {0, true}, {2, true}};
 
 // Frames a second for each Framecap value (0: none) and pixels for each Fullscreensize value
 // (0: the desktop's).

@@ -180,10 +180,64 @@ def outside(r0, r1, spans):
     if t < r1: pieces.append((t, r1))
     return [(p, q) for p, q in pieces if q - p > 0.05]
 
+CONTAINER_PAINTS = [[0.75, 0.15, 0.1, 1], [0.1, 0.35, 0.7, 1], [0.15, 0.5, 0.25, 1], [0.85, 0.55, 0.1, 1],
+                    [0.55, 0.55, 0.58, 1], [0.45, 0.2, 0.5, 1]]
+
+def quays(s, theme, clear, placed):
+    """The canal's working quays, `yards` of them along its banks: a gantry crane at the water's
+    edge, stacks of containers behind it, a lorry loading beside them and a floodlight mast over
+    the yard (lit from dusk, as the street lamps are). Each stands only where the streets and the
+    levels' zones leave room; its own random stream leaves the town's layout as it was."""
+    import random
+    cz, cw = theme["canal"]
+    x0 = theme["bounds"][0]
+    yr = random.Random(4021)
+    s.add({"id": "yards", "name": "Yards", "parent": "street"})
+    made = 0
+    for x in range(int(x0) + 40, int(CANAL_END) - 30, 47):
+        for side in (-1, 1):
+            if made >= theme["yards"]: return
+            edge = cz + side * (cw / 2 + 5)
+            crane = (float(x), edge)
+            stacks = (float(x), cz + side * (cw / 2 + 17))
+            if not (clear(crane, 8) and clear(stacks, 9)): continue
+            placed.extend([(crane, 8), (stacks, 9)])
+            yid = f"yard{made}"
+            made += 1
+            s.add({"id": yid, "name": "Yard", "parent": "yards", "position": p3(crane)})
+            # The boom reaches out over the water.
+            s.add({"id": f"{yid}_crane", "name": "Crane", "parent": yid, "rotation": [0, 0 if side < 0 else 180, 0],
+                   "components": [looks.mesh("crane"),
+                                  {"type": "BoxCollider", "size": [11, 18, 1], "center": [0, 9, -4]}]})
+            s.add({"name": "Cranefoot", "parent": f"{yid}_crane",
+                   "components": [{"type": "BoxCollider", "size": [11, 18, 1], "center": [0, 9, 4]}]})
+            # Containers three rows deep, up to three high, end on to the quay.
+            sid = f"{yid}_stacks"
+            s.add({"id": sid, "name": "Containers", "parent": yid, "position": [0, 0, r3(stacks[1] - crane[1])],
+                   "components": [{"type": "BoxCollider", "size": [15, 7.8, 13], "center": [0, 3.9, 0]}]})
+            for row in range(3):
+                for col in range(5):
+                    high = 1 + (yr.random() < 0.6) + (yr.random() < 0.3)
+                    for lvl in range(high):
+                        s.add({"name": "Container", "parent": sid,
+                               "position": [r3(-6 + 3 * col), r3(2.6 * lvl), r3(-4.2 + 4.2 * row)],
+                               "rotation": [0, 90, 0], "scale": [2.4, 2.6, 3.9 if row == 1 else 2.9],
+                               "components": [looks.mesh("container", color=yr.choice(CONTAINER_PAINTS))]})
+            lorry = [r3(10.5), 0, r3(stacks[1] - crane[1])]
+            s.add({"name": "Lorry", "parent": yid, "position": lorry, "rotation": [0, 90 if side < 0 else 270, 0],
+                   "components": [looks.mesh("car_lorry", "body"),
+                                  {"type": "BoxCollider", "size": [2.2, 2.8, 5], "center": [0, 1.4, 0]}]})
+            mast = f"{yid}_mast"
+            s.add({"id": mast, "name": "Floodlight", "parent": yid, "position": [-10, 0, r3((stacks[1] - crane[1]) / 2)],
+                   "rotation": [0, 180 if side < 0 else 0, 0], "components": [looks.mesh("floodlight")]})
+            s.add({"name": "Glow", "parent": mast, "position": [0, 11.5, 0.6],
+                   "components": [{"type": "Light", "lightType": "Point", "color": [1, 0.95, 0.85, 1], "intensity": 2.2,
+                                   "range": 26, "enabled": False}]})
+
 def build_world(s, tn, theme, rng, keepout, bays):
     segs, nodes = streets_of(theme), nodes_of(theme)
     x0, z0, x1, z1 = theme["bounds"]
-    s.add({"name": "Directional Light", "rotation": theme["sunRotation"],
+    s.add({"id": "sun", "name": "Directional Light", "rotation": theme["sunRotation"],
            "components": [{"type": "Light", "color": theme["sun"], "intensity": theme["sunIntensity"]}]})
     # Ground: static, tagged "Base". Where water lies (a canal) the ground is split around it.
     grounds = [(x0 - 20, z0 - 20, x1 + 20, z1 + 20)]
@@ -333,9 +387,14 @@ def build_world(s, tn, theme, rng, keepout, bays):
                     # (Picked by the block's number, not the shared random stream: the layout's draws stay as they are.)
                     kind = BUILDING_KINDS[tn][(nb * 7 + 3) % len(BUILDING_KINDS[tn])]
                     s.add({"name": "Block", "parent": bid, "scale": [r3(w), r3(h), r3(dep)],
-                           "components": [looks.mesh(kind, color=[r3(min(1.0, 0.35 + shade)), r3(min(1.0, 0.35 + shade)),
-                                                                  r3(min(1.0, 0.35 + shade)), 1])]})
+                           "components": [looks.mesh(kind, "body", color=[r3(min(1.0, 0.35 + shade)), r3(min(1.0, 0.35 + shade)),
+                                                                          r3(min(1.0, 0.35 + shade)), 1])]})
+                    # Its windows lit after dark (Levelweather switches them on from dusk).
+                    s.add({"name": "Litwindows", "parent": bid, "active": False, "scale": [r3(w), r3(h), r3(dep)],
+                           "components": [looks.mesh(kind, "windows_lit", castShadows=False)]})
                 t += w + rng.uniform(2, 6)
+    if theme.get("yards", 0):
+        quays(s, theme, clear, placed)
     # Trees, lamps and signs along the pavements.
     s.add({"id": "street", "name": "Streetfurniture"})
     spots = []
@@ -354,14 +413,18 @@ def build_world(s, tn, theme, rng, keepout, bays):
     for k, (p, y, side) in enumerate(spots[: theme["trees"]]):
         tid = f"tree{k}"
         s.add(looks.prop(tid, "street", "tree_round" if k % 3 else "tree_conifer", tuple(p3(p)), yaw=37 * k, name="Tree"))
-    night = theme.get("night", False)
     for k, (p, y, side) in enumerate(spots[theme["trees"]: theme["trees"] + theme["lamps"]]):
         lid = f"lamp{k}"
-        # The lamp's arm reaches over the road.
+        # The lamp's arm reaches over the road; its light is put on from dusk (Levelweather).
         s.add(looks.prop(lid, "street", "lamp_post", tuple(p3(p)), yaw=y + (90 if side > 0 else 270), name="Lamp"))
-        if night:
-            s.add({"name": "Glow", "parent": lid, "position": [0, 5.7, 1.1],
-                   "components": [{"type": "Light", "lightType": "Point", "color": [1, 0.8, 0.5, 1], "intensity": 1.4, "range": 14}]})
+        s.add({"name": "Glow", "parent": lid, "position": [0, 5.7, 1.1],
+               "components": [{"type": "Light", "lightType": "Point", "color": [1, 0.8, 0.5, 1], "intensity": 1.8,
+                               "range": 16, "enabled": False}]})
+    # Bins and bollards at the next spots (the same shuffle: the trees and lamps stay where they were).
+    first = theme["trees"] + theme["lamps"]
+    for k, (p, y, side) in enumerate(spots[first: first + theme.get("bins", 0)]):
+        s.add(looks.prop(f"bin{k}", "street", "litter_bin" if k % 3 else "bollard", tuple(p3(p)), yaw=y,
+                         name="Bin" if k % 3 else "Bollard"))
     for k, p in enumerate(nodes):
         if p in TERRAIN.rings: continue
         incoming = [sub(b, a) for a, b in segs if b == p] + [sub(b, a) for a, b in segs if a == p]

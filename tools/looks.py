@@ -166,6 +166,78 @@ def cab_visuals(cab, model, lay, root="bus"):
     return objs
 
 
+# The destination display's cells and how a segment lies in a cell (x, y, width, height, as
+# shares of the cell; b and c on the right as one faces the display).
+SIGN_CELLS = 9
+SIGN_SEGMENTS = {"a": (0, 0.36, 0.5, 0.09), "b": (0.25, 0.18, 0.09, 0.36), "c": (0.25, -0.18, 0.09, 0.36),
+                 "d": (0, -0.36, 0.5, 0.09), "e": (-0.25, -0.18, 0.09, 0.36), "f": (-0.25, 0.18, 0.09, 0.36),
+                 "g": (0, 0, 0.5, 0.09)}
+
+
+def destination_board(root, lay):
+    """The destination display's lit cells on the model's board (the Destinationsign component
+    lights them): a board object at the board's face, one box a segment, the cells running from
+    the bus's right to its left, which is left to right seen from ahead."""
+    w, h = lay["sign"]["size"]
+    cw = w / SIGN_CELLS
+    objs = [{"id": "destboard", "name": "Destinationboard", "parent": root, "layer": SHELL_LAYER,
+             "position": r3(board_at(lay))}]
+    refs = []
+    for k in range(SIGN_CELLS):
+        x0 = w / 2 - (k + 0.5) * cw
+        for seg in SEGMENTS:
+            sx, sy, sw, sh = SIGN_SEGMENTS[seg]
+            oid = f"dest{k}{seg}"
+            # Seen from ahead the bus's -x is on the right: a right-hand segment lies at -x.
+            objs.append({"id": oid, "name": "Segment", "parent": "destboard", "layer": SHELL_LAYER,
+                         "position": r3([x0 - sx * cw * 1.4, sy * h * 0.85, 0]),
+                         "scale": r3([sw * cw * 1.4, sh * h * 0.85, 0.01]),
+                         "components": [{"type": "MeshRenderer", "mesh": "box", "color": [0.05, 0.045, 0.04, 1],
+                                         "castShadows": False}]})
+            refs.append(f"#{oid}:MeshRenderer")
+    objs.append({"id": "destsign", "name": "Destinationsign", "parent": root,
+                 "components": [{"type": "Destinationsign", "Segments": refs}]})
+    return objs
+
+
+def board_at(lay):
+    x, y, z = lay["sign"]["at"]
+    return [x, y, z + 0.025]
+
+
+def head_beams(root, lay):
+    """The headlights' beams: a spot light at each lamp, tipped down to light the road ahead
+    (BusLamps switches them with the headlights)."""
+    return [{"id": f"headbeam{side}", "name": "Headbeam", "parent": root, "position": r3(beam_at(lay, s)),
+             "rotation": [6, 0, 0],
+             "components": [{"type": "Light", "lightType": "Spot", "color": [1, 0.94, 0.8, 1], "intensity": 4.5,
+                             "range": 42, "spotAngle": 56, "enabled": False}]}
+            for side, s in (("L", -1), ("R", 1))]
+
+
+def beam_at(lay, s):
+    return [s * (lay["width"] / 2 - 0.3), lay["floor"] + 0.5, lay["length"] / 2 + 0.15]
+
+
+def wipers(cab):
+    """Two wiper blades at the foot of the windscreen as the driver sees it, lying along it at
+    rest; Wipers sweeps them up while it rains."""
+    objs, blades = [], []
+    for k, u in enumerate((0.3, 0.66)):
+        at = mm.cab_point(u, 0.74, 1.6)
+        face = mm.facing_eye(at)
+        oid = f"wiper{k}"
+        objs.append({"id": oid, "name": "Wiper", "parent": cab, "position": in_cab(at),
+                     "rotation": r3([face[0], face[1], 80])})
+        objs.append({"name": "Blade", "parent": oid, "position": [0, 0.42, 0], "scale": [0.035, 0.84, 0.015],
+                     "components": [{"type": "MeshRenderer", "mesh": "box", "color": [0.3, 0.3, 0.32, 1],
+                                     "castShadows": False}]})
+        blades.append(f"#{oid}")
+    objs.append({"id": "wipers", "name": "Wipers", "parent": cab,
+                 "components": [{"type": "Wipers", "Blades": blades, "sweepDegrees": -100}]})
+    return objs
+
+
 def bus_visuals(root, wheel_ids, door_id, cab="fpsetup"):
     """The look of a bus base template, for bus 1's model (the slots' overrides switch models):
     its shell on SHELL_LAYER, its saloon, a model wheel following each wheel collider, the lamps
@@ -189,6 +261,7 @@ def bus_visuals(root, wheel_ids, door_id, cab="fpsetup"):
     objs.append({"id": "doorpanel", "name": "Doorpanel", "parent": door_id, "layer": SHELL_LAYER,
                  "components": [mesh(model, "door_front")]})
     objs += cab_visuals(cab, model, lay, root)
+    objs += head_beams(root, lay) + destination_board(root, lay) + wipers(cab)
     return objs
 
 
@@ -242,6 +315,11 @@ def bus_overrides(n, wheel_ids, door_id):
         over[f"{wid}_model"] = {"position": r3([x, y, z]), "MeshRenderer": {"model": model}}
     dx, _, dz = lay["door"]
     over[door_id] = {"position": r3([dx, 0, dz])}
+    # The beams at this model's lamps, the display on its board, stretched to the board's width.
+    for side, s in (("L", -1), ("R", 1)):
+        over[f"headbeam{side}"] = {"position": r3(beam_at(lay, s))}
+    first = bus_layout(1)["sign"]["size"][0]
+    over["destboard"] = {"position": r3(board_at(lay)), "scale": r3([lay["sign"]["size"][0] / first, 1, 1])}
     return over
 
 
@@ -285,9 +363,11 @@ def person_visuals(parent, k, prefix):
     leg_h = h * 0.47
     parts = {"body": (0, 0, 0), "leg_L": (-build * 0.24, leg_h, 0), "leg_R": (build * 0.24, leg_h, 0),
              "arm_L": (-(build / 2 + build * 0.1), leg_h + h * 0.3, 0), "arm_R": (build / 2 + build * 0.1, leg_h + h * 0.3, 0)}
-    objs = []
+    # The parts hang from a pivot that turns the waiting figure toward the bus (Lookatbus).
+    objs = [{"id": f"{prefix}_figure", "name": "Figure", "parent": parent,
+             "components": [{"type": "Lookatbus", "Swayphase": round(1.7 * k % 6.283, 3)}]}]
     for node, at in parts.items():
-        objs.append({"id": f"{prefix}_{node}", "name": node.capitalize(), "parent": parent, "position": r3(at),
+        objs.append({"id": f"{prefix}_{node}", "name": node.capitalize(), "parent": f"{prefix}_figure", "position": r3(at),
                      "components": [mesh(model, node)]})
     limbs = [f"#{prefix}_leg_L", f"#{prefix}_leg_R", f"#{prefix}_arm_L", f"#{prefix}_arm_R"]
     # Seated: thighs forward, arms on the knees, the whole body lower by most of a thigh.

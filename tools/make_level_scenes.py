@@ -105,11 +105,19 @@ def ai_loop(loop, name):
             wps.append(p)
     return wps, starts
 
+# The level table's times of day, as the game names them.
+DAYTIMES = {"day": "Day", "dusk": "Dusk", "night": "Night"}
+
 def level_group(s, lv, theme, scene_signals):
     n = lv["number"]
     route = [tuple(p) for p in lv["route"]]
     L = f"Level{n}"
     s.add({"id": L, "name": L, "active": False})
+    # The level's hour and weather (a level without them is a dry day).
+    s.add({"id": f"L{n}_weather", "name": "Weather", "parent": L,
+           "components": [{"type": "Levelweather", "Timeofday": DAYTIMES[lv.get("timeOfDay", "day")],
+                           "Rain": lv.get("rain", False), "Sun": "#sun:Light", "Streetfurniture": "#street",
+                           "Buildings": "#buildings"}]})
     rid = f"Route{n}"
     s.add({"id": rid, "name": rid, "parent": L})
     seat = 0

@@ -83,7 +83,12 @@ def level_card(k, lv):
     card keeps room for the records band and the NEXT mark (menus/Levelcards.cpp adds them)."""
     n = lv["number"]
     col, row = card_place(k)
-    name = TABLE["themes"][str(lv["theme"])]["name"].upper()
+    # The theme, and the hour and weather when the level is not a dry day, smaller as it grows.
+    hour = {"dusk": "AT DUSK", "night": "AT NIGHT"}.get(lv.get("timeOfDay", "day"), "")
+    if lv.get("rain"):
+        hour = "NIGHT, RAIN" if hour == "AT NIGHT" else ("DUSK, RAIN" if hour else "IN RAIN")
+    name = " ".join(filter(None, [TABLE["themes"][str(lv["theme"])]["name"].upper(), hour]))
+    name_size = 15 if len(name) <= 16 else (13 if len(name) <= 21 else 11)
     stops = len(lv["stops"])
     info = f"{stops} STOP{'S' if stops != 1 else ''} IN {clock_text(lv['time'])}"
     opens = f"OPENS AFTER LEVEL {n - 1}" if n > 1 else "LOCKED"
@@ -97,7 +102,7 @@ def level_card(k, lv):
             {"type": "Text", "text": f"LEVEL {n}", "fontSize": 21, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}]},
         {"id": f"level{n}_theme", "name": "Theme", "parent": f"level{n}", "components": [
             {"type": "RectTransform", "anchor": [0.5, 1, 0], "position": [0, -11, 0], "size": [180, 22, 0]},
-            {"type": "Text", "text": name, "fontSize": 15, "color": [0.12, 0.12, 0.12, 1], "alignment": "MiddleCenter"}]},
+            {"type": "Text", "text": name, "fontSize": name_size, "color": [0.12, 0.12, 0.12, 1], "alignment": "MiddleCenter"}]},
         {"id": f"level{n}_info", "name": "Info", "parent": f"level{n}", "components": [
             {"type": "RectTransform", "anchor": [0.5, 0, 0], "position": [0, 41, 0], "size": [172, 16, 0]},
             {"type": "Image", "color": [0.05, 0.06, 0.1, 0.75], "raycastTarget": False}]},
@@ -275,6 +280,66 @@ def menu_garage(menu):
     menu["objects"] = objs
     return menu
 
+# ------------------------------------------------------------------ the garage's depot
+def garage_depot(menu):
+    """The garage as a bus depot round the buses on show: the back wall's steel columns and roller
+    doors over a hazard band, end walls, roof trusses open to the sky (the orbiting camera may look
+    down from above the roof line), lamps hung from them, the bays painted on the floor, and a
+    mechanic's corner (tool chests, tyres, drums). Part of the garage's set, shown with it."""
+    objs = [o for o in menu["objects"] if not o.get("id", "").startswith("depot_")]
+    parts = []
+
+    def box(name, pos, size, color, emission=None):
+        c = {"type": "MeshRenderer", "mesh": "box", "color": list(color) + [1]}
+        if emission:
+            c["emission"] = list(emission) + [1]
+        parts.append({"id": f"depot_{len(parts)}", "name": name, "parent": "upgradeset", "position": looks.r3(pos),
+                      "scale": looks.r3(size), "components": [c]})
+
+    def drum(name, pos, radius, height, color):
+        parts.append({"id": f"depot_{len(parts)}", "name": name, "parent": "upgradeset", "position": looks.r3(pos),
+                      "scale": looks.r3([radius * 2, height / 2, radius * 2]),
+                      "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": list(color) + [1]}]})
+
+    steel, door, yellow, black = (0.32, 0.35, 0.4), (0.6, 0.62, 0.64), (0.95, 0.75, 0.1), (0.1, 0.1, 0.1)
+    for k in range(7):
+        z = -24 + 8 * k
+        box("Column", (-9.6, 4, z), (0.5, 8, 0.5), steel)
+        box("Truss", (8, 8.2, z), (36, 0.35, 0.3), steel)
+        if k < 6:
+            zc = z + 4
+            box("Rollerdoor", (-9.82, 2.9, zc), (0.08, 5.6, 6.2), door)
+            for r in range(8):
+                box("Doorrib", (-9.76, 0.5 + 0.7 * r, zc), (0.04, 0.06, 6.2), steel)
+            box("Lamp", (-2, 7.5, zc), (0.5, 0.15, 1.6), (1, 0.95, 0.85), emission=(0.9, 0.88, 0.8))
+            box("Lampwire", (-2, 7.85, zc), (0.03, 0.6, 0.03), black)
+    box("Hazardband", (-9.7, 0.3, 0), (0.12, 0.6, 56), yellow)
+    box("Hazardband", (-9.68, 0.3, 0), (0.12, 0.2, 56), black)
+    box("Purlin", (8, 8.45, 0), (0.3, 0.3, 50), steel)
+    box("Purlin", (-9.4, 8.1, 0), (0.4, 0.4, 50), steel)
+    for z in (-27, 27):
+        box("Endwall", (6, 4, z), (32, 8, 0.3), (0.7, 0.68, 0.62))
+        box("Endwallband", (6, 0.3, z - 0.18 if z > 0 else z + 0.18), (32, 0.6, 0.06), yellow)
+    # The bays the buses stand in: their side lines and the line between one slot and the next.
+    for x in (-2.2, 2.2):
+        box("Bayline", (x, 0.005, 0), (0.15, 0.01, 52), yellow)
+    for z in (-10, 10):
+        box("Bayline", (0, 0.005, z), (4.55, 0.01, 0.15), yellow)
+    # A mechanic's corner along the back wall.
+    box("Toolchest", (-8.9, 0.75, 8.6), (0.8, 1.5, 1.8), (0.75, 0.12, 0.1))
+    box("Toolchest", (-8.9, 0.5, 10.9), (0.8, 1.0, 1.6), (0.75, 0.12, 0.1))
+    box("Workbench", (-8.9, 0.9, -8.5), (1.0, 0.1, 3.2), (0.5, 0.35, 0.2))
+    for z in (-9.8, -7.2):
+        box("Benchleg", (-8.9, 0.45, z), (0.8, 0.9, 0.1), steel)
+    for k in range(4):
+        drum("Tyre", (-8.6, 0.2 + 0.4 * k, -13.5), 0.5, 0.38, (0.08, 0.08, 0.08))
+    for k, z in enumerate((14.5, 15.4, 16.3)):
+        drum("Drum", (-8.8, 0.5, z), 0.4, 1.0, (0.15, 0.35, 0.65) if k != 1 else (0.7, 0.2, 0.12))
+    at = next(i for i, o in enumerate(objs) if o.get("name") == "Garagewall") + 1
+    objs[at:at] = parts
+    menu["objects"] = objs
+    return menu
+
 # ------------------------------------------------------------------ the garage's prices and figures
 KMH50 = 50 / 3.6
 WHEEL_R = 0.5
@@ -436,6 +501,7 @@ SETTING_ROWS = [
     ("rumble", "Optrumble", "CONTROLLER RUMBLE"), ("ghosts", "Optghosts", "BEST-RUN GHOST"),
     ("doors", "Optdoors", "AUTOMATIC DOORS"),
     ("rewind", "Optrewind", "REWIND KEY"),
+    ("timeofday", "Opttimeofday", "TIME OF DAY"),
 ]
 
 def settings_options(menu):
@@ -482,7 +548,7 @@ def main(out):
     levels = TABLE["levels"]
     with open(os.path.join(REPO, "content/scenes/Menupage.json")) as f:
         menu = json.load(f)
-    menu = menu_effects(settings_options(controls_page(garage_stats(menu_garage(menu_levels(menu, levels))))), levels)
+    menu = menu_effects(settings_options(controls_page(garage_stats(garage_depot(menu_garage(menu_levels(menu, levels)))))), levels)
     write(out, "content/templates/MenuBus.json", menu_bus())
     write_text(out, "content/scenes/Menupage.json", scene_text(menu))
 

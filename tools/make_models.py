@@ -35,7 +35,8 @@ class Mat:
         self.name, self.color, self.emissive, self.metal, self.rough = name, color, emissive, metal, rough
 
 
-GLASS = Mat("glass", (0.24, 0.34, 0.44, 1), metal=0.3, rough=0.15)
+# See-through, so the seats and the driver show through a bus's windows.
+GLASS = Mat("glass", (0.24, 0.34, 0.44, 0.62), metal=0.3, rough=0.15)
 TYRE = Mat("tyre", (0.05, 0.05, 0.05, 1))
 HUB = Mat("hub", (0.62, 0.63, 0.65, 1), metal=0.8, rough=0.3)
 DARK = Mat("trim", (0.10, 0.10, 0.11, 1))
@@ -92,6 +93,30 @@ class Part:
         p.extend([a, b, c])
         nn.extend([n] * 3)
         idx.extend([base, base + 1, base + 2])
+
+    def loft(self, m, rings):
+        """A solid through rings of points (each counter-clockwise in x-y, one z a ring, z rising),
+        closed by a fan at each end: a body with bevels where the end rings are drawn in."""
+        for r0, r1 in zip(rings, rings[1:]):
+            for k in range(len(r0)):
+                j = (k + 1) % len(r0)
+                self.quad(m, r0[k], r0[j], r1[j], r1[k])
+        for ring, front in ((rings[0], False), (rings[-1], True)):
+            c = tuple(sum(q[i] for q in ring) / len(ring) for i in range(3))
+            for k in range(len(ring)):
+                j = (k + 1) % len(ring)
+                if front:
+                    self.tri(m, c, ring[k], ring[j])
+                else:
+                    self.tri(m, c, ring[j], ring[k])
+
+    def facing(self, m, pts, outward):
+        """A flat quad through four points in order round it, turned to face `outward`."""
+        a, b, c, d = pts
+        n = cross(sub(b, a), sub(d, a))
+        if sum(n[i] * outward[i] for i in range(3)) < 0:
+            a, b, c, d = a, d, c, b
+        self.quad(m, a, b, c, d)
 
     def box(self, m, centre, size, top=None, shift=(0, 0)):
         """A box; `top` (w, l) narrows the top face (a tapered roof or bonnet), `shift` moves it (x, z)."""
@@ -231,14 +256,6 @@ def wheel(radius, width):
     return p
 
 
-def windows_row(p, x, y0, y1, z0, z1, pane, gap, side):
-    """Glass panes along one side between z0 and z1 (side -1 left, +1 right), just proud of the body."""
-    z = z0
-    while z + pane <= z1 + 1e-6:
-        p.box(GLASS, (x + side * 0.01, (y0 + y1) / 2, z + pane / 2), (0.04, y1 - y0, pane - gap))
-        z += pane
-
-
 def lamps(nodes, front_z, rear_z, width, y_head, y_brake):
     head, brake = Part(), Part()
     for s in (-1, 1):
@@ -257,7 +274,7 @@ def lamps(nodes, front_z, rear_z, width, y_head, y_brake):
 BUSES = [
     # name             length width height floor  body colour          stripe colour        kind
     ("city",            10.5, 2.5, 3.25, 0.75, (0.95, 0.75, 0.10), (0.95, 0.95, 0.95), "city"),
-    ("midi",             8.6, 2.4, 3.05, 0.70, (0.20, 0.55, 0.85), (0.95, 0.95, 0.95), "city"),
+    ("midi",             8.6, 2.4, 3.05, 0.70, (0.20, 0.55, 0.85), (0.95, 0.95, 0.95), "midi"),
     ("school",          10.0, 2.45, 3.10, 0.85, (0.98, 0.72, 0.05), (0.08, 0.08, 0.08), "school"),
     ("double_decker",   10.5, 2.5, 4.35, 0.70, (0.80, 0.10, 0.10), (0.95, 0.85, 0.30), "double"),
     ("coach",           11.5, 2.55, 3.55, 1.00, (0.92, 0.93, 0.95), (0.10, 0.35, 0.70), "coach"),
@@ -266,9 +283,9 @@ BUSES = [
     ("minibus",          7.0, 2.2, 2.80, 0.65, (0.85, 0.85, 0.88), (0.75, 0.10, 0.15), "mini"),
     ("trolleybus",      10.5, 2.5, 3.25, 0.75, (0.15, 0.40, 0.75), (0.95, 0.95, 0.95), "trolley"),
     ("open_top",        10.5, 2.5, 3.70, 0.70, (0.10, 0.55, 0.30), (0.95, 0.85, 0.30), "opentop"),
-    ("airport_shuttle", 11.0, 2.7, 3.00, 0.55, (0.90, 0.92, 0.95), (0.15, 0.45, 0.80), "city"),
+    ("airport_shuttle", 11.0, 2.7, 3.00, 0.55, (0.90, 0.92, 0.95), (0.15, 0.45, 0.80), "shuttle"),
     ("vintage",          9.5, 2.4, 3.20, 0.80, (0.55, 0.10, 0.12), (0.90, 0.85, 0.70), "vintage"),
-    ("night",           10.5, 2.5, 3.25, 0.75, (0.10, 0.12, 0.35), (0.45, 0.75, 0.95), "city"),
+    ("night",           10.5, 2.5, 3.25, 0.75, (0.10, 0.12, 0.35), (0.45, 0.75, 0.95), "night"),
 ]
 
 
@@ -280,7 +297,8 @@ def bus_layout(L, W, H, floor, kind):
     return {"wheels": {"FL": (-track, 0.5, axle_f), "FR": (track, 0.5, axle_f),
                        "RL": (-track, 0.5, axle_r), "RR": (track, 0.5, axle_r)},
             "wheel_radius": 0.5, "door": (W / 2 + 0.01, 0, fz - 1.1 + 0.55), "door_width": 1.1,
-            "steering_wheel": (-(W / 2 - 0.75), floor + 1.35, fz - 0.7)}
+            "steering_wheel": (-(W / 2 - 0.75), floor + 1.35, fz - 0.7),
+            "sign": {"at": (0, H - 0.3, fz + 0.02), "size": (min(W - 0.6, W - 2 * BUS_SHAPES[kind][1] - 0.15), 0.22)}}
 
 
 # The first-person view the cab is built for: the chase camera's eye on every bus
@@ -389,47 +407,135 @@ def car_layout(L, W, H, kind):
             "wheel_radius": r}
 
 
+# How each kind of bus is rounded: the bevel along the roof's edges, and how far the front and
+# the rear corners are drawn in (a blunt school bus, a coach's swept nose, a rounded minibus).
+BUS_SHAPES = {
+    # kind         roof bevel  front  rear
+    "city":        (0.30, 0.14, 0.10),
+    "midi":        (0.45, 0.30, 0.16),
+    "school":      (0.14, 0.06, 0.06),
+    "double":      (0.32, 0.14, 0.10),
+    "coach":       (0.40, 0.26, 0.14),
+    "electric":    (0.32, 0.16, 0.10),
+    "articulated": (0.30, 0.14, 0.10),
+    "mini":        (0.42, 0.24, 0.14),
+    "trolley":     (0.30, 0.14, 0.10),
+    "opentop":     (0.10, 0.14, 0.10),
+    "shuttle":     (0.50, 0.34, 0.20),
+    "vintage":     (0.26, 0.10, 0.22),
+    "night":       (0.30, 0.18, 0.10),
+}
+
+
+def bus_shell(m, L, W, H, floor, kind, bands):
+    """The bus's outside as a bevelled solid: the cross-section's roof edges and sills cut off,
+    the front and rear corners drawn in. It is cut in slabs at the window `bands` ((bottom, top)
+    pairs): a band is glass all round (the windscreen, the side windows, the rear window), so
+    the saloon, its seats and the driver show through it; the rest is paint."""
+    bevel, cf, cr = BUS_SHAPES[kind]
+    w, y0, y1 = W / 2, floor, H
+    right = [(w - 0.04, y0), (w, y0 + 0.06), (w, y1 - bevel * 0.9), (w - bevel * 0.35, y1 - bevel * 0.3),
+             (w - bevel, y1)]
+
+    def cut(ya, yb):
+        """The cross-section between heights ya and yb, counter-clockwise."""
+        def x_at(y):
+            for (xa, ya_), (xb, yb_) in zip(right, right[1:]):
+                if ya_ <= y <= yb_:
+                    return xa + (xb - xa) * ((y - ya_) / (yb_ - ya_) if yb_ > ya_ else 0)
+            return right[-1][0]
+        half = [(x_at(ya), ya)] + [q for q in right if ya < q[1] < yb] + [(x_at(yb), yb)]
+        return half + [(-x, y) for x, y in reversed(half)]
+
+    def at(ring, z, inset, drop):
+        sx, sy = (w - inset) / w, (y1 - drop - y0) / (y1 - y0)
+        return [(x * sx, y0 + (y - y0) * sy, z) for x, y in ring]
+
+    p = Part()
+    breaks = [y0] + [y for band in bands for y in band] + [y1]
+    for k, (ya, yb) in enumerate(zip(breaks, breaks[1:])):
+        ring = cut(ya, yb)
+        p.loft(GLASS if k % 2 else m,
+               [at(ring, -L / 2, cr, 0.08), at(ring, -L / 2 + cr, 0, 0), at(ring, L / 2 - cf, 0, 0), at(ring, L / 2, cf, 0.06)])
+    return p
+
+
+def pillars(p, m, W, lo, hi, spans, side):
+    """The paint between one side's windows: a pillar at each pane's edge along each span
+    (z0, z1, pane) and solid panels over the rest of the band from `spans`' own ends."""
+    x, h, y = side * (W / 2 + 0.006), hi - lo, (lo + hi) / 2
+    for z0, z1, pane in spans:
+        z = z0
+        while z <= z1 + 1e-6:
+            p.box(m, (x, y, z), (0.03, h, 0.12))
+            z += pane
+
+
+def band_panel(p, m, W, lo, hi, z0, z1, side):
+    if z1 - z0 > 0.02:
+        p.box(m, (side * (W / 2 + 0.006), (lo + hi) / 2, (z0 + z1) / 2), (0.03, hi - lo, z1 - z0))
+
+
+def wheel_arch(p, trim, x, side, z, radius, floor):
+    """An arch of trim over a wheel, proud of the side, where the body comes down to it."""
+    r0, r1, yc = radius + 0.12, radius + 0.22, radius
+    lo = math.asin(min(1.0, max(0.0, (floor - yc) / r0)))
+    seg = 8
+    for k in range(seg):
+        a0, a1 = lo + (math.pi - 2 * lo) * k / seg, lo + (math.pi - 2 * lo) * (k + 1) / seg
+        pts = [(x, yc + r0 * math.sin(a0), z + r0 * math.cos(a0)), (x, yc + r1 * math.sin(a0), z + r1 * math.cos(a0)),
+               (x, yc + r1 * math.sin(a1), z + r1 * math.cos(a1)), (x, yc + r0 * math.sin(a1), z + r0 * math.cos(a1))]
+        p.facing(trim, pts, (side, 0, 0))
+
+
 def bus_model(name, L, W, H, floor, colour, stripe, kind):
     body = mat(name + "_paint", colour, rough=0.4)
     band = mat(name + "_stripe", stripe, rough=0.5)
-    p = Part()
+    bumper = mat("bus_bumper", (0.17, 0.17, 0.19), rough=0.6)
+    bevel, cf, cr = BUS_SHAPES[kind]
     fz, rz = L / 2, -L / 2
     nodes = []
-    # Lower body, a rounded-looking roof (tapered cap) and the skirt.
     roof_h = 0.18
     top = H - roof_h
-    p.box(body, (0, (floor + top) / 2, 0), (W, top - floor, L))
-    p.box(body, (0, top + roof_h / 2, 0), (W, roof_h, L), top=(W - 0.25, L - 0.3))
-    p.box(band, (0, floor + 0.55, 0), (W + 0.02, 0.28, L + 0.02))
-    p.box(DARK, (0, floor + 0.06, 0), (W + 0.04, 0.12, L + 0.04))  # bumper line
-    # Wheel arches (dark boxes behind the wheels).
+    win_lo = floor + {"coach": 1.5, "shuttle": 0.5}.get(kind, 0.95)
+    win_hi = top - 0.25
+    deck = floor + (H - floor) / 2
+    bands = [(win_lo, deck - 0.25), (deck + 0.25, win_hi)] if kind == "double" else [(win_lo, win_hi)]
+    p = bus_shell(body, L, W, H, floor, kind, bands)
+    # The livery's band along the sides, ending where the corners turn in.
+    p.box(band, (0, floor + 0.55, (fz - cf + rz + cr) / 2), (W + 0.02, 0.28, L - cf - cr))
+    # Bumpers standing proud of each end.
+    p.box(bumper, (0, floor + 0.14, fz + 0.06), (W - 2 * cf + 0.1, 0.3, 0.16), top=(W - 2 * cf, 0.12))
+    p.box(bumper, (0, floor + 0.14, rz - 0.06), (W - 2 * cr + 0.1, 0.3, 0.16), top=(W - 2 * cr, 0.12))
+    # Wheel arches: the dark opening behind each wheel and its trim round the top.
     layout = bus_layout(L, W, H, floor, kind)
     axle_f, axle_r = layout["wheels"]["FL"][2], layout["wheels"]["RL"][2]
+    r = layout["wheel_radius"]
     for z in (axle_f, axle_r) + ((rz + 1.6,) if kind == "articulated" else ()):
         for s in (-1, 1):
-            p.box(DARK, (s * (W / 2 - 0.1), floor + 0.05, z), (0.24, 0.55, 1.35))
-    # Windscreen and rear window.
-    win_lo = floor + (1.5 if kind == "coach" else 0.95)
-    win_hi = top - 0.25
+            p.box(DARK, (s * (W / 2 - 0.1), (floor - 0.2 + r + 0.6) / 2, z), (0.24, r + 0.6 - floor + 0.2, 1.35))
+            wheel_arch(p, bumper, s * (W / 2 + 0.015), s, z, r, floor)
     if kind == "double":
-        deck = floor + (H - floor) / 2
-        p.box(GLASS, (0, (win_lo + deck - 0.2) / 2, fz + 0.01), (W - 0.3, deck - 0.2 - win_lo, 0.04))
-        p.box(GLASS, (0, (deck + 0.3 + win_hi) / 2, fz + 0.01), (W - 0.3, win_hi - deck - 0.3, 0.04))
-        p.box(band, (0, deck, 0), (W + 0.02, 0.2, L + 0.02))
-    else:
-        p.box(GLASS, (0, (win_lo - 0.2 + win_hi) / 2, fz + 0.01), (W - 0.25, win_hi - win_lo + 0.2, 0.04))
-    p.box(GLASS, (0, (win_lo + win_hi) / 2 + 0.2, rz - 0.01), (W - 0.5, (win_hi - win_lo) * 0.6, 0.04))
-    # Side windows (both sides); doors on the right leave a gap for the door node.
+        p.box(band, (0, deck, (fz - cf + rz + cr) / 2), (W + 0.02, 0.2, L - cf - cr))
+    # The window bands' pillars and the panels where a side has no window: behind the last pane,
+    # ahead of the first on the left, and round the door on the right (the door node fills it).
     door_z = fz - 1.1
-    for s in (-1, 1):
-        z0 = rz + 0.5
-        z1 = fz - 0.4 if s < 0 else door_z - 0.7
-        if kind == "double":
-            deck = floor + (H - floor) / 2
-            windows_row(p, s * W / 2, win_lo, deck - 0.25, z0, z1, 1.3, 0.12, s)
-            windows_row(p, s * W / 2, deck + 0.25, win_hi, z0, fz - 0.4, 1.3, 0.12, s)
-        else:
-            windows_row(p, s * W / 2, win_lo, win_hi, z0, z1, 1.4 if kind != "coach" else 1.9, 0.12, s)
+    pane = {"coach": 1.9, "double": 1.3}.get(kind, 1.4)
+    for lo, hi in bands:
+        for s in (-1, 1):
+            z0 = rz + 0.5
+            z1 = fz - 0.4 if s < 0 or hi > deck + 0.2 and kind == "double" else door_z - 0.7
+            n = max(1, int((z1 - z0) / pane + 1e-6))
+            pillars(p, body, W, lo, hi, [(z0, z0 + n * pane, pane)], s)
+            band_panel(p, body, W, lo, hi, rz + cr, z0, s)
+            if s > 0 and z1 < door_z:
+                band_panel(p, body, W, lo, hi, z0 + n * pane, door_z + 0.02, s)
+                band_panel(p, body, W, lo, hi, door_z + 1.08, fz - cf, s)
+            else:
+                band_panel(p, body, W, lo, hi, z0 + n * pane, fz - cf, s)
+        # The windscreen's corner pillars.
+        for s in (-1, 1):
+            p.box(body, (s * (W / 2 - cf / 2 - 0.02), (lo + hi) / 2, fz - cf / 2 + 0.02), (cf + 0.1, hi - lo, 0.1))
     # Kind features.
     if kind == "school":
         p.box(body, (0, floor + 0.45, fz + 0.7), (W - 0.1, 0.9, 1.4), top=(W - 0.5, 1.2))  # bonnet
@@ -462,12 +568,34 @@ def bus_model(name, L, W, H, floor, colour, stripe, kind):
     if kind == "vintage":
         p.box(body, (0, H + 0.1, 0), (W - 0.2, 0.25, L - 0.4), top=(W - 1.0, L - 1.5))
         p.box(CHROME, (0, floor + 0.35, fz + 0.04), (W - 0.3, 0.4, 0.05))
-    # Destination sign over the windscreen.
-    p.box(mat("sign", (0.05, 0.05, 0.05), emissive=(0.95, 0.6, 0.1)), (0, top - 0.12, fz + 0.02),
-          (W - 0.6, 0.22, 0.04))
-    # Mirrors.
+    if kind == "city":
+        # The engine's cooling pod on the roof at the back.
+        p.box(body, (0, H + 0.14, rz + 1.5), (W - 0.6, 0.28, 2.4), top=(W - 0.9, 2.0))
+    if kind == "midi":
+        p.box(mat("aircon", (0.88, 0.9, 0.92)), (0, H + 0.12, 0.3), (W - 0.9, 0.24, 1.6), top=(W - 1.2, 1.2))
+    if kind == "night":
+        # A long low fairing and the blue lamps along the roof's edges that mark the night service.
+        p.box(body, (0, H + 0.12, -0.4), (W - 0.7, 0.24, L - 2.6), top=(W - 0.9, L - 3.0))
+        for s in (-1, 1):
+            p.box(mat("night_marker", (0.3, 0.55, 1.0), emissive=(0.25, 0.45, 0.95)), (s * (W / 2 - bevel * 0.6), H - 0.1, 0),
+                  (0.05, 0.06, L - 1.2))
+    if kind == "shuttle":
+        # Glass nearly to the floor, and a flat fairing full length over the wide roof.
+        p.box(mat("shuttle_roof", (0.75, 0.78, 0.82)), (0, H + 0.08, 0), (W - 0.9, 0.16, L - 1.2), top=(W - 1.0, L - 1.4))
+    if kind in ("vintage", "mini"):
+        # A bonnet before the cab, the vintage bus's with its chrome grille.
+        nose = 0.9 if kind == "vintage" else 0.6
+        p.box(body, (0, floor + 0.4, fz + nose / 2), (W - 0.5, 0.8, nose), top=(W - 0.7, nose - 0.15), shift=(0, -0.05))
+        if kind == "vintage":
+            p.box(CHROME, (0, floor + 0.4, fz + nose + 0.01), (W - 0.9, 0.55, 0.04))
+    # The destination display over the windscreen: a dim board the route and the next stop are lit on.
+    sign = layout["sign"]
+    p.box(mat("sign", (0.05, 0.05, 0.05), emissive=(0.12, 0.07, 0.01)), sign["at"], (sign["size"][0], sign["size"][1], 0.04))
+    # Mirrors on arms reaching forward of the front corners.
     for s in (-1, 1):
-        p.box(DARK, (s * (W / 2 + 0.25), win_hi - 0.3, fz - 0.1), (0.08, 0.35, 0.2))
+        p.box(DARK, (s * (W / 2 - cf + 0.12), win_hi, fz + 0.12), (0.28, 0.04, 0.04))
+        p.box(DARK, (s * (W / 2 - cf + 0.26), win_hi - 0.16, fz + 0.2), (0.04, 0.34, 0.04))
+        p.box(DARK, (s * (W / 2 - cf + 0.3), win_hi - 0.45, fz + 0.22), (0.1, 0.38, 0.22))
     nodes.append(("body", (0, 0, 0), p))
     # Inside: floor, seats, dashboard. A node of its own, so a first-person view can leave the
     # shell out and still see the saloon.
@@ -629,26 +757,43 @@ def car_model(name, L, W, H, bonnet, colour, kind):
 
 # ------------------------------------------------------------------ people
 PEOPLE = [
-    # name       height build  shirt               trousers            skin
-    ("person1", 1.75, 0.45, (0.75, 0.20, 0.20), (0.15, 0.17, 0.25), 0),
-    ("person2", 1.62, 0.40, (0.20, 0.55, 0.75), (0.30, 0.30, 0.32), 1),
-    ("person3", 1.85, 0.50, (0.90, 0.80, 0.30), (0.20, 0.25, 0.20), 2),
-    ("person4", 1.30, 0.34, (0.35, 0.70, 0.35), (0.25, 0.25, 0.55), 0),
+    # name       height build  shirt               trousers            skin  outfit    hair                 hat   bag
+    ("person1", 1.75, 0.45, (0.75, 0.20, 0.20), (0.15, 0.17, 0.25), 0, "shirt", (0.15, 0.10, 0.06), None, False),
+    ("person2", 1.62, 0.40, (0.20, 0.55, 0.75), (0.30, 0.30, 0.32), 1, "shirt", (0.15, 0.10, 0.06), None, True),
+    ("person3", 1.85, 0.50, (0.90, 0.80, 0.30), (0.20, 0.25, 0.20), 2, "shirt", (0.05, 0.05, 0.05), None, False),
+    ("person4", 1.30, 0.34, (0.35, 0.70, 0.35), (0.25, 0.25, 0.55), 0, "shirt", (0.55, 0.35, 0.15), None, True),
+    ("person5", 1.70, 0.54, (0.24, 0.28, 0.38), (0.10, 0.10, 0.12), 1, "coat", (0.62, 0.62, 0.6), (0.15, 0.15, 0.17), False),
+    ("person6", 1.60, 0.38, (0.78, 0.32, 0.52), (0.22, 0.16, 0.16), 2, "dress", (0.08, 0.06, 0.05), None, True),
+    ("person7", 1.92, 0.60, (0.32, 0.33, 0.35), (0.18, 0.28, 0.48), 0, "shirt", (0.85, 0.7, 0.35), (0.8, 0.15, 0.1), False),
+    ("person8", 1.66, 0.46, (0.62, 0.5, 0.32), (0.28, 0.22, 0.16), 1, "coat", (0.2, 0.12, 0.08), None, True),
 ]
 
 
-def person_model(name, h, build, shirt, trousers, skin):
+def person_model(name, h, build, shirt, trousers, skin, outfit, hair, hat, bag):
+    """A passenger of a build (height, shoulders) in an outfit: a shirt, a coat to the knees or a
+    dress, a hat (a cap's crown and brim) and a bag at the hip for some."""
     s, t, k = mat(name + "_shirt", shirt), mat(name + "_trousers", trousers), SKIN[skin]
     body = Part()
     leg_h = h * 0.47
     body.box(s, (0, leg_h + h * 0.16, 0), (build, h * 0.32, build * 0.5))
+    if outfit == "coat":
+        body.box(s, (0, leg_h - h * 0.05, 0), (build * 1.02, h * 0.2, build * 0.54), top=(build, build * 0.52))
+    elif outfit == "dress":
+        body.box(s, (0, leg_h - h * 0.08, 0), (build * 1.25, h * 0.26, build * 0.8), top=(build * 0.9, build * 0.52))
     body.box(k, (0, leg_h + h * 0.32 + h * 0.07, 0), (build * 0.45, h * 0.13, build * 0.45))
-    body.box(mat("hair", (0.15, 0.1, 0.06)), (0, leg_h + h * 0.32 + h * 0.14, -0.02), (build * 0.48, h * 0.04, build * 0.5))
+    body.box(mat(name + "_hair", hair), (0, leg_h + h * 0.32 + h * 0.14, -0.02), (build * 0.48, h * 0.04, build * 0.5))
+    if hat:
+        cap = mat(name + "_hat", hat)
+        body.box(cap, (0, leg_h + h * 0.32 + h * 0.17, -0.01), (build * 0.5, h * 0.05, build * 0.52))
+        body.box(cap, (0, leg_h + h * 0.32 + h * 0.15, build * 0.3), (build * 0.46, h * 0.012, build * 0.22))
+    if bag:
+        body.box(mat(name + "_bag", (0.32, 0.2, 0.12)), (build * 0.62, leg_h - h * 0.02, 0), (build * 0.18, h * 0.14, build * 0.5))
     nodes = [("body", (0, 0, 0), body)]
     # Legs and arms hang from their hips and shoulders so the game can swing them.
     for side, label in ((-1, "L"), (1, "R")):
         leg = Part()
         leg.box(t, (0, -leg_h / 2, 0), (build * 0.4, leg_h, build * 0.4))
+        leg.box(mat("shoe", (0.08, 0.07, 0.07)), (0, -leg_h + 0.04, 0.03), (build * 0.42, 0.08, build * 0.55))
         nodes.append((f"leg_{label}", (side * build * 0.24, leg_h, 0), leg))
         arm = Part()
         arm.box(s, (0, -h * 0.15, 0), (build * 0.2, h * 0.3, build * 0.25))
@@ -759,6 +904,70 @@ def sign_post(colour):
     return [("body", (0, 0, 0), p)]
 
 
+def crane():
+    """A quay's gantry crane over 20 m: two A-frame legs astride the quay (along x, 10 m apart), the
+    boom reaching out over the water (+z) and back over the yard, the driver's cab under it, a
+    hook on its cable, and a red warning lamp at the top."""
+    yellow, steel = mat("crane_paint", (0.95, 0.7, 0.08), rough=0.5), mat("crane_steel", (0.3, 0.32, 0.35), metal=0.7)
+    p = Part()
+    for x in (-5, 5):
+        for z in (-4, 4):
+            p.box(yellow, (x, 9, z), (0.6, 18, 0.6), top=(0.5, 0.5), shift=(0, -z * 0.15))
+        p.box(yellow, (x, 17.6, 0), (0.7, 0.8, 9))
+        p.box(yellow, (x, 1.2, 0), (0.8, 0.5, 9.5))
+        for y in (6, 12):
+            p.box(steel, (x, y, 0), (0.3, 0.3, 8))
+    p.box(yellow, (0, 19, 6), (11, 1.4, 30), top=(10.5, 30))  # the boom, 24 m over the water
+    p.box(mat("crane_cab", (0.85, 0.85, 0.82)), (0, 17.5, 12), (2.2, 2, 2.4))
+    p.box(GLASS, (0, 17.5, 13.22), (1.8, 1.2, 0.05))
+    p.box(steel, (0, 13.5, 16), (0.08, 10, 0.08))
+    p.box(steel, (0, 8.4, 16), (1.4, 0.4, 0.6))
+    p.box(mat("crane_lamp", (1, 0.15, 0.1), emissive=(1, 0.1, 0.05)), (0, 20, -8.5), (0.4, 0.4, 0.4))
+    return [("body", (0, 0, 0), p)]
+
+
+def container():
+    """A shipping container, 1 x 1 x 1 (the scene scales it to 2.4 x 2.6 x 6 or 12): ribbed sides,
+    doors at one end; its paint is the MeshRenderer's colour over white."""
+    paint, dark = mat("container_paint", (1, 1, 1), rough=0.6), mat("container_seam", (0.55, 0.55, 0.55))
+    p = Part()
+    p.box(paint, (0, 0.5, 0), (1, 1, 1))
+    for k in range(9):
+        z = -0.44 + 0.11 * k
+        for sx in (-1, 1):
+            p.box(dark, (sx * 0.503, 0.5, z), (0.006, 0.92, 0.02))
+    p.box(dark, (0, 0.5, 0.503), (0.02, 0.92, 0.006))
+    for sx in (-0.25, 0.25):
+        p.box(dark, (sx, 0.5, 0.505), (0.03, 0.9, 0.006))
+    return [("body", (0, 0, 0), p)]
+
+
+def floodlight():
+    """A yard's floodlight mast: a lattice-grey pole, a lamp bank facing down over the yard (+z)."""
+    pole = mat("mast", (0.4, 0.42, 0.45), metal=0.6)
+    p = Part()
+    p.cylinder(pole, (0, 6, 0), 0.16, 12, "y", seg=8)
+    p.box(pole, (0, 12.1, 0.4), (1.6, 0.2, 0.9))
+    lamp = Part()
+    lamp.box(mat("flood_lamp", (1, 0.97, 0.85), emissive=(1, 0.95, 0.8)), (0, 0, 0), (1.4, 0.12, 0.7))
+    return [("body", (0, 0, 0), p), ("lamp_head", (0, 11.95, 0.45), lamp)]
+
+
+def litter_bin():
+    p = Part()
+    green = mat("bin_green", (0.12, 0.35, 0.2))
+    p.box(green, (0, 0.45, 0), (0.5, 0.9, 0.5), top=(0.46, 0.46))
+    p.box(mat("bin_lid", (0.08, 0.2, 0.12)), (0, 0.93, 0), (0.54, 0.06, 0.54))
+    return [("body", (0, 0, 0), p)]
+
+
+def bollard():
+    p = Part()
+    p.cylinder(mat("bollard_black", (0.1, 0.1, 0.11), metal=0.4), (0, 0.45, 0), 0.1, 0.9, "y", seg=8)
+    p.cylinder(mat("bollard_band", (0.9, 0.9, 0.88)), (0, 0.78, 0), 0.105, 0.08, "y", seg=8)
+    return [("body", (0, 0, 0), p)]
+
+
 def cone():
     p = Part()
     orange = mat("cone_orange", (1.0, 0.4, 0.05))
@@ -769,35 +978,95 @@ def cone():
 
 
 # Buildings are unit footprints (1 x 1 m, the scene scales them) with floors drawn as window bands;
-# one row a kind: facade colour, window colour, floors per unit height, roof.
+# one row a kind: facade colour, window colour, floors per unit height, roof, and what its street
+# floor holds. The street faces are the block's +x and -x sides (the level turns each block so).
 BUILDINGS = [
-    ("building_office", (0.55, 0.6, 0.68), (0.25, 0.35, 0.48), 10, "flat"),
-    ("building_brick", (0.58, 0.3, 0.22), (0.2, 0.22, 0.25), 4, "flat"),
-    ("building_house", (0.88, 0.84, 0.72), (0.3, 0.32, 0.35), 2, "pitched"),
-    ("building_shop", (0.8, 0.76, 0.7), (0.22, 0.3, 0.38), 3, "flat"),
-    ("building_warehouse", (0.45, 0.48, 0.5), (0.3, 0.33, 0.36), 1, "shed"),
+    ("building_office", (0.55, 0.6, 0.68), (0.25, 0.35, 0.48), 10, "flat", "lobby"),
+    ("building_brick", (0.58, 0.3, 0.22), (0.2, 0.22, 0.25), 4, "flat", "shops"),
+    ("building_house", (0.88, 0.84, 0.72), (0.3, 0.32, 0.35), 2, "pitched", "door"),
+    ("building_shop", (0.8, 0.76, 0.7), (0.22, 0.3, 0.38), 3, "flat", "shops"),
+    ("building_warehouse", (0.45, 0.48, 0.5), (0.3, 0.33, 0.36), 1, "shed", "loading"),
 ]
+# The awnings' colours, by kind, so a street of shops is not one colour.
+AWNINGS = {"building_brick": (0.15, 0.45, 0.3), "building_shop": (0.75, 0.2, 0.15)}
+LIT = Mat("lit_window", (0.9, 0.78, 0.55, 1), emissive=(0.62, 0.48, 0.26))
 
 
-def building(name, facade, window, floors, roof):
-    """A 1 x 1 x 1 block (origin at the ground, centre of the footprint) with `floors` window bands."""
+def street_faces(p, m, y, height, z, width, proud=0.503):
+    """A panel on both street faces (+x and -x) at height y, `width` along the block."""
+    for sx in (-1, 1):
+        p.box(m, (sx * proud, y, z), (0.006, height, width))
+
+
+def building(name, facade, window, floors, roof, ground):
+    """A 1 x 1 x 1 block (origin at the ground, centre of the footprint): window bands a floor, a
+    street floor of its kind (shop windows under awnings, an office's glass lobby, a front door,
+    a warehouse's loading doors), its roof's fittings, and in a node of its own ("windows_lit")
+    the panes lit after dark."""
     f, w = mat(name + "_facade", facade), mat(name + "_window", window, rough=0.2, metal=0.3)
-    p = Part()
+    trim = mat(name + "_trim", [c * 0.7 for c in facade])
+    door = mat("door_wood", (0.3, 0.18, 0.1))
+    p, lit = Part(), Part()
     p.box(f, (0, 0.5, 0), (1, 1, 1))
-    for i in range(floors):
+    g = min(1.0 / floors, 0.3)  # the street floor's share of the height
+    first = 1 if ground in ("shops", "lobby") else 0
+    for i in range(first, floors):
         y = (i + 0.55) / floors
         hgt = 0.45 / floors
         for side in range(4):
             c = {0: (0, y, 0.502), 1: (0, y, -0.502), 2: (0.502, y, 0), 3: (-0.502, y, 0)}[side]
             sz = (0.8, hgt, 0.004) if side < 2 else (0.004, hgt, 0.8)
             p.box(w, c, sz)
+            # About one pane in three is lit at night, the same ones on every block of a kind.
+            for k in range(5):
+                if (i * 7 + side * 5 + k * 3 + len(name)) % 8 < 3:
+                    off = -0.32 + 0.16 * k
+                    lc = {0: (off, y, 0.5035), 1: (off, y, -0.5035), 2: (0.5035, y, off), 3: (-0.5035, y, off)}[side]
+                    lit.box(LIT, lc, (0.09, hgt * 0.8, 0.004) if side < 2 else (0.004, hgt * 0.8, 0.09))
+    if ground == "shops":
+        glass = mat("shop_glass", (0.45, 0.58, 0.66), rough=0.1, metal=0.2)
+        awning = mat(name + "_awning", AWNINGS.get(name, (0.2, 0.3, 0.6)))
+        sign = mat(name + "_shopsign", (0.95, 0.88, 0.55), emissive=(0.3, 0.25, 0.08))
+        for z in (-0.25, 0.25):
+            street_faces(p, glass, g * 0.42, g * 0.58, z, 0.36)
+            street_faces(lit, LIT, g * 0.42, g * 0.5, z, 0.3, proud=0.5045)
+            for sx in (-1, 1):
+                p.box(awning, (sx * 0.53, g * 0.8, z), (0.06, g * 0.07, 0.42), top=(0.02, 0.42), shift=(-sx * 0.02, 0))
+        street_faces(p, door, g * 0.36, g * 0.72, 0, 0.07)
+        street_faces(p, sign, g * 0.93, g * 0.1, 0, 0.8)
+    elif ground == "lobby":
+        lobby = mat("lobby_glass", (0.14, 0.2, 0.26), rough=0.1, metal=0.4)
+        street_faces(p, lobby, g * 0.45, g * 0.8, 0, 0.9)
+        street_faces(lit, LIT, g * 0.4, g * 0.6, 0, 0.3, proud=0.5045)
+        street_faces(p, mat("lobby_door", (0.35, 0.45, 0.5)), g * 0.35, g * 0.7, 0, 0.12, proud=0.505)
+        for sx in (-1, 1):
+            p.box(trim, (sx * 0.54, g * 0.86, 0), (0.08, g * 0.05, 0.3))
+    elif ground == "door":
+        street_faces(p, door, g * 0.36, g * 0.72, 0.18, 0.1)
+        for sx in (-1, 1):
+            p.box(trim, (sx * 0.515, g * 0.03, 0.18), (0.03, g * 0.06, 0.16))
+    elif ground == "loading":
+        roller = mat("roller_door", (0.62, 0.64, 0.66), metal=0.5, rough=0.5)
+        for z in (-0.25, 0.2):
+            street_faces(p, roller, 0.16, 0.32, z, 0.22)
+            for k in range(6):
+                street_faces(p, trim, 0.03 + 0.05 * k, 0.008, z, 0.22, proud=0.507)
+        street_faces(p, door, 0.09, 0.18, 0.42, 0.06)
+        street_faces(lit, LIT, 0.36, 0.03, 0.42, 0.06, proud=0.507)
+    roof_mat = mat(name + "_roof", (0.45, 0.18, 0.12) if roof == "pitched" else (0.35, 0.37, 0.4))
     if roof == "pitched":
-        p.box(mat(name + "_roof", (0.45, 0.18, 0.12)), (0, 1.12, 0), (1.05, 0.24, 1.05), top=(0.05, 1.05))
+        p.box(roof_mat, (0, 1.12, 0), (1.05, 0.24, 1.05), top=(0.05, 1.05))
+        p.box(trim, (0.2, 1.16, 0.3), (0.1, 0.22, 0.1))  # the chimney
     elif roof == "shed":
-        p.box(mat(name + "_roof", (0.35, 0.37, 0.4)), (0, 1.04, 0), (1.02, 0.08, 1.02), top=(0.6, 1.02))
+        p.box(roof_mat, (0, 1.04, 0), (1.02, 0.08, 1.02), top=(0.6, 1.02))
+        for z in (-0.3, 0.0, 0.3):
+            p.box(mat("skylight", (0.55, 0.65, 0.72), rough=0.1), (0, 1.075, z), (0.5, 0.012, 0.12))
     else:
         p.box(mat(name + "_parapet", [c * 0.8 for c in facade]), (0, 1.01, 0), (1.02, 0.02, 1.02))
-    return [("body", (0, 0, 0), p)]
+        # Plant on the roof: a housing and a tank.
+        p.box(roof_mat, (0.2, 1.03, -0.25), (0.3, 0.06, 0.25))
+        p.cylinder(roof_mat, (-0.25, 1.04, 0.25), 0.08, 0.08, "y", seg=10)
+    return [("body", (0, 0, 0), p), ("windows_lit", (0, 0, 0), lit)]
 
 
 def main():
@@ -823,6 +1092,11 @@ def main():
     out["sign_stop"] = sign_post((0.8, 0.1, 0.1))
     out["sign_bus"] = sign_post((0.1, 0.3, 0.8))
     out["cone"] = cone()
+    out["crane"] = crane()
+    out["container"] = container()
+    out["floodlight"] = floodlight()
+    out["litter_bin"] = litter_bin()
+    out["bollard"] = bollard()
     out["steering_wheel"] = cab_steering_wheel()
     for name in sorted(out):
         write_glb(os.path.join(OUT, name + ".glb"), out[name])

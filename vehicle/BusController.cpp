@@ -11,6 +11,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/view/Weather.h"
 #include "vehicle/BrakeRamp.h"
 #include "vehicle/GroundSurface.h"
 #include "vehicle/SteeringFeel.h"
@@ -33,6 +34,8 @@ void BusController::reflect(ClassBuilder<BusController>& c) {
         .field("brakeRampSeconds", &BusController::brakeRampSeconds)
         .field("kerbHitSpeed", &BusController::kerbHitSpeed)
         .field("roadLayer", &BusController::roadLayer)
+        .field("wetGrip", &BusController::wetGrip)
+        .field("wetBrake", &BusController::wetBrake)
         .field("autoCentre", &BusController::autoCentre)
         .field("speed", &BusController::speed)
         .field("steer", &BusController::steer)
@@ -159,11 +162,12 @@ void BusController::readGround(float dt) {
     const Vec3 v = body_->velocity();
     const float along = length(v);
     float dragDecel = 0;
+    const float wet = wetShare(wetGrip, Weather::wetness());
     for (size_t k = 0; k < wheels_.size(); ++k) {
         WheelCollider& w = *wheels_[k];
         Collider* ground = w.groundCollider();
         const GroundSurface* surface = ground ? ground->gameObject()->getComponent<GroundSurface>() : nullptr;
-        w.friction = baseFriction_[k] * (surface ? std::max(0.0f, surface->grip) : 1.0f);
+        w.friction = baseFriction_[k] * (surface ? std::max(0.0f, surface->grip) : 1.0f) * wet;
         if (surface) dragDecel += surface->rollingDrag + surface->speedDrag * along;
         if (teleported_) onRoad_[k] = -1;
         if (!ground) continue;
@@ -291,12 +295,13 @@ void BusController::FixedUpdate() {
         engineBrake = engineBrakeDecel * share * body_->mass / static_cast<float>(wheels_.size());  // N a wheel
     }
 
+    const float wetBrakeShare = wetShare(wetBrake, Weather::wetness());
     for (size_t k = 0; k < wheels_.size(); ++k) {
         WheelCollider& w = *wheels_[k];
         const bool front = front_[k];
         const bool drives = (!front && ownBody_[k]) || driven == static_cast<int>(wheels_.size());
         w.steerAngle = front ? steerAngle : 0;
-        float brakeT = brake * maxBrakeTorque;
+        float brakeT = brake * maxBrakeTorque * wetBrakeShare;
         if (handbrake && !front) brakeT = std::max(brakeT, handbrakeTorque);
         if (coasting) brakeT = coastBrakeTorque + engineBrake * w.radius;
         w.brakeTorque = brakeT;

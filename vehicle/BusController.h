@@ -61,6 +61,11 @@ public:
     float brakeRampSeconds = 0.45f;  // held this long, it brakes fully
     float kerbHitSpeed = 5.0f;       // m/s across a kerb from which mounting it is a hit
     int roadLayer = 15;              // ground on this layer without a surface is road
+    // On a soaked road (kb::Weather's wetness 1) the tyres keep this share of their grip and the
+    // brakes this share of their bite, so the bus slides sooner and stops longer; a damp road
+    // lies between.
+    float wetGrip = 0.8f;
+    float wetBrake = 0.7f;
 
     // Read-outs, updated every fixed step (for the HUD and scripts).
     float speed = 0;       // km/h along the bus's forward axis (negative backing up)

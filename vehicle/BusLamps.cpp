@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/view/Light.h"
 #include "engine/view/MeshRenderer.h"
 #include "vehicle/BusController.h"
 
@@ -45,11 +46,14 @@ void BusLamps::findLamps() {
     brake_.clear();
     left_.clear();
     right_.clear();
+    beams_.clear();
     std::vector<Transform*> todo{&transform()};
     while (!todo.empty()) {
         Transform* t = todo.back();
         todo.pop_back();
         for (Transform* child : t->children()) todo.push_back(child);
+        if (t->gameObject()->name == "Headbeam")
+            if (auto* beam = t->gameObject()->getComponent<Light>()) beams_.push_back(beam);
         auto* m = t->gameObject()->getComponent<MeshRenderer>();
         if (!m) continue;
         const std::string& n = m->node.empty() ? t->gameObject()->name : m->node;
@@ -81,6 +85,8 @@ void BusLamps::Update() {
     }
     braking = bus_ && (bus_->brakeInput() > 0 || bus_->held());
     light(head_, headlights, headColor);
+    for (Light* beam : beams_)
+        if (beam->enabled() != headlights) beam->setEnabled(headlights);
     light(brake_, braking, brakeColor);
     light(left_, leftLit(), indicatorColor);
     light(right_, rightLit(), indicatorColor);

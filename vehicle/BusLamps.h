@@ -1,7 +1,8 @@
 // The bus's lamps: headlights, brake lamps lit while braking, left and right indicators and the
 // hazard lights blinking together at 1.5 Hz with a tick on each flash. Lamps are the MeshRenderers
 // of the bus model's lamp nodes ("lamp_head", "lamp_brake", "lamp_indicator_L/R"), found below the
-// bus when it starts; a lit lamp glows in its colour through `emission`.
+// bus when it starts; a lit lamp glows in its colour through `emission`. The headlights' beams
+// are the Lights on objects named "Headbeam" below the bus, on while the headlights are.
 #pragma once
 
 #include <vector>
@@ -15,6 +16,7 @@ namespace kb {
 
 class AudioSource;
 class BusController;
+class Light;
 class MeshRenderer;
 
 class BusLamps : public Component {
@@ -56,6 +58,7 @@ public:
 private:
     void findLamps();
     std::vector<MeshRenderer*> head_, brake_, left_, right_;
+    std::vector<Light*> beams_;
     BusController* bus_ = nullptr;
     float phase_ = 0;
 };

@@ -10,6 +10,13 @@
 
 namespace kb {
 
+// What a road this wet (0 dry .. 1 soaked) leaves of a tyre's grip or a brake's bite, given the
+// share left when soaked.
+inline float wetShare(float soakedShare, float wetness) {
+    const float w = wetness < 0 ? 0 : (wetness > 1 ? 1 : wetness);
+    return 1 - (1 - soakedShare) * w;
+}
+
 class GroundSurface : public Component {
 public:
     float grip = 1;          // times the tyre's friction

@@ -10,6 +10,8 @@
 #include "engine/view/Light.h"
 #include "engine/view/MeshRenderer.h"
 #include "engine/view/Screen.h"
+#include "engine/view/Weather.h"
+#include "engine/core/Time.h"
 
 namespace kb::render {
 
@@ -66,6 +68,8 @@ uniform vec3 uFogColor;
 uniform int uPointCount;
 uniform vec4 uPointPos[8];
 uniform vec3 uPointColor[8];
+uniform vec4 uPointDir[8];  // a spot light's axis and its cone's half-angle cosine; w < -1: all round
+uniform float uWet;
 uniform sampler2D uTex;
 uniform int uUseTex;
 uniform float uTexScale;
@@ -99,10 +103,16 @@ void main() {
         vec2 uv = a.y >= max(a.x, a.z) ? vWorld.xz : (a.x >= a.z ? vWorld.zy : vWorld.xy);
         albedo *= texture(uTex, uv / uTexScale).rgb;
     }
+    // A wet road (what faces up) is darker and mirrors: the sky at a glancing look, the lamps
+    // in glints.
+    float wet = uWet * smoothstep(0.8, 0.95, n.y);
+    albedo *= 1.0 - 0.45 * wet;
+    vec3 toEye = normalize(uEye - vWorld);
     // Sky light from above, less from below, plus the sun where it is not shadowed.
     // The map is read only where the sun falls: a face turned away has nothing to shadow.
     float sunFacing = max(dot(n, -uSunDir), 0.0);
     vec3 light = uAmbient * (0.75 + 0.25 * n.y) + uSunColor * (sunFacing > 0.0 ? sunFacing * sunVisible(n) : 0.0);
+    vec3 glint = vec3(0.0);
     // Only the lights that reach this draw: their count, then their indices, 3 bits each. A
     // pixel costs a loop turn for each light it is handed, so a far lamp costs it nothing.
     uint lights = vLights & 15u;
@@ -110,10 +120,22 @@ void main() {
         int i = int((vLights >> (4u + 3u * k)) & 7u);
         vec3 d = uPointPos[i].xyz - vWorld;
         float dist = length(d);
+        vec3 l = d / max(dist, 1e-4);
         float fall = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-        light += uPointColor[i] * fall * fall * max(dot(n, d / max(dist, 1e-4)), 0.0);
+        vec4 spot = uPointDir[i];
+        // A headlight's beam grazes the road; lit by its square root, the road shows the cone.
+        float facing = max(dot(n, l), 0.0);
+        float cone = 1.0;
+        if (spot.w > -1.0) {
+            cone = smoothstep(spot.w, spot.w + 0.06, dot(-l, spot.xyz));
+            facing = sqrt(facing);
+        }
+        vec3 lc = uPointColor[i] * fall * fall * cone;
+        light += lc * facing;
+        glint += lc * pow(max(dot(n, normalize(l + toEye)), 0.0), 48.0);
     }
     vec3 c = albedo * light + vEmissive;
+    if (wet > 0.0) c += wet * (uFogColor * 0.45 * pow(1.0 - max(dot(toEye, n), 0.0), 4.0) + glint * 1.5);
     float f = clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     fragColor = vec4(mix(c, uFogColor, f), vColor.a);
 })";
@@ -259,6 +281,8 @@ bool SceneRenderer::init() {
     uPointCount_ = at("uPointCount");
     uPointPos_ = at("uPointPos");
     uPointColor_ = at("uPointColor");
+    uPointDir_ = at("uPointDir");
+    uWet_ = at("uWet");
     uTex_ = at("uTex");
     uUseTex_ = at("uUseTex");
     uTexScale_ = at("uTexScale");
@@ -285,7 +309,7 @@ bool SceneRenderer::init() {
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     instances_.reserve(4096 * kInstanceFloats);
-    if (!particles_.init()) return false;
+    if (!particles_.init() || !rain_.init()) return false;
     items_.reserve(4096);
     runs_.reserve(4096);
     shadowDrawnFor_.casters.reserve(4096);
@@ -307,6 +331,7 @@ void SceneRenderer::shutdown() {
     models_.shutdown();
     textures_.clear();
     particles_.shutdown();
+    rain_.shutdown();
 }
 
 void SceneRenderer::setPicture(int slot, const MeshRenderer* on, GLuint texture) {
@@ -571,7 +596,7 @@ void SceneRenderer::setFaces(Faces f, bool mirroredView) {
     glFrontFace(mirroredView != (f == Faces::FrontMirrored) ? GL_CW : GL_CCW);
 }
 
-void SceneRenderer::drawSky(const ViewSetup& v, int width, int height, const Vec3& sunDir) {
+void SceneRenderer::drawSky(const ViewSetup& v, int width, int height, const Vec3& sunDir, const Color& zenith) {
     float tanY = std::tan(v.fieldOfView * 0.5f * kDeg2Rad);
     float aspect = static_cast<float>(width) / static_cast<float>(height);
     Color h = v.background;
@@ -585,7 +610,7 @@ void SceneRenderer::drawSky(const ViewSetup& v, int width, int height, const Vec
     glUniform3f(sUp_, v.up.x, v.up.y, v.up.z);
     glUniform3f(sForward_, v.forward.x, v.forward.y, v.forward.z);
     glUniform3f(sHorizon_, h.r, h.g, h.b);
-    glUniform3f(sZenith_, h.r * 0.45f, h.g * 0.6f, std::min(1.0f, h.b * 1.05f));
+    glUniform3f(sZenith_, zenith.r, zenith.g, zenith.b);
     glUniform3f(sSunDir_, sunDir.x, sunDir.y, sunDir.z);
     glUniform2f(sTan_, tanY * aspect, tanY);
     glBindVertexArray(skyVao_);
@@ -594,7 +619,11 @@ void SceneRenderer::drawSky(const ViewSetup& v, int width, int height, const Vec
     ++drawCalls_;
 }
 
-void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
+void SceneRenderer::draw(const ViewSetup& view0, int width, int height) {
+    // The scene's weather: its sky stands in for a perspective camera's background (a map seen
+    // from above keeps its own), and wet roads and rain come with it.
+    ViewSetup v = view0;
+    if (Weather::skySet() && !v.orthographic) v.background = Weather::horizon();
     glClearColor(v.background.r, v.background.g, v.background.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawn_ = 0;
@@ -615,6 +644,8 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
     float sunIntensity = 0.85f;
     float pointPos[4 * kMaxPointLights];
     float pointColor[3 * kMaxPointLights];
+    float pointDir[4 * kMaxPointLights];
+    float pointScore[kMaxPointLights];
     int points = 0;
     bool haveSun = false;
     for (Light* l : Light::all()) {
@@ -624,21 +655,43 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
             sunDir = normalize(l->transform().forward());
             sun = l->color;
             sunIntensity = l->intensity;
-        } else if (points < kMaxPointLights) {
-            Vec3 p = l->transform().position();
-            // Only lights that can reach what the camera sees.
-            if (!v.orthographic && dot(p - v.eye, v.forward) < -l->range) continue;
-            pointPos[points * 4 + 0] = p.x;
-            pointPos[points * 4 + 1] = p.y;
-            pointPos[points * 4 + 2] = p.z;
-            pointPos[points * 4 + 3] = l->range > 0.01f ? l->range : 0.01f;
-            pointColor[points * 3 + 0] = l->color.r * l->intensity;
-            pointColor[points * 3 + 1] = l->color.g * l->intensity;
-            pointColor[points * 3 + 2] = l->color.b * l->intensity;
-            points_[points] = {p, pointPos[points * 4 + 3]};
+            continue;
+        }
+        if (l->intensity <= 0) continue;
+        Vec3 p = l->transform().position();
+        const float range = l->range > 0.01f ? l->range : 0.01f;
+        // Only lights that can reach what the camera sees, and of those the nearest (a street of
+        // lamps has more than the shader takes): the light whose reach comes closest wins.
+        if (!v.orthographic && dot(p - v.eye, v.forward) < -range) continue;
+        const float score = length(p - v.eye) - range;
+        int at = points;
+        if (points == kMaxPointLights) {
+            at = static_cast<int>(std::max_element(pointScore, pointScore + points) - pointScore);
+            if (pointScore[at] <= score) continue;
+        } else {
             ++points;
         }
+        pointScore[at] = score;
+        points_[at] = {p, range};
+        pointPos[at * 4 + 0] = p.x;
+        pointPos[at * 4 + 1] = p.y;
+        pointPos[at * 4 + 2] = p.z;
+        pointPos[at * 4 + 3] = range;
+        pointColor[at * 3 + 0] = l->color.r * l->intensity;
+        pointColor[at * 3 + 1] = l->color.g * l->intensity;
+        pointColor[at * 3 + 2] = l->color.b * l->intensity;
+        const Vec3 axis = l->type == LightType::Spot ? normalize(l->transform().forward()) : Vec3{};
+        pointDir[at * 4 + 0] = axis.x;
+        pointDir[at * 4 + 1] = axis.y;
+        pointDir[at * 4 + 2] = axis.z;
+        pointDir[at * 4 + 3] = l->type == LightType::Spot
+                                   ? std::cos(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad)
+                                   : -2.0f;
     }
+    const Color zenith = Weather::skySet() ? Weather::zenith()
+                                           : Color{v.background.r * 0.45f, v.background.g * 0.6f,
+                                                   std::min(1.0f, v.background.b * 1.05f), 1};
+    const float wet = plain_ || v.orthographic ? 0.0f : Weather::wetness();
 
     pointCount_ = points;
 
@@ -688,7 +741,9 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
     if (points) {
         glUniform4fv(uPointPos_, points, pointPos);
         glUniform3fv(uPointColor_, points, pointColor);
+        glUniform4fv(uPointDir_, points, pointDir);
     }
+    glUniform1f(uWet_, wet);
     glUniform1i(uTex_, 0);
     glUniform1i(uShadow_, 1);
     glUniform1i(uUseShadow_, shadows ? 1 : 0);
@@ -709,7 +764,7 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
         // See-through meshes show both sides (a window seen from inside the bus).
         setFaces(first.blend ? Faces::Both : first.faces, mirroredView);
         if (first.blend && !skyDrawn) {
-            drawSky(v, width, height, sunDir);
+            drawSky(v, width, height, sunDir, zenith);
             skyDrawn = true;
             glUseProgram(program_);
             texMode = -1;  // set again below
@@ -728,7 +783,7 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
         }
         drawRun(run.from, run.to, false);
     }
-    if (!skyDrawn) drawSky(v, width, height, sunDir);
+    if (!skyDrawn) drawSky(v, width, height, sunDir, zenith);
     if (blending) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -736,6 +791,12 @@ void SceneRenderer::draw(const ViewSetup& v, int width, int height) {
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     if (!v.orthographic) drawCalls_ += particles_.draw(viewProj, v.right, v.up, v.cullingMask);
+    // Rain last, over everything; lit a little by the sky, so it shows grey by day and faint at night.
+    if (!v.orthographic && !plain_ && Weather::rain() > 0) {
+        const Color tint{0.55f + 0.35f * v.background.r, 0.58f + 0.35f * v.background.g, 0.62f + 0.35f * v.background.b,
+                         0.35f};
+        drawCalls_ += rain_.draw(viewProj, v.eye, Weather::rain(), static_cast<float>(Time::time()), tint);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);

@@ -1,7 +1,8 @@
 // The forward renderer for the 3D view: every live MeshRenderer lit by the first directional
-// Light (or a default sun) plus a sky-tinted ambient, up to kMaxPointLights point lights, the
-// sun's shadow map, surface textures mapped in world space, emissive lamps, a gradient sky and
-// distance fog toward the horizon colour (the camera's background colour).
+// Light (or a default sun) plus a sky-tinted ambient, the kMaxPointLights nearest point and spot
+// lights, the sun's shadow map, surface textures mapped in world space, emissive lamps, a
+// gradient sky and distance fog toward the horizon colour (the camera's background colour, or
+// the scene's Weather sky), wet roads and falling rain.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -14,6 +15,7 @@
 #include "engine/render/GlUtil.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/render/ParticleRenderer.h"
+#include "engine/render/RainRenderer.h"
 #include "engine/render/SurfaceTextures.h"
 
 namespace kb {
@@ -109,14 +111,14 @@ private:
     // Where the sun's box would stand for this view, snapped to whole shadow texels.
     Vec3 shadowBoxCentre(const ViewSetup& v, const Vec3& sunDir) const;
     void drawShadows(const Vec3& sunDir, const Vec3& boxCentre);
-    void drawSky(const ViewSetup& v, int width, int height, const Vec3& sunDir);
+    void drawSky(const ViewSetup& v, int width, int height, const Vec3& sunDir, const Color& zenith);
     bool ensureShadowMap();
 
     GLuint program_ = 0, depthProgram_ = 0, skyProgram_ = 0, skyVao_ = 0, instanceVbo_ = 0;
     GpuMesh meshes_[kPrimitiveCount];
     GLint uViewProj_ = -1, uSunDir_ = -1,
           uSunColor_ = -1, uAmbient_ = -1, uEye_ = -1, uFog_ = -1, uFogColor_ = -1, uPointCount_ = -1,
-          uPointPos_ = -1, uPointColor_ = -1, uTex_ = -1, uUseTex_ = -1, uTexScale_ = -1, uShadow_ = -1,
+          uPointPos_ = -1, uPointColor_ = -1, uPointDir_ = -1, uWet_ = -1, uTex_ = -1, uUseTex_ = -1, uTexScale_ = -1, uShadow_ = -1,
           uUseShadow_ = -1, uLightViewProj_ = -1;
     GLint dViewProj_ = -1;
     GLint sRight_ = -1, sUp_ = -1, sForward_ = -1, sHorizon_ = -1, sZenith_ = -1, sSunDir_ = -1, sTan_ = -1;
@@ -132,6 +134,7 @@ private:
     bool plain_ = false;
     ModelRenderer models_;
     ParticleRenderer particles_;
+    RainRenderer rain_;
     SurfaceTextures textures_;
     const MeshRenderer* pictureOn_[kMaxPictures] = {};
     SurfaceTexture pictures_[kMaxPictures];

@@ -29,7 +29,8 @@ void Light::reflect(ClassBuilder<Light>& c) {
     c.field("lightType", &Light::type)
         .field("color", &Light::color)
         .field("intensity", &Light::intensity)
-        .field("range", &Light::range);
+        .field("range", &Light::range)
+        .field("spotAngle", &Light::spotAngle);
 }
 
 }  // namespace kb

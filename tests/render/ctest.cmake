@@ -43,6 +43,17 @@ if(TARGET kb_render)
                  "ground_to_the_edge:0,560,500,160:not=125,168,217,30@0.995")
   kb_window_test(look_level 4 LEVEL 1 AUTOPILOT CHECKS
                  "view3d:0,250,1280,300:colors=170" "view3d_edges:0,250,1280,300:edges=0.025")
+  # The same view at the other hours the level table plays: dusk (level 3) under a warm sky
+  # that is not the day's blue; rain by day (level 4) under a grey sky on a darkened road; night
+  # (level 5) mostly dark, the lamps and headlights still giving it light and shades.
+  kb_window_test(look_level_dusk 3 LEVEL 3 AUTOPILOT PREFS "Levelsunlocked 15" CHECKS
+                 "view3d:0,250,1280,300:colors=250" "warm_sky:300,100,680,60:not=125,168,217,50@0.95")
+  kb_window_test(look_level_rain 3 LEVEL 4 AUTOPILOT PREFS "Levelsunlocked 15" CHECKS
+                 "view3d:0,250,1280,300:colors=200" "grey_sky:300,100,680,60:not=125,168,217,50@0.95"
+                 "wet_road:400,450,480,120:is=32,34,38,25@0.6")
+  kb_window_test(look_level_night 3 LEVEL 5 AUTOPILOT PREFS "Levelsunlocked 15" CHECKS
+                 "dark:0,250,1280,300:is=12,14,20,30@0.8" "lit:0,250,1280,300:colors=120"
+                 "night_sky:300,100,680,60:not=125,168,217,60@0.99")
   # Boarding at the first stop: the boarding message in the lower band, the 3D view behind. Run
   # twice: the terminal keeps quiet about the level's diagnostics, and --verbose prints them.
   kb_window_test(level_boarding 12 LEVEL 1 AUTOPILOT QUIET CHECKS
