@@ -11,7 +11,7 @@ void Destinationsign::reflect(kb::ClassBuilder<Destinationsign>& c) {
         .field("Litcolor", &Destinationsign::Litcolor)
         .field("Shown", &Destinationsign::Shown);
 }
-KB_COMPONENT(Destinationsign)
+KB_COMPONENT(Destinationsign);
 
 uint8_t segmentsOf(char c) {
     // a top, b upper right, c lower right, d bottom, e lower left, f upper left, g middle.

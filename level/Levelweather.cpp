@@ -17,7 +17,7 @@ void Levelweather::reflect(kb::ClassBuilder<Levelweather>& c) {
         .field("Shown", &Levelweather::Shown)
         .field("Raining", &Levelweather::Raining);
 }
-KB_COMPONENT(Levelweather)
+KB_COMPONENT(Levelweather);
 
 Skylook skylookFor(Daytime t, bool rain) {
     Skylook s;

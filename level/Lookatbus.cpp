@@ -15,7 +15,7 @@ void Lookatbus::reflect(kb::ClassBuilder<Lookatbus>& c) {
         .field("Swayphase", &Lookatbus::Swayphase)
         .field("Turn", &Lookatbus::Turn);
 }
-KB_COMPONENT(Lookatbus)
+KB_COMPONENT(Lookatbus);
 
 float lookTurn(float facingYaw, float toX, float toZ, float maxTurn) {
     if (toX == 0 && toZ == 0) return 0;

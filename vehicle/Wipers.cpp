@@ -13,7 +13,7 @@ void Wipers::reflect(ClassBuilder<Wipers>& c) {
         .field("cycleSeconds", &Wipers::cycleSeconds)
         .field("phase", &Wipers::phase);
 }
-KB_COMPONENT_NAMED(kb::Wipers, Wipers)
+KB_COMPONENT_NAMED(kb::Wipers, Wipers);
 
 float wiperAngle(float phase, float sweepDegrees) {
     return sweepDegrees * 0.5f * (1 - std::cos(phase * 2 * kPi));

@@ -12,4 +12,4 @@ void Weather::reflect(ClassBuilder<Weather>& c) {
 
 }  // namespace kb
 
-KB_CLASS_NAMED(kb::Weather, Weather)
+KB_CLASS_NAMED(kb::Weather, Weather);
