@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "app/Replayer.h"
 #include "app/RunWatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileWrite.h"
@@ -41,27 +42,6 @@ std::string hex64(uint64_t v) {
     char buf[17];
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
     return buf;
-}
-
-// The profile, selection, input and random stream exactly as the record says the run began.
-bool setUpRun(const RunRecord& r, std::string& problem) {
-    PlayerPrefs::close();
-    for (const PlayerPrefs::Entry& e : r.prefs) {
-        if (e.isInt) PlayerPrefs::setInt(e.key, e.intValue);
-        else PlayerPrefs::setString(e.key, e.stringValue);
-    }
-    UIcontrol::Selectedlevelnumber = r.level;
-    UIcontrol::Selectedbus = r.bus;
-    Autopilot::Engaged = r.autopilot;
-    Input::reset();
-    // The HUD shows or hides its on-screen controls by what the window found.
-    Input::setTouchScreens(r.touchScreens);
-    traffic::reseed(r.trafficSeed);
-    CreateAIplayers::TrafficOverride = r.traffic;
-    Engine& e = Engine::get();
-    const bool loaded = r.scene.empty() ? e.loadScene(0) : e.loadScene(r.scene);
-    if (!loaded) problem = "the scene \"" + clipForMessage(r.scene) + "\" could not be loaded";
-    return loaded;
 }
 
 void apply(const RecordedEvent& e, std::string& problem) {

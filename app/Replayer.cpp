@@ -17,7 +17,7 @@
 
 namespace kb::app {
 
-bool setUpRun(const RunRecord& r) {
+bool setUpRun(const RunRecord& r, std::string& problem) {
     PlayerPrefs::close();
     for (const PlayerPrefs::Entry& e : r.prefs) {
         if (e.isInt) PlayerPrefs::setInt(e.key, e.intValue);
@@ -32,8 +32,15 @@ bool setUpRun(const RunRecord& r) {
     traffic::reseed(r.trafficSeed);
     CreateAIplayers::TrafficOverride = r.traffic;
     Engine& e = Engine::get();
-    bool loaded = r.scene.empty() ? e.loadScene(0) : e.loadScene(r.scene);
-    if (!loaded) std::fprintf(stderr, "replay: the scene \"%s\" could not be loaded\n", clipForMessage(r.scene).c_str());
+    const bool loaded = r.scene.empty() ? e.loadScene(0) : e.loadScene(r.scene);
+    if (!loaded) problem = "the scene \"" + clipForMessage(r.scene) + "\" could not be loaded";
+    return loaded;
+}
+
+bool setUpRun(const RunRecord& r) {
+    std::string problem;
+    const bool loaded = setUpRun(r, problem);
+    if (!loaded) std::fprintf(stderr, "replay: %s\n", problem.c_str());
     return loaded;
 }
 

@@ -13,7 +13,9 @@ namespace kb::app {
 class RunWatch;
 
 // Sets up what the record's run started from (the recorded profile in memory, the selection,
-// the traffic's stream) and loads its first scene; false (with a message) when it cannot load.
+// the traffic's stream) and loads its first scene; false when it cannot load, saying why in
+// `problem` (the first form prints it).
+bool setUpRun(const RunRecord& r, std::string& problem);
 bool setUpRun(const RunRecord& r);
 
 class Replayer {
