@@ -113,6 +113,9 @@ void main() {
     float sunFacing = max(dot(n, -uSunDir), 0.0);
     vec3 light = uAmbient * (0.75 + 0.25 * n.y) + uSunColor * (sunFacing > 0.0 ? sunFacing * sunVisible(n) : 0.0);
     vec3 glint = vec3(0.0);
+    // What the lamps add is held below a bright sunlit face: a wall a few metres ahead of both
+    // headlights would otherwise take several times full light and burn out to a white patch.
+    vec3 lamps = vec3(0.0);
     // Only the lights that reach this draw: their count, then their indices, 3 bits each. A
     // pixel costs a loop turn for each light it is handed, so a far lamp costs it nothing.
     uint lights = vLights & 15u;
@@ -131,9 +134,10 @@ void main() {
             facing = sqrt(facing);
         }
         vec3 lc = uPointColor[i] * fall * fall * cone;
-        light += lc * facing;
+        lamps += lc * facing;
         glint += lc * pow(max(dot(n, normalize(l + toEye)), 0.0), 48.0);
     }
+    light += min(lamps, vec3(1.0));
     vec3 c = albedo * light + vEmissive;
     if (wet > 0.0) c += wet * (uFogColor * 0.45 * pow(1.0 - max(dot(toEye, n), 0.0), 4.0) + glint * 1.5);
     float f = clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
