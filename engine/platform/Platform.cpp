@@ -58,12 +58,17 @@ std::string findOnPath(std::string_view name) {
     }
 }
 
-std::string spawnDetached(const std::string& program, std::string_view name, const std::vector<std::string>& args) {
+namespace {
+
+// Starts `program` as `name args...`, unless this run starts none; false with the reason.
+bool startProgram(const std::string& program, std::string_view name, const std::vector<std::string>& args, pid_t& pid,
+                  std::string& why) {
     if (refused) {
         std::string what(name);
         for (const std::string& a : args) what += " " + a;
         noteRefusedStart(std::move(what));
-        return "this run starts no programs";
+        why = "this run starts no programs";
+        return false;
     }
     std::vector<std::string> owned;
     owned.reserve(args.size() + 1);
@@ -73,9 +78,19 @@ std::string spawnDetached(const std::string& program, std::string_view name, con
     argv.reserve(owned.size() + 1);
     for (std::string& a : owned) argv.push_back(a.data());
     argv.push_back(nullptr);
+    if (const int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ); rc != 0) {
+        why = std::strerror(rc);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string spawnDetached(const std::string& program, std::string_view name, const std::vector<std::string>& args) {
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (rc != 0) return std::strerror(rc);
+    std::string why;
+    if (!startProgram(program, name, args, pid, why)) return why;
     // Reaped off the calling thread: the caller never waits for the program.
     std::thread([pid] {
         int status = 0;
@@ -86,26 +101,8 @@ std::string spawnDetached(const std::string& program, std::string_view name, con
 }
 
 int runAndWait(const std::string& program, std::string_view name, const std::vector<std::string>& args, std::string& why) {
-    if (refused) {
-        std::string what(name);
-        for (const std::string& a : args) what += " " + a;
-        noteRefusedStart(std::move(what));
-        why = "this run starts no programs";
-        return -1;
-    }
-    std::vector<std::string> owned;
-    owned.reserve(args.size() + 1);
-    owned.emplace_back(name);
-    owned.insert(owned.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    argv.reserve(owned.size() + 1);
-    for (std::string& a : owned) argv.push_back(a.data());
-    argv.push_back(nullptr);
     pid_t pid = 0;
-    if (const int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ); rc != 0) {
-        why = std::strerror(rc);
-        return -1;
-    }
+    if (!startProgram(program, name, args, pid, why)) return -1;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
