@@ -28,21 +28,42 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// Level 1 with the autopilot and `cars` AI cars on a throwaway profile, for as long as it lives.
+class LevelOnThrowawayProfile {
+public:
+    explicit LevelOnThrowawayProfile(int cars)
+        : store_(std::filesystem::temp_directory_path() / ("level_bench_" + std::to_string(::getpid()) + ".sqlite3")) {
+        log::setSink(log::Sink::None);
+        std::filesystem::remove(store_);
+        PlayerPrefs::close();
+        PlayerPrefs::open(store_);
+        Engine& e = Engine::get();
+        e.reset();
+        e.setContentDir(KB_CONTENT_DIR);
+        Input::reset();
+        UIcontrol::Selectedlevelnumber = 1;
+        UIcontrol::Selectedbus = 1;
+        Autopilot::Engaged = true;
+        CreateAIplayers::TrafficOverride = cars;
+    }
+    ~LevelOnThrowawayProfile() {
+        CreateAIplayers::TrafficOverride = -1;
+        Autopilot::Engaged = false;
+        Engine::get().reset();
+        PlayerPrefs::close();
+        std::filesystem::remove(store_);
+    }
+    LevelOnThrowawayProfile(const LevelOnThrowawayProfile&) = delete;
+    LevelOnThrowawayProfile& operator=(const LevelOnThrowawayProfile&) = delete;
+
+private:
+    std::filesystem::path store_;
+};
+
 void LevelFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    log::setSink(log::Sink::None);
-    const auto store = std::filesystem::temp_directory_path() / ("level_bench_" + std::to_string(::getpid()) + ".sqlite3");
-    std::filesystem::remove(store);
-    PlayerPrefs::close();
-    PlayerPrefs::open(store);
+    const LevelOnThrowawayProfile level(n);
     Engine& e = Engine::get();
-    e.reset();
-    e.setContentDir(KB_CONTENT_DIR);
-    Input::reset();
-    UIcontrol::Selectedlevelnumber = 1;
-    UIcontrol::Selectedbus = 1;
-    Autopilot::Engaged = true;
-    CreateAIplayers::TrafficOverride = n;
     if (!e.loadScene("LEVEL1_R")) {
         state.SkipWithError("the level scene could not be loaded");
         return;
@@ -63,28 +84,12 @@ void LevelFrame(benchmark::State& state) {
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrame,
                                                        benchmark::Counter::kIsRate);
-    CreateAIplayers::TrafficOverride = -1;
-    Autopilot::Engaged = false;
-    e.reset();
-    PlayerPrefs::close();
-    std::filesystem::remove(store);
 }
 
 void LevelStart(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    log::setSink(log::Sink::None);
-    const auto store = std::filesystem::temp_directory_path() / ("level_start_" + std::to_string(::getpid()) + ".sqlite3");
-    std::filesystem::remove(store);
-    PlayerPrefs::close();
-    PlayerPrefs::open(store);
+    const LevelOnThrowawayProfile level(n);
     Engine& e = Engine::get();
-    e.reset();
-    e.setContentDir(KB_CONTENT_DIR);
-    Input::reset();
-    UIcontrol::Selectedlevelnumber = 1;
-    UIcontrol::Selectedbus = 1;
-    Autopilot::Engaged = true;
-    CreateAIplayers::TrafficOverride = n;
     using Clock = std::chrono::steady_clock;
     double slowest = 0, total = 0;
     for (auto _ : state) {
@@ -107,11 +112,6 @@ void LevelStart(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["slowest_frame_ms"] = total > 0 ? slowest / total : 0;
-    CreateAIplayers::TrafficOverride = -1;
-    Autopilot::Engaged = false;
-    e.reset();
-    PlayerPrefs::close();
-    std::filesystem::remove(store);
 }
 
 }  // namespace
