@@ -20,23 +20,32 @@ bool readInt(std::string_view s, int& out) {
     const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc{} && r.ptr == s.data() + s.size();
 }
+
+// The stored lists are comma-separated entries of three colon-separated fields; `rest` loses
+// the entry taken. False (the entry skipped) when it has fewer than three fields.
+bool nextThreeFields(std::string_view& rest, std::string_view (&field)[3]) {
+    const size_t end = rest.find(',');
+    const std::string_view entry = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+    const size_t a = entry.find(':');
+    const size_t b = a == std::string_view::npos ? a : entry.find(':', a + 1);
+    if (b == std::string_view::npos) return false;
+    field[0] = entry.substr(0, a);
+    field[1] = entry.substr(a + 1, b - a - 1);
+    field[2] = entry.substr(b + 1);
+    return true;
+}
 }  // namespace
 
 std::vector<RunRecord> parseRuns(const std::string& text) {
     std::vector<RunRecord> runs;
     std::string_view rest(text);
     while (!rest.empty() && runs.size() < static_cast<size_t>(kRunsKept)) {
-        const size_t end = rest.find(',');
-        const std::string_view entry = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-        const size_t a = entry.find(':');
-        const size_t b = a == std::string_view::npos ? a : entry.find(':', a + 1);
-        if (b == std::string_view::npos) continue;
+        std::string_view field[3];
+        if (!nextThreeFields(rest, field)) continue;
         RunRecord r;
         int assist = 0;
-        if (!readInt(entry.substr(0, a), r.seconds) || !readInt(entry.substr(a + 1, b - a - 1), r.stars) ||
-            !readInt(entry.substr(b + 1), assist))
-            continue;
+        if (!readInt(field[0], r.seconds) || !readInt(field[1], r.stars) || !readInt(field[2], assist)) continue;
         // No run the game records takes no time or has stars a level cannot give.
         if (r.seconds <= 0 || r.stars < 0 || r.stars > kMaxStars) continue;
         r.assisted = (assist & 1) != 0;
@@ -130,17 +139,11 @@ std::vector<ImportedRun> importedRuns(int level) {
     const std::string text = kb::PlayerPrefs::getString(importedRunsKey(level));
     std::string_view rest(text);
     while (!rest.empty() && runs.size() < static_cast<size_t>(kImportsKept)) {
-        const size_t end = rest.find(',');
-        const std::string_view entry = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-        const size_t a = entry.find(':');
-        const size_t b = a == std::string_view::npos ? a : entry.find(':', a + 1);
-        if (b == std::string_view::npos) continue;
+        std::string_view field[3];
+        if (!nextThreeFields(rest, field)) continue;
         ImportedRun r;
-        r.file = std::string(entry.substr(0, a));
-        if (!plainRecordName(r.file) || !readInt(entry.substr(a + 1, b - a - 1), r.seconds) ||
-            !readInt(entry.substr(b + 1), r.stars))
-            continue;
+        r.file = std::string(field[0]);
+        if (!plainRecordName(r.file) || !readInt(field[1], r.seconds) || !readInt(field[2], r.stars)) continue;
         if (r.seconds <= 0 || r.stars < 0 || r.stars > kMaxStars) continue;
         runs.push_back(std::move(r));
     }
